@@ -1,0 +1,8 @@
+// Fills the dispatch-table entries of the statements this folder handles.
+#include "core/dispatch.h"
+
+namespace basic {
+
+void RegisterCoreStatements(DispatchTables& /*tables*/) {}
+
+}  // namespace basic

@@ -1,0 +1,63 @@
+// The one interpreter object of a run: the emulated machine, the WorkArea view, the machine
+// stack, the TextPointer and the subsystems, each constructed with a reference to it.
+#pragma once
+
+#include <memory>
+
+#include "core/dispatch.h"
+#include "core/machine_stack.h"
+#include "core/text_scanner.h"
+#include "core/work_area.h"
+#include "platform/machine.h"
+
+namespace basic {
+
+class Console;
+class Keyboard;
+class Printer;
+class ProgramStore;
+class Evaluator;
+class Variables;
+class StringSpace;
+class Engine;
+
+class Interpreter {
+ public:
+  explicit Interpreter(Machine& machine);
+  ~Interpreter();
+  Interpreter(const Interpreter&) = delete;
+  Interpreter& operator=(const Interpreter&) = delete;
+
+  Machine& machine() { return machine_; }
+  Memory& memory() { return machine_.memory(); }
+  WorkArea& work_area() { return work_area_; }
+  MachineStack& stack() { return stack_; }
+  TextScanner& text() { return text_; }
+  const DispatchTables& dispatch() const { return dispatch_; }
+
+  Console& console() { return *console_; }
+  Keyboard& keyboard() { return *keyboard_; }
+  Printer& printer() { return *printer_; }
+  ProgramStore& program() { return *program_; }
+  Evaluator& evaluator() { return *evaluator_; }
+  Variables& variables() { return *variables_; }
+  StringSpace& strings() { return *strings_; }
+  Engine& engine() { return *engine_; }
+
+ private:
+  Machine& machine_;
+  WorkArea work_area_;
+  MachineStack stack_;
+  TextScanner text_;
+  DispatchTables dispatch_;
+  std::unique_ptr<Console> console_;
+  std::unique_ptr<Keyboard> keyboard_;
+  std::unique_ptr<Printer> printer_;
+  std::unique_ptr<ProgramStore> program_;
+  std::unique_ptr<Evaluator> evaluator_;
+  std::unique_ptr<Variables> variables_;
+  std::unique_ptr<StringSpace> strings_;
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace basic

@@ -1,0 +1,66 @@
+// The TextPointer and the scanner operations every statement handler reads its operands with.
+// The pointer is an offset into the WorkArea segment, where both the program text and the
+// tokenized line buffer live.
+#pragma once
+
+#include <cstdint>
+
+#include "core/basic_error.h"
+#include "core/work_area.h"
+#include "program/tokens.h"
+
+namespace basic {
+
+class TextScanner {
+ public:
+  explicit TextScanner(WorkArea& work_area) : work_area_(work_area) {}
+
+  uint16_t position() const { return position_; }
+  void set_position(uint16_t position) { position_ = position; }
+
+  // The byte at the pointer, blanks not skipped.
+  uint8_t PeekRaw() const { return work_area_.Byte(position_); }
+  uint8_t NextRaw() { return work_area_.Byte(position_++); }
+  uint8_t ByteAt(uint16_t offset) const { return work_area_.Byte(offset); }
+  uint16_t WordAt(uint16_t offset) const { return work_area_.Word(offset); }
+
+  // next: skip blanks, return the next byte and consume it.
+  uint8_t Next() {
+    SkipBlanks();
+    return work_area_.Byte(position_++);
+  }
+  // peek: skip blanks, return the next byte without consuming it.
+  uint8_t Peek() {
+    SkipBlanks();
+    return work_area_.Byte(position_);
+  }
+  void SkipBlanks() {
+    while (work_area_.Byte(position_) == ' ') ++position_;
+  }
+
+  // ":" or carriage return, or ELSE while the statements of an IF run.
+  bool AtEndOfStatement() {
+    uint8_t byte = Peek();
+    return byte == ':' || byte == '\r' || (byte == token::kElse && work_area_.IfFlag());
+  }
+  // Raises Syntax error unless at the end of the statement.
+  void RequireEndOfStatement() {
+    if (!AtEndOfStatement()) Raise(ErrorCode::kSyntaxError);
+  }
+  // Consumes `byte` (blanks skipped) or raises Syntax error.
+  void Expect(uint8_t byte) {
+    if (Next() != byte) Raise(ErrorCode::kSyntaxError);
+  }
+  // Consumes `byte` if it comes next (blanks skipped).
+  bool Accept(uint8_t byte) {
+    if (Peek() != byte) return false;
+    ++position_;
+    return true;
+  }
+
+ private:
+  WorkArea& work_area_;
+  uint16_t position_ = 0;
+};
+
+}  // namespace basic

@@ -1,0 +1,64 @@
+// The seam between the emulated machine and the host: small interfaces whose hooks do nothing by
+// default. Each front-end (batch, terminal, window) overrides what it uses; a test double is a
+// few lines. Calls happen per character, key or row, never per byte of memory.
+#pragma once
+
+#include <cstdint>
+
+namespace basic {
+
+// Told by the video BIOS about what happens to the text screen, so that a front-end can
+// present the shadow (terminal) or write a transcript of it (batch). Rows are 1-based.
+struct ScreenHost {
+  virtual ~ScreenHost() = default;
+  // A character was put into `row` by teletype output.
+  virtual void TeletypeChar(int /*row*/) {}
+  // A line feed (or wrap) is about to move the cursor off `row`; called before any scroll.
+  virtual void LineFeed(int /*row*/) {}
+  // The cursor is about to move from `old_row` to `new_row` other than by a line feed.
+  virtual void CursorRowChanging(int /*old_row*/, int /*new_row*/) {}
+  // Rows first..last are about to be cleared, deleted or scrolled away.
+  virtual void RowsChanging(int /*first_row*/, int /*last_row*/) {}
+  virtual void Bell() {}
+  virtual void CursorVisibility(bool /*visible*/) {}
+  // Something on the screen changed; a full-screen front-end redraws when it next waits.
+  virtual void Changed() {}
+};
+
+// The source of BIOS key words (scan code high, character low).
+struct KeyboardHost {
+  virtual ~KeyboardHost() = default;
+  // The interpreter waits for a key. Returns false when the input is exhausted: the session
+  // then ends (the caller unwinds with SessionEnd).
+  virtual bool WaitKey(uint16_t* /*key*/) { return false; }
+  // A non-waiting read (INKEY$) found the BIOS buffer empty: may hand over one key now.
+  virtual bool TakeKey(uint16_t* /*key*/) { return false; }
+  // Called before every statement; a front-end may push keys into the BIOS buffer here (typed
+  // ahead in a terminal, or script keys whose {WAIT n} has run out).
+  virtual void Tick() {}
+};
+
+// Bytes sent to the printer port.
+struct PrinterHost {
+  virtual ~PrinterHost() = default;
+  virtual void PrinterByte(uint8_t /*byte*/) {}
+  virtual void PrinterFlush() {}
+};
+
+// The host clock, read for DATE$, TIME$ and the RND seed of RANDOMIZE TIMER-like uses.
+struct DateTime {
+  int year = 1980, month = 1, day = 1;
+  int hour = 0, minute = 0, second = 0, hundredths = 0;
+};
+struct ClockHost {
+  virtual ~ClockHost() = default;
+  virtual DateTime Now() { return {}; }
+};
+
+// Thrown when the key source is exhausted or the host asks the session to end; the front-end's
+// main catches it, closes files as SYSTEM does and exits with the status it carries.
+struct SessionEnd {
+  int status = 0;
+};
+
+}  // namespace basic

@@ -1,0 +1,77 @@
+// The emulated machine's 1 MiB memory image with segment:offset addressing.
+// Every access is masked to 20 bits, so no address a program can form reaches host memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+namespace basic {
+
+class Memory {
+ public:
+  static constexpr uint32_t kSize = 1u << 20;
+  static constexpr uint32_t kMask = kSize - 1;
+
+  Memory() : bytes_(new uint8_t[kSize]()) {}
+  Memory(const Memory&) = delete;
+  Memory& operator=(const Memory&) = delete;
+
+  static constexpr uint32_t Linear(uint16_t segment, uint16_t offset) {
+    return ((uint32_t{segment} << 4) + offset) & kMask;
+  }
+
+  uint8_t Read8(uint32_t linear) const { return bytes_[linear & kMask]; }
+  void Write8(uint32_t linear, uint8_t value) { bytes_[linear & kMask] = value; }
+
+  uint8_t Read8(uint16_t segment, uint16_t offset) const { return bytes_[Linear(segment, offset)]; }
+  void Write8(uint16_t segment, uint16_t offset, uint8_t value) {
+    bytes_[Linear(segment, offset)] = value;
+  }
+
+  // Words are little-endian; the second byte's offset wraps within the segment as on the CPU.
+  uint16_t Read16(uint16_t segment, uint16_t offset) const {
+    return static_cast<uint16_t>(Read8(segment, offset) |
+                                 (Read8(segment, static_cast<uint16_t>(offset + 1)) << 8));
+  }
+  void Write16(uint16_t segment, uint16_t offset, uint16_t value) {
+    Write8(segment, offset, static_cast<uint8_t>(value));
+    Write8(segment, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
+  }
+
+  // Bulk moves within one segment; offsets wrap at 64 KiB like string moves on the CPU.
+  void Fill(uint16_t segment, uint16_t offset, size_t count, uint8_t value) {
+    for (size_t i = 0; i < count; ++i) Write8(segment, static_cast<uint16_t>(offset + i), value);
+  }
+  void CopyIn(uint16_t segment, uint16_t offset, const uint8_t* source, size_t count) {
+    for (size_t i = 0; i < count; ++i) Write8(segment, static_cast<uint16_t>(offset + i), source[i]);
+  }
+  void CopyOut(uint16_t segment, uint16_t offset, uint8_t* target, size_t count) const {
+    for (size_t i = 0; i < count; ++i) target[i] = Read8(segment, static_cast<uint16_t>(offset + i));
+  }
+  // Overlap-safe move inside one segment (memmove semantics).
+  void Move(uint16_t segment, uint16_t target, uint16_t source, size_t count) {
+    if (target == source || count == 0) return;
+    if (target < source) {
+      for (size_t i = 0; i < count; ++i)
+        Write8(segment, static_cast<uint16_t>(target + i), Read8(segment, static_cast<uint16_t>(source + i)));
+    } else {
+      for (size_t i = count; i-- > 0;)
+        Write8(segment, static_cast<uint16_t>(target + i), Read8(segment, static_cast<uint16_t>(source + i)));
+    }
+  }
+
+  // A pointer to a run of bytes that does not cross the end of the image, for scanners that
+  // walk text quickly; returns the number of bytes available from there to the end of the image.
+  const uint8_t* Span(uint32_t linear, size_t* available) const {
+    linear &= kMask;
+    *available = kSize - linear;
+    return bytes_.get() + linear;
+  }
+
+ private:
+  std::unique_ptr<uint8_t[]> bytes_;
+};
+
+}  // namespace basic

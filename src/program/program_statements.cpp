@@ -1,0 +1,8 @@
+// Fills the dispatch-table entries of the statements this folder handles.
+#include "core/dispatch.h"
+
+namespace basic {
+
+void RegisterProgramStatements(DispatchTables& /*tables*/) {}
+
+}  // namespace basic
