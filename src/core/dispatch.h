@@ -23,5 +23,6 @@ void RegisterCoreStatements(DispatchTables& tables);
 void RegisterProgramStatements(DispatchTables& tables);
 void RegisterConsoleStatements(DispatchTables& tables);
 void RegisterLanguageStatements(DispatchTables& tables);
+void RegisterEvalStatements(DispatchTables& tables);
 
 }  // namespace basic

@@ -30,6 +30,7 @@ Interpreter::Interpreter(Machine& machine)
   RegisterProgramStatements(dispatch_);
   RegisterConsoleStatements(dispatch_);
   RegisterLanguageStatements(dispatch_);
+  RegisterEvalStatements(dispatch_);
 }
 
 Interpreter::~Interpreter() = default;

@@ -33,14 +33,17 @@ struct KeyboardHost {
   virtual bool WaitKey(uint16_t* /*key*/) { return false; }
   // A non-waiting read (INKEY$) found the BIOS buffer empty: may hand over one key now.
   virtual bool TakeKey(uint16_t* /*key*/) { return false; }
-  // Called before every statement; a front-end may push keys into the BIOS buffer here (typed
-  // ahead in a terminal, or script keys whose {WAIT n} has run out).
+  // Called before every statement and on every round of a device wait (a printer that is not
+  // ready); a front-end may push keys into the BIOS buffer here (typed ahead in a terminal, or
+  // script keys whose {WAIT n} has run out).
   virtual void Tick() {}
 };
 
 // Bytes sent to the printer port.
 struct PrinterHost {
   virtual ~PrinterHost() = default;
+  // False while the printer cannot take a byte: the interpreter then waits, polling for Ctrl-C.
+  virtual bool PrinterReady() { return true; }
   virtual void PrinterByte(uint8_t /*byte*/) {}
   virtual void PrinterFlush() {}
 };

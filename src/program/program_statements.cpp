@@ -1,8 +1,16 @@
 // Fills the dispatch-table entries of the statements this folder handles.
 #include "core/dispatch.h"
+#include "program/program_commands.h"
+#include "program/tokens.h"
 
 namespace basic {
 
-void RegisterProgramStatements(DispatchTables& /*tables*/) {}
+void RegisterProgramStatements(DispatchTables& tables) {
+  tables.statements[token::kList] = ListStatement;
+  tables.statements[token::kLlist] = LlistStatement;
+  tables.statements[token::kAuto] = AutoStatement;
+  tables.statements[token::kDelete] = DeleteStatement;
+  tables.statements[token::kRenum] = RenumStatement;
+}
 
 }  // namespace basic

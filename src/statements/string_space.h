@@ -1,16 +1,107 @@
-// String space: string allocation, the hole table and compaction.
+// String space: the StringDescriptor, permanent strings at the top of the VariableSegment with
+// the hole table of freed places, best-fit reuse, compaction, the temporary area of the
+// evaluator, removal of variables and arrays, and the machine-stack check.
+//
+//   VariableSegment, low to high:
+//   +--------+-----------+-----------+------------+--------------------------------------+
+//   | header | variables | temporary |    free    | permanent strings, packed downward,  |
+//   | 0-1E7  | and array | strings   |            | with holes (listed in the hole table) |
+//   |        | headers   |           |            |                                      |
+//   +--------+-----------+-----------+------------+--------------------------------------+
+//            01E8    variable end  temporary top  limit                       last usable
+//
+// Holes lie only above the limit. The hole table (header 0E8h) lists them in ascending order
+// of offset; touching holes are merged while the merged length stays at most 255. A hole
+// next to the limit is not given back until the compactor runs.
 #pragma once
+
+#include <cstdint>
+
+#include "eval/registers.h"
+#include "platform/memory.h"
 
 namespace basic {
 
 class Interpreter;
+class VariableSegmentHeader;
+
+// View of a 4-byte descriptor: length, location (0 = in the string space; else a FIELD
+// variable's record buffer in the WorkArea, never freed or moved), offset of the first byte.
+class StringDescriptor {
+ public:
+  static constexpr uint16_t kBytes = 4;
+
+  StringDescriptor(Memory& memory, uint16_t segment, uint16_t offset)
+      : memory_(memory), segment_(segment), offset_(offset) {}
+
+  uint8_t length() const { return memory_.Read8(segment_, offset_); }
+  uint8_t location() const { return memory_.Read8(segment_, static_cast<uint16_t>(offset_ + 1)); }
+  uint16_t text() const { return memory_.Read16(segment_, static_cast<uint16_t>(offset_ + 2)); }
+  void Set(uint8_t length, uint8_t location, uint16_t text) {
+    memory_.Write8(segment_, offset_, length);
+    memory_.Write8(segment_, static_cast<uint16_t>(offset_ + 1), location);
+    memory_.Write16(segment_, static_cast<uint16_t>(offset_ + 2), text);
+  }
+  uint16_t segment() const { return segment_; }
+  uint16_t offset() const { return offset_; }
+
+ private:
+  Memory& memory_;
+  uint16_t segment_;
+  uint16_t offset_;
+};
 
 class StringSpace {
  public:
-  explicit StringSpace(Interpreter& interpreter) : interpreter_(interpreter) {}
+  explicit StringSpace(Interpreter& interpreter);
+
+  // A descriptor at segment:offset (a variable's value or an array element).
+  StringDescriptor Descriptor(uint16_t segment, uint16_t offset) const;
+
+  // Stores a copy of `value` (any segment) into the descriptor: frees the old value, reuses a
+  // hole by best fit or places the string below the limit, compacting once when needed.
+  // Error 7 when it does not fit; the descriptor is then the empty string.
+  void AssignString(StringDescriptor target, const StringResult& value);
+  // The same without raising: false (and the empty string in the descriptor) when it does not
+  // fit. For restoring values where an error is already on its way.
+  bool TryAssignString(StringDescriptor target, const StringResult& value);
+  // Makes the descriptor's string a hole (nothing for empty, FIELD or non-permanent strings).
+  void FreeString(StringDescriptor target);
+  // Closes every hole, moving strings up, and relocates every variable's descriptor.
+  void CompactStrings();
+  // Makes sure `bytes` are free above the temporary top (compacting once); returns the top.
+  // Error 14 when there is no room.
+  uint16_t ReserveTemporary(uint16_t bytes = 255);
+  uint16_t TemporaryTop() const;
+  void SetTemporaryTop(uint16_t top);
+  // Releases every temporary string: the top goes back to the end of the variable area.
+  void ReleaseTemporaries();
+
+  // Removes an array (its header's type-byte offset) with its data block, moving later blocks
+  // down; or a simple variable entry. Both free their strings first.
+  void RemoveArray(uint16_t entry);
+  void RemoveVariable(uint16_t entry);
+
+  // Error 27 unless `bytes` can be pushed on the machine stack without crossing its floor.
+  void CheckStack(uint16_t bytes) const;
+
+  // Bytes between the end of the variable area and the limit, plus one (FRE(2)); compacts
+  // first.
+  uint16_t FreeBytes();
 
  private:
-  [[maybe_unused]] Interpreter& interpreter_;
+  VariableSegmentHeader header() const;
+  // Takes a hole by the best-fit rule for `length` bytes; returns its offset or 0.
+  uint16_t TakeHole(uint8_t length);
+  void InsertHole(uint16_t index, uint16_t length, uint16_t offset);
+  void RemoveHole(uint16_t index);
+  // Visits every string descriptor held by a variable or an array element.
+  template <typename Visit>
+  void ForEachDescriptor(Visit visit);
+  // Cuts `bytes` at `entry_start` out of the variable area and repairs every chain.
+  void CutEntry(uint16_t type_byte, uint16_t bytes);
+
+  Interpreter& interpreter_;
 };
 
 }  // namespace basic

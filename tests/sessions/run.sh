@@ -1,34 +1,54 @@
 #!/usr/bin/env bash
 # Session runner: types each NAME.keys into a fresh interpreter in batch mode and compares the
-# screen transcript with NAME.out. Optional NAME.args holds extra command-line words (one line),
-# NAME.status the expected exit status (default 0). A session that hangs is stopped after 20 s.
+# screen transcript with NAME.out. Optional NAME.args holds extra command-line words (one line,
+# split at blanks), NAME.status the expected exit status (default 0), NAME.files/ is copied into
+# the drive directory (the current directory, drive A:) first, NAME.lpt the expected printer
+# bytes. A session that hangs is stopped after 20 s. Usage: run.sh BASIC DIR [PATTERN]; with a
+# PATTERN only the sessions whose path (below DIR) contains it are run.
 set -u
 basic=$(realpath "$1")
 root=$(realpath "$2")
+pattern=${3:-}
 pass=0; fail=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 while IFS= read -r keys; do
   case=${keys%.keys}
   name=${case#"$root"/}
+  [ -n "$pattern" ] && [[ "$name" != *"$pattern"* ]] && continue
+  if [ ! -f "$case.out" ]; then
+    echo "FAIL $name: no $name.out beside $name.keys"; fail=$((fail+1)); continue
+  fi
   args=()
   [ -f "$case.args" ] && read -r -a args <"$case.args"
   want_status=0
   [ -f "$case.status" ] && want_status=$(cat "$case.status")
   rm -rf "$work/drive" && mkdir -p "$work/drive"
   [ -d "$case.files" ] && cp -r "$case.files/." "$work/drive/"
-  (cd "$work/drive" && timeout 20 "$basic" -i batch --keys "$keys" --lpt "$work/drive/LPT1.OUT" \
+  (cd "$work/drive" && timeout 20 "$basic" -i batch --keys "$keys" --lpt "$work/LPT1.OUT" \
       "${args[@]}" >"$work/out" 2>"$work/err" </dev/null)
   status=$?
+  if [ "$status" -eq 124 ] && [ "$want_status" -ne 124 ]; then
+    echo "FAIL $name: timed out (a waiting read with keys left, or an endless loop)"
+    tail -5 "$work/out"; fail=$((fail+1)); rm -f "$work/LPT1.OUT"; continue
+  fi
   if [ "$status" -ne "$want_status" ]; then
-    echo "FAIL $name: exit status $status, expected $want_status"; cat "$work/err"; fail=$((fail+1)); continue
+    echo "FAIL $name: exit status $status, expected $want_status"; cat "$work/err"
+    fail=$((fail+1)); rm -f "$work/LPT1.OUT"; continue
   fi
   if ! diff -u "$case.out" "$work/out" >"$work/diff"; then
-    echo "FAIL $name: transcript differs"; head -40 "$work/diff"; fail=$((fail+1)); continue
+    echo "FAIL $name: transcript differs"; head -40 "$work/diff"; cat "$work/err"
+    fail=$((fail+1)); rm -f "$work/LPT1.OUT"; continue
   fi
-  if [ -f "$case.lpt" ] && ! diff -u "$case.lpt" "$work/drive/LPT1.OUT" >"$work/diff"; then
-    echo "FAIL $name: printer output differs"; head -40 "$work/diff"; fail=$((fail+1)); continue
+  if [ -f "$case.lpt" ]; then
+    [ -f "$work/LPT1.OUT" ] || : >"$work/LPT1.OUT"
+    if ! cmp -s "$case.lpt" "$work/LPT1.OUT"; then
+      echo "FAIL $name: printer output differs"
+      diff -u <(od -c "$case.lpt") <(od -c "$work/LPT1.OUT") | head -40
+      fail=$((fail+1)); rm -f "$work/LPT1.OUT"; continue
+    fi
   fi
+  rm -f "$work/LPT1.OUT"
   pass=$((pass+1))
 done < <(find "$root" -name '*.keys' | sort)
 echo "sessions: $pass passed, $fail failed"

@@ -1,0 +1,206 @@
+// Console output driver over the video BIOS: control characters, attributes, line ends.
+#include "console/console.h"
+
+#include "console/keyboard.h"
+#include "core/interpreter.h"
+#include "platform/memory_map.h"
+
+namespace basic {
+
+namespace {
+constexpr uint8_t kBackspace = 0x08;
+constexpr uint8_t kTab = 0x09;
+constexpr uint8_t kCursorRight = 0x0C;
+constexpr uint8_t kBell = 0x07;
+constexpr uint8_t kBlank = 0x20;
+constexpr uint8_t kDoubleBytePrefix = 0x06;
+constexpr int kColumns = VideoBios::kColumns;
+constexpr int kRows = VideoBios::kRows;
+}  // namespace
+
+Console::Console(Interpreter& interpreter)
+    : interpreter_(interpreter),
+      video_(interpreter.machine().video()),
+      shadow_segment_(memory_map::kBiosDataSegment),
+      shadow_offset_(memory_map::kScreenShadowOffset) {
+  WorkArea& work = interpreter_.work_area();
+  work.SetByte(work_area::kScreenWidth, kColumns);
+  work.SetByte(work_area::kScreenHeight, kRows);
+  work.SetByte(work_area::kTextAttribute, kInitialAttribute);
+  work.SetByte(work_area::kDisplayPage, 0);
+  work.SetWord(work_area::kColorPair, 0x0002);
+  work.SetByte(work_area::kGraphicsColorByte, 0x01);
+  work.SetByte(work_area::kCursorVisible, 1);
+  work.SetWord(work_area::kBiosDataSegmentWord, memory_map::kBiosDataSegment);
+}
+
+uint8_t Console::TextAttribute() const {
+  return interpreter_.work_area().Byte(work_area::kTextAttribute);
+}
+uint8_t Console::ScreenWidth() const {
+  return interpreter_.work_area().Byte(work_area::kScreenWidth);
+}
+uint8_t Console::ScreenHeight() const {
+  return interpreter_.work_area().Byte(work_area::kScreenHeight);
+}
+bool Console::CursorVisible() const {
+  return interpreter_.work_area().Byte(work_area::kCursorVisible) != 0;
+}
+
+void Console::ConsoleInit() {
+  Memory& memory = interpreter_.memory();
+  plane_info_ = video_.PlaneInfo();
+  VideoShadowInfo shadow = video_.ShadowInfo();
+  shadow_offset_ = memory.Read16(shadow.segment, shadow.shadow_offset_offset);
+  shadow_segment_ = memory.Read16(shadow.segment, shadow.shadow_segment_offset);
+  if (shadow.font_segment != 0) font_segment_ = shadow.font_segment;
+  video_.SetMode(3);
+  interpreter_.work_area().SetWord(work_area::kColorPair, 0x0002);
+  ConsoleClearScreen();
+}
+
+// A cell's offset as the teletype sees it: 80 cells per row from the shadow start.
+uint16_t Console::ShadowCell(int row0, int column0) const {
+  return static_cast<uint16_t>(shadow_offset_ + 2 * (row0 * kColumns + column0));
+}
+
+void Console::BiosSetCursor(int row0, int column0) {
+  video_.SetCursor({static_cast<uint8_t>(row0), static_cast<uint8_t>(column0)});
+}
+
+void Console::ConsolePutChar(uint8_t c) {
+  if (double_byte_bytes_ > 0) {
+    --double_byte_bytes_;
+    PutCell(c);
+    return;
+  }
+  if (c == kDoubleBytePrefix && interpreter_.keyboard().DoubleByteMode()) {
+    double_byte_bytes_ = 2;
+    return;
+  }
+  BiosCursor cursor = video_.GetCursor();
+  switch (c) {
+    case kBackspace:
+      if (cursor.column > 0) {
+        BiosSetCursor(cursor.row, cursor.column - 1);
+      } else if (cursor.row > 0) {
+        BiosSetCursor(cursor.row - 1, kColumns - 1);
+      } else {
+        BiosSetCursor(kRows - 1, kColumns - 1);
+      }
+      return;
+    case kTab:
+      // The blanks keep the attributes their cells already have.
+      do {
+        video_.Teletype(kBlank);
+      } while (video_.GetCursor().column % 8 != 0);
+      return;
+    case kCursorRight:
+      if (cursor.column + 1 < kColumns) {
+        BiosSetCursor(cursor.row, cursor.column + 1);
+      } else {
+        ConsolePutChar('\r');
+        ConsolePutChar('\n');
+      }
+      return;
+    default:
+      PutCell(c);
+      return;
+  }
+}
+
+// The cell under the cursor takes TextAttribute, then the teletype writes the byte into it.
+void Console::PutCell(uint8_t c) {
+  BiosCursor cursor = video_.GetCursor();
+  interpreter_.memory().Write8(shadow_segment_,
+                               static_cast<uint16_t>(ShadowCell(cursor.row, cursor.column) + 1),
+                               TextAttribute());
+  video_.Teletype(c);
+}
+
+void Console::ConsoleWrite(uint16_t segment, uint16_t offset, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    ConsolePutChar(interpreter_.memory().Read8(segment, static_cast<uint16_t>(offset + i)));
+  }
+}
+
+void Console::ConsolePrintText(const char* text) {
+  for (; *text != '\0'; ++text) ConsolePutChar(static_cast<uint8_t>(*text));
+}
+
+void Console::ConsolePrintCounted(std::string_view text) {
+  for (char c : text) ConsolePutChar(static_cast<uint8_t>(c));
+}
+
+void Console::ConsoleNewLine() {
+  ConsolePutChar('\r');
+  ConsolePutChar('\n');
+  ConsoleClearToEndOfLine();
+}
+
+void Console::ConsoleEndInputLine() {
+  video_.WriteCharAndAttribute(kBlank, TextAttribute(), 1);
+  // The screen editor reads the shadow in the BIOS data segment, rows ScreenWidth cells long.
+  BiosCursor cursor = video_.GetCursor();
+  uint16_t cell = static_cast<uint16_t>(shadow_offset_ +
+                                        2 * (cursor.row * ScreenWidth() + cursor.column));
+  interpreter_.memory().Write8(memory_map::kBiosDataSegment, cell, kLineEndMark);
+  ConsoleNewLine();
+}
+
+ScreenPosition Console::ConsoleGetCursor() const {
+  BiosCursor cursor = video_.GetCursor();
+  return {cursor.row + 1, cursor.column + 1};
+}
+
+void Console::ConsoleSetCursor(int row, int column) { BiosSetCursor(row - 1, column - 1); }
+
+void Console::ConsoleHome() { BiosSetCursor(0, 0); }
+
+void Console::ConsoleClearScreen() {
+  video_.ScrollUp(0, {0, 0},
+                  {static_cast<uint8_t>(ScreenHeight() - 1), static_cast<uint8_t>(ScreenWidth() - 1)},
+                  TextAttribute());
+  ConsoleHome();
+}
+
+void Console::ConsoleClearToEndOfLine() {
+  BiosCursor cursor = video_.GetCursor();
+  video_.WriteCharAndAttribute(kBlank, TextAttribute(),
+                               static_cast<uint16_t>(kColumns - cursor.column));
+}
+
+void Console::ConsoleInsertLine(int row, int column) {
+  uint8_t top = video_.GetCursor().row;
+  video_.ScrollDown(1, {top, 0}, {kRows - 1, kColumns - 1}, TextAttribute());
+  ConsoleSetCursor(row, column);
+}
+
+void Console::ConsoleDeleteLine(int row, int column) {
+  uint8_t top = video_.GetCursor().row;
+  video_.ScrollUp(1, {top, 0}, {kRows - 1, kColumns - 1}, TextAttribute());
+  ConsoleSetCursor(row, column);
+}
+
+void Console::ConsoleShowCursor() {
+  interpreter_.work_area().SetByte(work_area::kCursorVisible, 1);
+  video_.SetCursorShape(VideoBios::kCursorShown);
+}
+
+void Console::ConsoleHideCursor() {
+  interpreter_.work_area().SetByte(work_area::kCursorVisible, 0);
+  video_.SetCursorShape(VideoBios::kCursorHidden);
+  interpreter_.keyboard().KeyAvailable();
+}
+
+void Console::ConsoleSetColors(uint8_t foreground, uint8_t background) {
+  // The background rotated left by three bits within a byte, i.e. background * 8 for 0..7.
+  const uint8_t rotated = static_cast<uint8_t>((background << 3) | (background >> 5));
+  WorkArea& work = interpreter_.work_area();
+  work.SetByte(work_area::kGraphicsColorByte, static_cast<uint8_t>(0x40 | foreground | rotated));
+  work.SetByte(work_area::kTextAttribute, static_cast<uint8_t>(foreground | (rotated << 1)));
+}
+
+void Console::ConsoleBell() { ConsolePutChar(kBell); }
+
+}  // namespace basic

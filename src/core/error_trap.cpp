@@ -1,0 +1,85 @@
+// Error reporting and trapping: what happens to an error code that reaches the statement loop,
+// the messages with their line numbers, the Break message and the ON ERROR state.
+#include <cstdint>
+
+#include "core/engine.h"
+#include "console/console.h"
+#include "core/error_messages.h"
+#include "core/interpreter.h"
+#include "core/line_number_text.h"
+#include "eval/evaluator.h"
+
+namespace basic {
+
+// Either starts the program's error handler (returns true: the statement loop goes on there)
+// or prints the message, beeps and stops at the failing statement (returns false with `end`).
+bool Engine::HandleError(ErrorCode code, RunEnd* end) {
+  WorkArea& work_area = interpreter_.work_area();
+  transfer_ = Transfer::kNone;
+  interpreter_.evaluator().Recover();
+  if (code == ErrorCode::kBreak) {
+    PrintBreakMessage();
+  } else {
+    const bool direct = IsDirectMode();
+    work_area.SetByte(work_area::kErrValue, static_cast<uint8_t>(code));
+    work_area.SetWord(work_area::kErlLine,
+                      direct ? work_area::kTokenizedLine : work_area.CurrentLine());
+    const uint16_t target = work_area.Word(work_area::kOnErrorTarget);
+    if (!direct && target != 0 && work_area.Byte(work_area::kErrorHandlerRunning) == 0) {
+      work_area.SetByte(work_area::kErrorHandlerRunning, 1);
+      work_area.SetWord(work_area::kResumePosition, work_area.CurrentStatement());
+      interpreter_.stack().set_pointer(work_area.Word(work_area::kStatementStackPointer));
+      StartAtLine(target);
+      return true;
+    }
+    work_area.SetByte(work_area::kErrorHandlerRunning, 0);
+    PrintMessage(code);
+    PrintLineSuffix();
+    interpreter_.console().ConsoleNewLine();
+  }
+  interpreter_.console().ConsoleBell();
+  interpreter_.text().set_position(work_area.CurrentStatement());
+  *end = StopHere(RunEnd::kFailed);
+  return false;
+}
+
+void Engine::PrintMessage(ErrorCode code) {
+  interpreter_.console().ConsoleNewLine();
+  interpreter_.console().ConsolePrintCounted(ErrorMessageText(code));
+}
+
+void Engine::PrintBreakMessage() {
+  interpreter_.console().ConsoleNewLine();
+  interpreter_.console().ConsolePrintCounted("Break");
+  PrintLineSuffix();
+  interpreter_.console().ConsoleNewLine();
+}
+
+// " in ", the line number and a blank, when a program line is running.
+void Engine::PrintLineSuffix() {
+  if (IsDirectMode()) return;
+  interpreter_.console().ConsolePrintCounted(" in ");
+  const LineNumberText number = LineNumberDigits(CurrentLineNumber());
+  for (uint8_t i = 0; i < number.length; ++i) interpreter_.console().ConsolePutChar(number.digits[i]);
+  interpreter_.console().ConsolePutChar(' ');
+}
+
+void Engine::SetOnErrorTarget(uint16_t line_address) {
+  WorkArea& work_area = interpreter_.work_area();
+  work_area.SetWord(work_area::kOnErrorTarget, line_address);
+  if (line_address != 0 || work_area.Byte(work_area::kErrorHandlerRunning) == 0) return;
+  // Switching trapping off inside the handler reports the handled error where it happened.
+  work_area.SetCurrentLine(work_area.Word(work_area::kErlLine));
+  work_area.SetCurrentStatement(work_area.Word(work_area::kResumePosition));
+  RaiseCode(work_area.Byte(work_area::kErrValue));
+}
+
+uint8_t Engine::ErrValue() const { return interpreter_.work_area().Byte(work_area::kErrValue); }
+
+uint16_t Engine::ErlLineNumber() const {
+  const WorkArea& work_area = interpreter_.work_area();
+  const uint16_t line = work_area.Word(work_area::kErlLine);
+  return line == 0 ? 0 : work_area.Word(line);
+}
+
+}  // namespace basic

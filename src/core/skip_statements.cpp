@@ -1,0 +1,73 @@
+// The statements execution passes over: REM and its apostrophe form, DATA, ELSE outside the
+// branch taken, COMMON (whose names matter only to CHAIN), SCREEN, SOUND and PLAY; and the
+// keywords that cannot begin a statement.
+#include <cstdint>
+
+#include "core/core_statements.h"
+#include "core/interpreter.h"
+#include "program/tokens.h"
+#include "statements/match_scan.h"
+
+namespace basic {
+namespace {
+
+// From `position` to the carriage return of the line. Tokenized text is stepped over item by
+// item (a constant's value may hold the byte 0Dh); a comment is plain text to the line end.
+uint16_t SkipToLineEnd(Interpreter& interpreter, uint16_t position) {
+  WorkArea& work_area = interpreter.work_area();
+  for (uint8_t byte = work_area.Byte(position); byte != token::kEndOfLine;
+       byte = work_area.Byte(position)) {
+    if (byte == token::kRem || byte == '\'') {
+      while (work_area.Byte(position) != token::kEndOfLine) ++position;
+      break;
+    }
+    position = static_cast<uint16_t>(position + TextItemLength(interpreter, position));
+  }
+  return position;
+}
+
+}  // namespace
+
+// The comment is plain text up to the carriage return.
+void RemStatement(Interpreter& interpreter) {
+  TextScanner& text = interpreter.text();
+  while (text.PeekRaw() != token::kEndOfLine) text.NextRaw();
+}
+
+void DataStatement(Interpreter& interpreter) {
+  TextScanner& text = interpreter.text();
+  text.set_position(SkipToStatementEnd(interpreter, text.position(), false));
+}
+
+// Met as a statement, ELSE ends the branch of an IF that was taken: the rest of the line is
+// the other branch.
+void ElseStatement(Interpreter& interpreter) {
+  if (!interpreter.work_area().IfFlag()) Raise(ErrorCode::kSyntaxError);
+  TextScanner& text = interpreter.text();
+  text.set_position(SkipToLineEnd(interpreter, text.position()));
+}
+
+void CommonStatement(Interpreter& interpreter) {
+  WorkArea& work_area = interpreter.work_area();
+  TextScanner& text = interpreter.text();
+  uint16_t position = text.position();
+  for (uint8_t byte = work_area.Byte(position);
+       byte != ':' && byte != token::kEndOfLine && byte != token::kThen && byte != token::kElse;
+       byte = work_area.Byte(position)) {
+    position = static_cast<uint16_t>(position + TextItemLength(interpreter, position));
+  }
+  text.set_position(position);
+}
+
+void IgnoredStatement(Interpreter& interpreter) {
+  TextScanner& text = interpreter.text();
+  uint16_t position = SkipToStatementEnd(interpreter, text.position(), true);
+  if (interpreter.work_area().Byte(position) == token::kElse) {
+    position = SkipToLineEnd(interpreter, position);
+  }
+  text.set_position(position);
+}
+
+void SyntaxErrorStatement(Interpreter& /*interpreter*/) { Raise(ErrorCode::kSyntaxError); }
+
+}  // namespace basic

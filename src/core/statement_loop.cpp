@@ -1,0 +1,209 @@
+// The statement loop: walks tokenized text line by line and statement by statement, polls the
+// Break key and the event traps before each statement and dispatches it on its first byte.
+// The one recovery point for errors is here: Execute catches what a handler raises and hands
+// it to error trapping, which either starts the handler line or ends the run.
+#include <cstdint>
+
+#include "core/engine.h"
+#include "console/console.h"
+#include "console/keyboard.h"
+#include "console/printer.h"
+#include "core/core_statements.h"
+#include "core/interpreter.h"
+#include "core/line_number_text.h"
+#include "program/program_line.h"
+#include "program/tokens.h"
+
+namespace basic {
+namespace {
+
+// Statement tokens run from AUTO to PLAY; ALL, AND, AS and CONSOLE never start a statement.
+constexpr uint8_t kFirstStatementToken = token::kAuto;
+constexpr uint8_t kLastStatementToken = token::kPlay;
+
+// The ten statements written with a function token after the 0xFF prefix.
+bool IsPrefixedStatement(uint8_t function_token) {
+  switch (function_token) {
+    case token::fn::kView:
+    case token::fn::kWindow:
+    case token::fn::kColor:
+    case token::fn::kPreset:
+    case token::fn::kPset:
+    case token::fn::kDatestr:
+    case token::fn::kMidstr:
+    case token::fn::kTimestr:
+    case token::fn::kCom:
+    case token::fn::kStrig:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void Engine::StartAtLine(uint16_t line_address) {
+  interpreter_.text().set_position(line_address);
+  transfer_ = Transfer::kLine;
+}
+
+void Engine::ContinueAtStatement(uint16_t position) {
+  interpreter_.text().set_position(position);
+}
+
+void Engine::Stop() { transfer_ = Transfer::kStop; }
+
+void Engine::BreakStop() {
+  PrintBreakMessage();
+  interpreter_.console().ConsoleBell();
+  transfer_ = Transfer::kStop;
+  stop_failed_ = true;
+}
+
+void Engine::ReturnToReady() { transfer_ = Transfer::kReady; }
+
+void Engine::Exit() { transfer_ = Transfer::kExit; }
+
+Engine::RunEnd Engine::Execute(uint16_t line_address) {
+  StartAtLine(line_address);
+  for (;;) {
+    try {
+      return RunStatements();
+    } catch (const BasicError& error) {
+      RunEnd end;
+      if (!HandleError(error.code, &end)) return end;
+    }
+  }
+}
+
+Engine::RunEnd Engine::RunStatements() {
+  WorkArea& work_area = interpreter_.work_area();
+  TextScanner& text = interpreter_.text();
+  MachineStack& stack = interpreter_.stack();
+  for (;;) {
+    switch (transfer_) {
+      case Transfer::kNone:
+        break;
+      case Transfer::kLine:
+        transfer_ = Transfer::kNone;
+        if (text.position() == work_area.TextEnd()) return EndOfProgram();
+        BeginLine(text.position());
+        break;
+      case Transfer::kStop:
+        transfer_ = Transfer::kNone;
+        return StopHere(stop_failed_ ? RunEnd::kFailed : RunEnd::kFinished);
+      case Transfer::kReady:
+        transfer_ = Transfer::kNone;
+        return RunEnd::kFinished;
+      case Transfer::kExit:
+        transfer_ = Transfer::kNone;
+        return RunEnd::kExit;
+    }
+    work_area.SetWord(work_area::kStatementStackPointer, stack.pointer());
+    const uint8_t byte = text.Next();
+    if (byte == ':') continue;
+    if (byte == '\r') {
+      work_area.SetIfFlag(false);
+      if (IsDirectMode()) {
+        stack.set_pointer(work_area.Word(work_area::kStatementStackPointer));
+        return RunEnd::kFinished;
+      }
+      transfer_ = Transfer::kLine;  // the pointer stands on the next line's header
+      continue;
+    }
+    work_area.SetCurrentStatement(static_cast<uint16_t>(text.position() - 1));
+    interpreter_.machine().keyboard().Tick();
+    BreakPoll();
+    if (event_poll_ != nullptr) {
+      event_poll_(interpreter_);
+      if (transfer_ != Transfer::kNone) continue;  // a trap subroutine starts first
+    }
+    Dispatch(byte);
+  }
+}
+
+// Records the line as the current one, moves past its header and prints its trace mark.
+void Engine::BeginLine(uint16_t line_address) {
+  WorkArea& work_area = interpreter_.work_area();
+  const ProgramLine line(work_area, line_address);
+  work_area.SetCurrentLine(line_address);
+  work_area.SetCurrentStatement(line.Text());
+  work_area.SetIfFlag(false);
+  interpreter_.text().set_position(line.Text());
+  TraceLine(line_address);
+}
+
+void Engine::TraceLine(uint16_t line_address) {
+  const uint16_t number = interpreter_.work_area().Word(line_address);
+  if (interpreter_.work_area().TraceMode() != trace_mode::kOff && number != 0) {
+    PrintTraceMark(number);
+  }
+}
+
+void Engine::PrintTraceMark(uint16_t line_number) {
+  const bool to_printer = interpreter_.work_area().TraceMode() == trace_mode::kPrinter;
+  auto put = [&](uint8_t byte) {
+    if (to_printer) {
+      interpreter_.printer().PrinterPutChar(byte);
+    } else {
+      interpreter_.console().ConsolePutChar(byte);
+    }
+  };
+  const LineNumberText number = LineNumberDigits(line_number);
+  put('<');
+  for (uint8_t i = 0; i < number.length; ++i) put(number.digits[i]);
+  put('>');
+}
+
+// A key typed while the program runs: Ctrl-C stops it, any other key waits in the pending-key
+// slot for the program's next keyboard read (only the newest such key survives).
+void Engine::BreakPoll() {
+  Keyboard& keyboard = interpreter_.keyboard();
+  if (keyboard.KeyAvailable() && !BreakPollingOff()) keyboard.PollBreakKey();
+}
+
+// The statement's first byte has been consumed; the handler gets the pointer after it (after
+// the function token for the prefixed statements, on the letter for an assignment).
+void Engine::Dispatch(uint8_t byte) {
+  const DispatchTables& tables = interpreter_.dispatch();
+  TextScanner& text = interpreter_.text();
+  StatementHandler handler = nullptr;
+  if (byte >= 'A' && byte <= 'Z') {
+    text.set_position(static_cast<uint16_t>(text.position() - 1));
+    handler = tables.statements[token::kLet];
+  } else if (byte == '\'') {
+    handler = tables.statements[token::kRem];
+  } else if (byte >= kFirstStatementToken && byte <= kLastStatementToken) {
+    handler = tables.statements[byte];
+  } else if (byte == token::kFunctionPrefix) {
+    const uint8_t function_token = text.NextRaw();
+    if (!IsPrefixedStatement(function_token)) Raise(ErrorCode::kSyntaxError);
+    handler = tables.prefixed_statements[function_token];
+  } else {
+    Raise(ErrorCode::kSyntaxError);
+  }
+  if (handler == nullptr) Raise(kUnbuiltStatementError);
+  handler(interpreter_);
+}
+
+Engine::RunEnd Engine::EndOfProgram() {
+  if (interpreter_.work_area().Byte(work_area::kErrorHandlerRunning) != 0) {
+    Raise(ErrorCode::kNoResume);
+  }
+  return StopHere(RunEnd::kFinished);
+}
+
+// Stop: outside direct mode the stop point is the current line at the TextPointer; the
+// machine stack goes back to the statement level.
+Engine::RunEnd Engine::StopHere(RunEnd end) {
+  WorkArea& work_area = interpreter_.work_area();
+  if (!IsDirectMode()) {
+    work_area.SetWord(work_area::kStopLine, work_area.CurrentLine());
+    work_area.SetWord(work_area::kStopStatement, interpreter_.text().position());
+  }
+  interpreter_.stack().set_pointer(work_area.Word(work_area::kStatementStackPointer));
+  stop_failed_ = false;
+  return end;
+}
+
+}  // namespace basic

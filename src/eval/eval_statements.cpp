@@ -1,0 +1,35 @@
+// Fills the dispatch-table entries of the statements this folder handles: DEF, and POKE, the
+// writing counterpart of PEEK in the DEF SEG segment.
+#include "core/dispatch.h"
+#include "core/engine.h"
+#include "core/interpreter.h"
+#include "eval/evaluator.h"
+#include "eval/user_functions.h"
+#include "program/tokens.h"
+
+namespace basic {
+
+namespace {
+
+// POKE address, value
+void PokeStatement(Interpreter& interpreter) {
+  Evaluator& evaluator = interpreter.evaluator();
+  WorkArea& work_area = interpreter.work_area();
+  const uint16_t address = evaluator.EvaluateWord();
+  // A protected program's memory may not be patched from the command level.
+  if (interpreter.engine().IsDirectMode() && work_area.Byte(work_area::kProtectedFlag) != 0) {
+    Raise(ErrorCode::kIllegalFunctionCall);
+  }
+  const uint8_t value = evaluator.EvaluateCommaByte();
+  interpreter.text().RequireEndOfStatement();
+  interpreter.memory().Write8(work_area.DefSegSegment(), address, value);
+}
+
+}  // namespace
+
+void RegisterEvalStatements(DispatchTables& tables) {
+  tables.statements[token::kDef] = DefStatement;
+  tables.statements[token::kPoke] = PokeStatement;
+}
+
+}  // namespace basic

@@ -1,0 +1,536 @@
+// The evaluator's entries and precedence levels over tokenized text: logical operators, NOT,
+// relations (numbers and strings), sums, MOD, integer division, products, powers and signs,
+// and the operands: constants, parentheses, variables and functions.
+#include "eval/evaluator.h"
+
+#include "core/interpreter.h"
+#include "eval/function_table.h"
+#include "eval/user_functions.h"
+#include "eval/variables.h"
+#include "numeric/conversion.h"
+#include "numeric/exponential.h"
+#include "numeric/integer_arithmetic.h"
+#include "numeric/number_arithmetic.h"
+#include "program/tokens.h"
+#include "statements/string_space.h"
+
+namespace basic {
+
+namespace {
+
+// Every evaluation takes its frame (return, unwind point, level-7 count) and then demands 60
+// bytes to spare; a parenthesis level takes 44 bytes more, 50 per nesting level in all.
+constexpr uint16_t kEvaluationCheck = 60;
+constexpr uint16_t kEvaluationFrame = 6;
+constexpr uint16_t kParenthesisBytes = 44;
+constexpr uint16_t kConcatenationCheck = 52;
+constexpr uint16_t kConcatenationFrame = 6;
+constexpr uint8_t kLongestString = 255;
+
+// Operator tokens of the logical levels 1 (loosest) to 5.
+constexpr uint8_t kLogicalOperators[6] = {0, token::kEqv, token::kImp, token::kXor, token::kOr,
+                                          token::kAnd};
+constexpr int kLastLogicalLevel = 5;
+
+constexpr uint8_t kLess = 1;
+constexpr uint8_t kEqual = 2;
+constexpr uint8_t kGreater = 4;
+
+bool IsPrefixSign(uint8_t byte) { return byte == '+' || byte == '-' || byte == ' '; }
+
+uint8_t RelationBit(uint8_t byte) {
+  switch (byte) {
+    case '<': return kLess;
+    case '=': return kEqual;
+    case '>': return kGreater;
+    default: return 0;
+  }
+}
+
+bool RelationHolds(uint8_t relation, int comparison) {
+  if (comparison < 0) return (relation & kLess) != 0;
+  if (comparison > 0) return (relation & kGreater) != 0;
+  return (relation & kEqual) != 0;
+}
+
+// Numeric constants 32768..65535 in program text (decimal constants and line numbers) become
+// singles of the same value.
+Number UnsignedConstant(uint16_t word) {
+  if (word < 0x8000) return Number::Of(static_cast<int16_t>(word));
+  return Number::Of(SingleFromUnsignedWord(word));
+}
+
+int16_t LogicalResult(uint8_t op, int16_t left, int16_t right) {
+  switch (op) {
+    case token::kEqv: return static_cast<int16_t>(~(left ^ right));
+    case token::kImp: return static_cast<int16_t>(~left | right);
+    case token::kXor: return static_cast<int16_t>(left ^ right);
+    case token::kOr: return static_cast<int16_t>(left | right);
+    default: return static_cast<int16_t>(left & right);
+  }
+}
+
+// Puts the level-7 count back when an evaluation ends, normally or not.
+class CountRestore {
+ public:
+  explicit CountRestore(uint16_t& count) : count_(count), saved_(count) { count_ = 0; }
+  ~CountRestore() { count_ = saved_; }
+  CountRestore(const CountRestore&) = delete;
+  CountRestore& operator=(const CountRestore&) = delete;
+
+ private:
+  uint16_t& count_;
+  uint16_t saved_;
+};
+
+}  // namespace
+
+Evaluator::Evaluator(Interpreter& interpreter) : interpreter_(interpreter) {}
+
+// expression := logical(1)
+TypeCode Evaluator::Evaluate() {
+  StackCharge frame(interpreter_.stack(), kEvaluationCheck + kEvaluationFrame, kEvaluationFrame);
+  StringSpace& strings = interpreter_.strings();
+  const uint16_t temporary_top = strings.TemporaryTop();
+  CountRestore count(relational_count_);
+  ParseLogical(1);
+  // A string result stays where it is, in released space: the caller uses it at once.
+  strings.SetTemporaryTop(temporary_top);
+  interpreter_.text().SkipBlanks();
+  return accumulator_.type();
+}
+
+TypeCode Evaluator::EvaluateAny() { return Evaluate(); }
+
+const StringResult& Evaluator::EvaluateString() {
+  if (Evaluate() != TypeCode::kString) Raise(ErrorCode::kTypeMismatch);
+  return string_result_;
+}
+
+Number Evaluator::EvaluateNumber() {
+  if (Evaluate() == TypeCode::kString) Raise(ErrorCode::kTypeMismatch);
+  return accumulator_.value();
+}
+
+int16_t Evaluator::EvaluateInteger() {
+  const int16_t value = ToInteger(EvaluateNumber());
+  accumulator_.SetInteger(value);
+  return value;
+}
+
+Single Evaluator::EvaluateSingle() {
+  const Single value = ToSingle(EvaluateNumber());
+  accumulator_.Set(Number::Of(value));
+  return value;
+}
+
+Double Evaluator::EvaluateDouble() {
+  const Double value = ToDouble(EvaluateNumber());
+  accumulator_.Set(Number::Of(value));
+  return value;
+}
+
+uint16_t Evaluator::EvaluateWord() {
+  const uint16_t value = ToUnsignedWord(EvaluateNumber());
+  accumulator_.SetInteger(static_cast<int16_t>(value));
+  return value;
+}
+
+uint8_t Evaluator::EvaluateByte() {
+  const int16_t value = EvaluateInteger();
+  if (value < 0 || value > 255) Raise(ErrorCode::kIllegalFunctionCall);
+  return static_cast<uint8_t>(value);
+}
+
+uint8_t Evaluator::EvaluateCommaByte() {
+  interpreter_.text().Expect(',');
+  return EvaluateByte();
+}
+
+void Evaluator::Recover() {
+  relational_count_ = 0;
+  interpreter_.strings().ReleaseTemporaries();
+}
+
+template <typename Parse>
+TypeCode Evaluator::RightOperand(Parse parse) {
+  MachineStack& stack = interpreter_.stack();
+  accumulator_.Push(stack);
+  parse();
+  if (accumulator_.IsString()) Raise(ErrorCode::kTypeMismatch);
+  return operand_.Pop(stack);
+}
+
+// logical(n) := logical(n + 1) { operator(n) logical(n + 1) }, n = 1..5 for EQV IMP XOR OR AND;
+// logical(6) := not
+void Evaluator::ParseLogical(int level) {
+  if (level > kLastLogicalLevel) {
+    ParseNot();
+    return;
+  }
+  ParseLogical(level + 1);
+  if (accumulator_.IsString()) return;
+  TextScanner& text = interpreter_.text();
+  const uint8_t op = kLogicalOperators[level];
+  while (text.Peek() == op) {
+    text.NextRaw();
+    accumulator_.SetInteger(ToInteger(accumulator_.value()));
+    RightOperand([&] { ParseLogical(level + 1); });
+    const int16_t left = operand_.Read(TypeCode::kInteger).AsInteger();
+    const int16_t right = ToInteger(accumulator_.value());
+    accumulator_.SetInteger(LogicalResult(op, left, right));
+  }
+}
+
+// not := { "-" | "+" } NOT not | relational
+void Evaluator::ParseNot() {
+  TextScanner& text = interpreter_.text();
+  const uint16_t start = text.position();
+  int minus_signs = 0;
+  while (IsPrefixSign(text.PeekRaw())) {
+    if (text.NextRaw() == '-') ++minus_signs;
+  }
+  if (text.PeekRaw() != token::kNot) {
+    text.set_position(start);  // the signs belong to the operand's own level
+    ParseRelational();
+    return;
+  }
+  text.NextRaw();
+  ++relational_count_;  // NOT of a bare string is a type error
+  ParseNot();
+  if (accumulator_.IsString()) Raise(ErrorCode::kTypeMismatch);
+  Number result = Number::Of(static_cast<int16_t>(~ToInteger(accumulator_.value())));
+  if (minus_signs % 2 != 0) result = NumberNegate(result);
+  accumulator_.Set(result);
+}
+
+uint8_t Evaluator::ReadRelation() {
+  TextScanner& text = interpreter_.text();
+  const uint8_t first = RelationBit(text.Peek());
+  if (first == 0) return 0;
+  text.NextRaw();
+  const uint8_t second = RelationBit(text.PeekRaw());
+  if (second != 0 && second != first) {
+    text.NextRaw();
+    return static_cast<uint8_t>(first | second);
+  }
+  return first;
+}
+
+// relational := additive { relation additive } | concatenation [ relation concatenation
+//               { relation additive } ]
+void Evaluator::ParseRelational() {
+  const bool first = relational_count_++ == 0;
+  if (StringOperandAhead()) {
+    StringSpace& strings = interpreter_.strings();
+    const uint16_t temporary_top = strings.TemporaryTop();
+    EvaluateConcatenation();
+    const uint8_t relation = ReadRelation();
+    if (relation == 0) {
+      if (!first) Raise(ErrorCode::kTypeMismatch);
+      accumulator_.SetString();
+      return;
+    }
+    CompareStrings(relation);
+    strings.SetTemporaryTop(temporary_top);
+  } else {
+    ParseAdditive();
+  }
+  for (uint8_t relation; (relation = ReadRelation()) != 0;) {
+    const TypeCode left_type = RightOperand([&] { ParseAdditive(); });
+    const int comparison = NumberCompare(operand_.Read(left_type), accumulator_.value());
+    accumulator_.SetInteger(RelationHolds(relation, comparison) ? -1 : 0);
+  }
+}
+
+void Evaluator::CompareStrings(uint8_t relation) {
+  const StringResult left = string_result_;
+  EvaluateConcatenation();  // lands after the left string, which stays in place
+  const StringResult right = string_result_;
+  const Memory& memory = interpreter_.memory();
+  const uint16_t common = left.length < right.length ? left.length : right.length;
+  int comparison = 0;
+  for (uint16_t i = 0; i < common && comparison == 0; ++i) {
+    const uint8_t a = memory.Read8(left.segment, static_cast<uint16_t>(left.offset + i));
+    const uint8_t b = memory.Read8(right.segment, static_cast<uint16_t>(right.offset + i));
+    comparison = a < b ? -1 : (a > b ? 1 : 0);
+  }
+  if (comparison == 0) comparison = left.length < right.length ? -1 : (left.length > right.length ? 1 : 0);
+  accumulator_.SetInteger(RelationHolds(relation, comparison) ? -1 : 0);
+}
+
+// additive := modulo { ("+" | "-") modulo }; a "-" stays in the text and negates the operand.
+void Evaluator::ParseAdditive() {
+  TextScanner& text = interpreter_.text();
+  ParseModulo();
+  for (;;) {
+    const uint8_t byte = text.Peek();
+    if (byte == '+') {
+      text.NextRaw();
+    } else if (byte != '-') {
+      return;
+    }
+    const TypeCode left_type = RightOperand([&] { ParseModulo(); });
+    accumulator_.Set(NumberAdd(operand_.Read(left_type), accumulator_.value()));
+  }
+}
+
+// modulo := integer_division { MOD integer_division }
+void Evaluator::ParseModulo() {
+  TextScanner& text = interpreter_.text();
+  ParseIntegerDivision();
+  while (text.Peek() == token::kMod) {
+    text.NextRaw();
+    accumulator_.SetInteger(ToInteger(accumulator_.value()));
+    RightOperand([&] { ParseIntegerDivision(); });
+    const int16_t left = operand_.Read(TypeCode::kInteger).AsInteger();
+    accumulator_.SetInteger(IntegerRemainder(left, ToInteger(accumulator_.value())));
+  }
+}
+
+// integer_division := multiplicative { "\" multiplicative }
+void Evaluator::ParseIntegerDivision() {
+  TextScanner& text = interpreter_.text();
+  ParseMultiplicative();
+  while (text.Peek() == '\\') {
+    text.NextRaw();
+    accumulator_.SetInteger(ToInteger(accumulator_.value()));
+    RightOperand([&] { ParseMultiplicative(); });
+    const int16_t left = operand_.Read(TypeCode::kInteger).AsInteger();
+    accumulator_.SetInteger(IntegerQuotient(left, ToInteger(accumulator_.value())));
+  }
+}
+
+// multiplicative := power { ("*" | "/") power }
+void Evaluator::ParseMultiplicative() {
+  TextScanner& text = interpreter_.text();
+  ParsePower();
+  for (uint8_t op; (op = text.Peek()) == '*' || op == '/';) {
+    text.NextRaw();
+    const TypeCode left_type = RightOperand([&] { ParsePower(); });
+    const Number left = operand_.Read(left_type);
+    accumulator_.Set(op == '*' ? NumberMultiply(left, accumulator_.value())
+                               : NumberDivide(left, accumulator_.value()));
+  }
+}
+
+// power := { sign } operand { "^" signed_operand }, the signs applied after the powers
+void Evaluator::ParsePower() {
+  TextScanner& text = interpreter_.text();
+  int minus_signs = 0;
+  while (IsPrefixSign(text.PeekRaw())) {
+    if (text.NextRaw() == '-') ++minus_signs;
+  }
+  ParseOperand();
+  while (text.Peek() == '^') {
+    text.NextRaw();
+    const TypeCode left_type = RightOperand([&] { ParseSignedOperand(); });
+    accumulator_.Set(NumberPower(operand_.Read(left_type), accumulator_.value()));
+  }
+  if (minus_signs % 2 != 0) accumulator_.Set(NumberNegate(accumulator_.value()));
+}
+
+// signed_operand := { sign } operand
+void Evaluator::ParseSignedOperand() {
+  TextScanner& text = interpreter_.text();
+  int minus_signs = 0;
+  while (IsPrefixSign(text.PeekRaw())) {
+    if (text.NextRaw() == '-') ++minus_signs;
+  }
+  ParseOperand();
+  if (minus_signs % 2 != 0) accumulator_.Set(NumberNegate(accumulator_.value()));
+}
+
+// operand := constant | "(" expression ")" | function | variable
+void Evaluator::ParseOperand() {
+  TextScanner& text = interpreter_.text();
+  const uint8_t byte = text.Peek();
+  const uint16_t value = static_cast<uint16_t>(text.position() + 1);
+  switch (byte) {
+    case token::kHexConstant:
+    case token::kOctalConstant:
+      accumulator_.SetInteger(static_cast<int16_t>(text.WordAt(value)));
+      text.set_position(static_cast<uint16_t>(value + 2));
+      return;
+    case token::kIntegerConstant:
+    case token::kLineNumber:
+      accumulator_.Set(UnsignedConstant(text.WordAt(value)));
+      text.set_position(static_cast<uint16_t>(value + 2));
+      return;
+    case token::kLinePointer:
+      accumulator_.Set(UnsignedConstant(text.WordAt(text.WordAt(value))));
+      text.set_position(static_cast<uint16_t>(value + 2));
+      return;
+    case token::kSingleConstant: {
+      uint8_t bytes[4];
+      interpreter_.memory().CopyOut(interpreter_.work_area().segment(), value, bytes, 4);
+      accumulator_.Set(Number::Of(Single::FromBytes(bytes)));
+      text.set_position(static_cast<uint16_t>(value + 4));
+      return;
+    }
+    case token::kDoubleConstant: {
+      uint8_t bytes[8];
+      interpreter_.memory().CopyOut(interpreter_.work_area().segment(), value, bytes, 8);
+      accumulator_.Set(Number::Of(Double::FromBytes(bytes)));
+      text.set_position(static_cast<uint16_t>(value + 8));
+      return;
+    }
+    case '(': {
+      text.NextRaw();
+      StackCharge level(interpreter_.stack(), 0, kParenthesisBytes);
+      EvaluateNumber();
+      text.Expect(')');
+      return;
+    }
+    case token::kFunctionPrefix: {
+      const uint8_t function = text.ByteAt(value);
+      text.set_position(static_cast<uint16_t>(value + 1));
+      if (function >= token::fn::kFirstNumeric && function <= token::fn::kLastNumeric) {
+        ParseNumericFunction(function);
+        return;
+      }
+      if (function >= token::fn::kFirstString && function <= token::fn::kLastString) {
+        Raise(ErrorCode::kTypeMismatch);
+      }
+      Raise(ErrorCode::kSyntaxError);
+    }
+    case '"':
+      Raise(ErrorCode::kTypeMismatch);
+    default:
+      break;
+  }
+  if (byte < 0x20) Raise(ErrorCode::kSyntaxError);
+  Variables& variables = interpreter_.variables();
+  const VariableRef ref = variables.FindForReading();
+  if (ref.value_type() == TypeCode::kString) Raise(ErrorCode::kTypeMismatch);
+  accumulator_.Set(variables.ReadNumber(ref));
+}
+
+void Evaluator::ParseNumericFunction(uint8_t token) {
+  TextScanner& text = interpreter_.text();
+  const NumericFunction& function = NumericFunctionFor(token);
+  if (function.form == FunctionForm::kFramed) text.Expect('(');
+  function.handler(*this);
+  if (function.form == FunctionForm::kFramed) text.Expect(')');
+}
+
+bool Evaluator::StringOperandAhead() const {
+  const TextScanner& text = interpreter_.text();
+  uint16_t position = text.position();
+  while (IsPrefixSign(text.ByteAt(position))) ++position;
+  const uint8_t byte = text.ByteAt(position);
+  if (byte == '"') return true;
+  if (byte == token::kFunctionPrefix) {
+    const uint8_t function = text.ByteAt(static_cast<uint16_t>(position + 1));
+    const uint16_t after = static_cast<uint16_t>(position + 2);
+    if (function >= token::fn::kFirstString && function <= token::fn::kLastString) return true;
+    if (function == token::fn::kFn) {
+      return interpreter_.variables().NameTypeAt(after) == TypeCode::kString;
+    }
+    if (function == token::fn::kUsr) {
+      return UsrTypeAt(interpreter_, after) == static_cast<uint8_t>(TypeCode::kString);
+    }
+    return false;
+  }
+  return Variables::IsLetter(byte) && interpreter_.variables().NameTypeAt(position) == TypeCode::kString;
+}
+
+// concatenation := { "+" } string_operand { "+" string_operand }
+uint8_t Evaluator::EvaluateConcatenation() {
+  StackCharge frame(interpreter_.stack(), kConcatenationCheck, kConcatenationFrame);
+  TextScanner& text = interpreter_.text();
+  while (text.Peek() == '+') text.NextRaw();
+  const uint16_t start = interpreter_.strings().TemporaryTop();
+  uint16_t total = 0;
+  for (;;) {
+    total = static_cast<uint16_t>(total + ParseStringOperand());
+    if (total > kLongestString) Raise(ErrorCode::kStringTooLong);
+    if (text.Peek() != '+') break;
+    text.NextRaw();
+  }
+  string_result_ = StringResult{total, start, interpreter_.work_area().VariableSegment()};
+  return static_cast<uint8_t>(total);
+}
+
+// string_operand := literal | string_variable | string_function | FN name$ | USR$
+uint8_t Evaluator::ParseStringOperand() {
+  TextScanner& text = interpreter_.text();
+  StringSpace& strings = interpreter_.strings();
+  Memory& memory = interpreter_.memory();
+  const uint16_t variable_segment = interpreter_.work_area().VariableSegment();
+  const uint16_t text_segment = interpreter_.work_area().segment();
+  const uint8_t byte = text.Peek();
+  uint8_t length = 0;
+  if (byte == '"') {
+    // The literal ends at its closing quote or at the end of the line; a double-byte
+    // character is a unit whose two bytes are never taken for a quote.
+    const uint16_t start = static_cast<uint16_t>(text.position() + 1);
+    uint16_t end = start;
+    for (uint8_t b; (b = text.ByteAt(end)) != '"' && b != token::kEndOfLine;) {
+      end = static_cast<uint16_t>(end + (b == token::kDoubleByteChar ? 3 : 1));
+      if (end - start > kLongestString) Raise(ErrorCode::kStringTooLong);
+    }
+    length = static_cast<uint8_t>(end - start);
+    const uint16_t top = strings.ReserveTemporary(length);
+    const uint32_t from = Memory::Linear(text_segment, start);
+    const uint32_t to = Memory::Linear(variable_segment, top);
+    for (uint32_t i = 0; i < length; ++i) memory.Write8(to + i, memory.Read8(from + i));
+    text.set_position(static_cast<uint16_t>(text.ByteAt(end) == '"' ? end + 1 : end));
+    strings.SetTemporaryTop(static_cast<uint16_t>(top + length));
+    return length;
+  }
+  if (byte == token::kFunctionPrefix) {
+    const uint8_t function = text.ByteAt(static_cast<uint16_t>(text.position() + 1));
+    const uint16_t top = strings.TemporaryTop();
+    if (function >= token::fn::kFirstString && function <= token::fn::kLastString) {
+      text.set_position(static_cast<uint16_t>(text.position() + 2));
+      const StringFunction& handler = StringFunctionFor(function);
+      if (handler.form == FunctionForm::kFramed) text.Expect('(');
+      length = handler.handler(*this);
+      if (handler.form == FunctionForm::kFramed) text.Expect(')');
+    } else if (function == token::fn::kFn) {
+      text.set_position(static_cast<uint16_t>(text.position() + 2));
+      length = CallStringUserFunction(*this);
+    } else if (function == token::fn::kUsr) {
+      text.set_position(static_cast<uint16_t>(text.position() + 2));
+      length = CallStringUsr(*this);
+    } else {
+      Raise(ErrorCode::kTypeMismatch);
+    }
+    strings.SetTemporaryTop(static_cast<uint16_t>(top + length));
+    return length;
+  }
+  if (Variables::IsLetter(byte)) {
+    Variables& variables = interpreter_.variables();
+    if (variables.NameTypeAt(text.position()) != TypeCode::kString) {
+      Raise(ErrorCode::kTypeMismatch);
+    }
+    const VariableRef ref = variables.FindForReading();
+    const StringDescriptor descriptor = strings.Descriptor(ref.segment, ref.offset);
+    length = descriptor.length();
+    const uint16_t top = strings.ReserveTemporary(length);
+    // Reserving may compact the string space, so the descriptor is read after it.
+    const uint16_t source_segment = descriptor.location() == 0 ? variable_segment : text_segment;
+    const uint32_t from = Memory::Linear(source_segment, descriptor.text());
+    const uint32_t to = Memory::Linear(variable_segment, top);
+    for (uint32_t i = 0; i < length; ++i) memory.Write8(to + i, memory.Read8(from + i));
+    strings.SetTemporaryTop(static_cast<uint16_t>(top + length));
+    return length;
+  }
+  switch (byte) {
+    case token::kHexConstant:
+    case token::kIntegerConstant:
+    case token::kOctalConstant:
+    case token::kSingleConstant:
+    case token::kDoubleConstant:
+    case token::kLineNumber:
+    case token::kLinePointer:
+    case '(':
+    case '-':
+      Raise(ErrorCode::kTypeMismatch);
+    default:
+      Raise(ErrorCode::kSyntaxError);
+  }
+}
+
+}  // namespace basic

@@ -1,0 +1,98 @@
+// The evaluator's value registers: the Accumulator (value bytes end-aligned below their type,
+// with the GuardByte under them), the OperandRegister and the StringResult.
+//
+//   area index:  0       1  2  3  4  5  6  7  8
+//              +-------+--+--+--+--+--+--+--+--+
+//              | guard |        value          |
+//              +-------+--+--+--+--+--+--+--+--+
+//   integer:                            lo hi       (indices 7..8)
+//   single:                       m0 m1 m2 e        (indices 5..8)
+//   double:            m0 m1 m2 m3 m4 m5 m6 e       (indices 1..8)
+//
+// Because values end at the same byte, the last byte is always an integer's high byte or a
+// float's exponent, and a single widens to a double by clearing the four bytes below it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/machine_stack.h"
+#include "numeric/number.h"
+
+namespace basic {
+
+// The 8-byte value area with its GuardByte, shared by both numeric registers.
+class ValueArea {
+ public:
+  static constexpr int kValueBytes = 8;
+
+  // The value bytes of a value of `type` (2, 4 or 8 bytes), lowest first.
+  uint8_t* ValueBytes(TypeCode type) { return area_.data() + 1 + kValueBytes - SizeOf(type); }
+  const uint8_t* ValueBytes(TypeCode type) const {
+    return area_.data() + 1 + kValueBytes - SizeOf(type);
+  }
+  uint8_t& GuardByte() { return area_[0]; }
+
+  // Reads the end-aligned bytes as a value of `type`.
+  Number Read(TypeCode type) const;
+  // Writes `value` end-aligned; the bytes below it are left as they were.
+  void Write(Number value);
+
+  static constexpr uint8_t SizeOf(TypeCode type) {
+    return type == TypeCode::kString ? 4 : static_cast<uint8_t>(type);
+  }
+  void SwapWith(ValueArea& other) { area_.swap(other.area_); }
+
+ private:
+  std::array<uint8_t, 1 + kValueBytes> area_{};
+};
+
+// The numeric result register: a value area and the TypeCode that says how to read it. With
+// type 3 the value area plays no part; the string is described by the StringResult.
+class Accumulator {
+ public:
+  TypeCode type() const { return type_; }
+  bool IsString() const { return type_ == TypeCode::kString; }
+  // The value as a tagged number; only meaningful for a numeric type.
+  Number value() const { return area_.Read(type_); }
+  void Set(Number value) {
+    area_.Write(value);
+    type_ = value.type;
+  }
+  // Store integer result.
+  void SetInteger(int16_t value) { Set(Number::Of(value)); }
+  void SetString() { type_ = TypeCode::kString; }
+  ValueArea& area() { return area_; }
+  const ValueArea& area() const { return area_; }
+
+  // Pushes the value bytes as wide as the type, then the type byte (the evaluation level has
+  // already checked the room).
+  void Push(MachineStack& stack) const;
+
+ private:
+  ValueArea area_;
+  TypeCode type_ = TypeCode::kInteger;
+};
+
+// The left operand of a binary operator; it has no type of its own.
+class OperandRegister {
+ public:
+  Number Read(TypeCode type) const { return area_.Read(type); }
+  ValueArea& area() { return area_; }
+
+  // The inverse of Accumulator::Push: places the popped value end-aligned and returns its type.
+  TypeCode Pop(MachineStack& stack);
+
+ private:
+  ValueArea area_;
+};
+
+// The string produced by the last string evaluation: it normally lies in released temporary
+// space, so a caller consumes or copies it before evaluating another string.
+struct StringResult {
+  uint16_t length = 0;
+  uint16_t offset = 0;
+  uint16_t segment = 0;
+};
+
+}  // namespace basic

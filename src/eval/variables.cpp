@@ -1,0 +1,377 @@
+// Variables and arrays: reading names, searching and extending the chains, subscripts and the
+// ArrayData blocks, and the resets of the VariableSegment header.
+#include "eval/variables.h"
+
+#include <array>
+
+#include "core/interpreter.h"
+#include "core/machine_stack.h"
+#include "eval/evaluator.h"
+#include "numeric/conversion.h"
+#include "statements/string_space.h"
+
+namespace basic {
+
+namespace vs = variable_segment;
+
+namespace {
+
+// Only the letter and the next 15 characters of a name are significant.
+constexpr int kSignificantCharacters = 15;
+// A subscript list needs this much stack to spare; the saved name buffer and the return take
+// the bytes charged below it.
+constexpr uint16_t kSubscriptStackCheck = 52;
+constexpr uint16_t kSubscriptStackBytes = 22;
+constexpr int kLetters = 26;
+
+bool IsNameCharacter(uint8_t byte) {
+  return (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') || byte == '.';
+}
+
+// The type a suffix character names, or 0.
+uint8_t SuffixType(uint8_t byte) {
+  switch (byte) {
+    case '%': return static_cast<uint8_t>(TypeCode::kInteger);
+    case '!': return static_cast<uint8_t>(TypeCode::kSingle);
+    case '#': return static_cast<uint8_t>(TypeCode::kDouble);
+    case '$': return static_cast<uint8_t>(TypeCode::kString);
+    default: return 0;
+  }
+}
+
+uint16_t ValueSize(uint8_t type) {
+  return ValueArea::SizeOf(static_cast<TypeCode>(type));
+}
+
+}  // namespace
+
+TypeCode VariableRef::value_type() const {
+  uint8_t plain = type & static_cast<uint8_t>(~vs::kArrayMark);
+  if (plain > static_cast<uint8_t>(TypeCode::kDouble)) plain -= vs::kFunctionMark;
+  return static_cast<TypeCode>(plain);
+}
+
+Variables::Variables(Interpreter& interpreter) : interpreter_(interpreter) {}
+
+uint16_t Variables::segment() const { return interpreter_.work_area().VariableSegment(); }
+
+VariableSegmentHeader Variables::header() const {
+  return VariableSegmentHeader(interpreter_.memory(), segment());
+}
+
+void Variables::Reset(bool keep_declarations) {
+  WorkArea& work_area = interpreter_.work_area();
+  Memory& memory = interpreter_.memory();
+  VariableSegmentHeader h = header();
+  std::array<uint8_t, vs::kUsrTable> kept{};
+  memory.CopyOut(h.segment(), 0, kept.data(), kept.size());
+  memory.Fill(h.segment(), 0, vs::kVariableArea, 0);
+  for (int letter = 0; letter < kLetters; ++letter) {
+    uint8_t type = keep_declarations ? kept[letter] : static_cast<uint8_t>(TypeCode::kSingle);
+    h.SetByte(static_cast<uint16_t>(vs::kDefaultTypeTable + letter), type);
+  }
+  if (keep_declarations) {
+    h.SetByte(vs::kArraysUsed, kept[vs::kArraysUsed]);
+    h.SetByte(vs::kOptionBase, kept[vs::kOptionBase]);
+  }
+  h.SetWord(vs::kBaseOffsetWord, vs::kVariableArea);
+  h.SetVariableEnd(vs::kVariableArea);
+  h.SetTemporaryTop(vs::kVariableArea);
+  h.SetLimit(work_area.Word(work_area::kVariableLastOffset));
+  h.SetNextFreeParagraph(work_area.Word(work_area::kHighDataSegment));
+  h.SetWord(vs::kHoleTableStartWord, vs::kHoleTable);
+  h.SetHoleCount(0);
+  work_area.SetWord(work_area::kDefSegSegment, work_area.Word(work_area::kDefaultDefSeg));
+}
+
+// name := letter { letter | digit | "." } [ "%" | "!" | "#" | "$" ]
+void Variables::ReadName() {
+  TextScanner& text = interpreter_.text();
+  VariableSegmentHeader h = header();
+  const uint8_t first = text.PeekRaw();
+  if (!IsLetter(first)) Raise(ErrorCode::kSyntaxError);
+  text.NextRaw();
+  const int letter = first - 'A';
+  uint8_t length = 0;
+  while (IsNameCharacter(text.PeekRaw())) {
+    const uint8_t byte = text.NextRaw();
+    if (length < kSignificantCharacters) {
+      h.SetByte(static_cast<uint16_t>(vs::kNameBytes + length), byte);
+      ++length;
+    }
+  }
+  if (length % 2 != 0) h.SetByte(static_cast<uint16_t>(vs::kNameBytes + length++), 0);
+  uint8_t type = SuffixType(text.PeekRaw());
+  if (type != 0) {
+    text.NextRaw();
+  } else {
+    type = h.DefaultType(letter);
+  }
+  h.SetWord(vs::kNameLetter, static_cast<uint16_t>(letter));
+  h.SetByte(vs::kNameType, type);
+  h.SetByte(vs::kNameLength, length);
+}
+
+TypeCode Variables::NameTypeAt(uint16_t position) const {
+  const TextScanner& text = interpreter_.text();
+  const uint8_t first = text.ByteAt(position);
+  if (!IsLetter(first)) return TypeCode::kInteger;
+  ++position;
+  while (IsNameCharacter(text.ByteAt(position))) ++position;
+  const uint8_t type = SuffixType(text.ByteAt(position));
+  if (type != 0) return static_cast<TypeCode>(type);
+  return static_cast<TypeCode>(header().DefaultType(first - 'A'));
+}
+
+uint16_t Variables::SearchChain(uint16_t head_word) const {
+  const Memory& memory = interpreter_.memory();
+  const uint16_t seg = segment();
+  const uint16_t link = memory.Read16(seg, head_word);
+  if (link == 0) return 0;
+  const uint8_t type = memory.Read8(seg, vs::kNameType);
+  const uint8_t length = memory.Read8(seg, vs::kNameLength);
+  uint16_t entry = static_cast<uint16_t>(vs::kVariableArea + link);
+  for (;;) {
+    if (memory.Read8(seg, entry) == type && memory.Read8(seg, static_cast<uint16_t>(entry + 1)) == length) {
+      bool same = true;
+      for (uint16_t i = 0; i < length && same; ++i) {
+        same = memory.Read8(seg, static_cast<uint16_t>(entry + 2 + i)) ==
+               memory.Read8(seg, static_cast<uint16_t>(vs::kNameBytes + i));
+      }
+      if (same) return entry;
+    }
+    const uint16_t next = memory.Read16(seg, static_cast<uint16_t>(entry - 2));
+    if (next == 0) return 0;
+    entry = static_cast<uint16_t>(entry + next);
+  }
+}
+
+uint16_t Variables::CreateEntry(uint16_t head_word, uint8_t type_byte, uint16_t value_bytes) {
+  Memory& memory = interpreter_.memory();
+  const uint16_t seg = segment();
+  VariableSegmentHeader h = header();
+  const uint8_t length = h.Byte(vs::kNameLength);
+  const uint16_t size = static_cast<uint16_t>(4 + length + value_bytes);
+  auto fits = [&] { return uint32_t{h.VariableEnd()} + size <= h.Limit(); };
+  if (!fits()) {
+    interpreter_.strings().CompactStrings();
+    if (!fits()) Raise(ErrorCode::kOutOfMemory);
+  }
+  const uint16_t start = h.VariableEnd();
+  const uint16_t entry = static_cast<uint16_t>(start + 2);
+  h.SetVariableEnd(static_cast<uint16_t>(start + size));
+  h.SetTemporaryTop(static_cast<uint16_t>(h.TemporaryTop() + size));
+  memory.Fill(seg, start, size, 0);
+  memory.Write8(seg, entry, type_byte);
+  memory.Write8(seg, static_cast<uint16_t>(entry + 1), length);
+  memory.Move(seg, static_cast<uint16_t>(entry + 2), vs::kNameBytes, length);
+  // Link the new entry behind the last one of its chain.
+  uint16_t link = memory.Read16(seg, head_word);
+  if (link == 0) {
+    memory.Write16(seg, head_word, static_cast<uint16_t>(entry - vs::kVariableArea));
+  } else {
+    uint16_t last = static_cast<uint16_t>(vs::kVariableArea + link);
+    while ((link = memory.Read16(seg, static_cast<uint16_t>(last - 2))) != 0) {
+      last = static_cast<uint16_t>(last + link);
+    }
+    memory.Write16(seg, static_cast<uint16_t>(last - 2), static_cast<uint16_t>(entry - last));
+  }
+  return entry;
+}
+
+VariableRef Variables::ZeroArea(uint8_t type_byte) const {
+  return VariableRef{segment(), vs::kZeroArea, type_byte, 0};
+}
+
+VariableRef Variables::FindSimple(Mode mode, uint8_t type_mark) {
+  VariableSegmentHeader h = header();
+  const uint8_t type = static_cast<uint8_t>(h.Byte(vs::kNameType) + type_mark);
+  h.SetByte(vs::kNameType, type);
+  const uint16_t head = VariableSegmentHeader::SimpleChainWord(h.Word(vs::kNameLetter));
+  uint16_t entry = SearchChain(head);
+  const uint8_t plain = static_cast<uint8_t>(type - type_mark);
+  const uint16_t value_bytes = type_mark != 0 ? 4 : ValueSize(plain);
+  if (entry == 0) {
+    if (mode == Mode::kRead) return ZeroArea(type);
+    entry = CreateEntry(head, type, value_bytes);
+  }
+  const uint16_t value = static_cast<uint16_t>(entry + 2 + h.Byte(vs::kNameLength));
+  if (mode == Mode::kAssign && plain == static_cast<uint8_t>(TypeCode::kString) &&
+      interpreter_.memory().Read8(segment(), static_cast<uint16_t>(value + 1)) != 0) {
+    Raise(ErrorCode::kIllegalFunctionCall);
+  }
+  return VariableRef{segment(), value, type, entry};
+}
+
+VariableRef Variables::FindArrayElement(Mode mode) {
+  Interpreter& in = interpreter_;
+  Memory& memory = in.memory();
+  MachineStack& stack = in.stack();
+  TextScanner& text = in.text();
+  VariableSegmentHeader h = header();
+  const uint16_t seg = segment();
+  StackCharge charge(stack, kSubscriptStackCheck, kSubscriptStackBytes);
+
+  // The name buffer is kept aside while the subscripts are evaluated: they may name arrays.
+  std::array<uint8_t, vs::kNameBufferBytes> name{};
+  memory.CopyOut(seg, vs::kNameLetter, name.data(), name.size());
+  const bool dim = h.DimFlag();
+  const uint8_t base = h.OptionBase();
+  text.NextRaw();  // "("
+  uint16_t dimensions = 0;
+  const uint16_t counts_top = stack.pointer();
+  for (;;) {
+    h.SetByte(vs::kDimFlag, 0);
+    const int16_t subscript = in.evaluator().EvaluateInteger();
+    h.SetByte(vs::kDimFlag, dim ? 1 : 0);
+    memory.CopyIn(seg, vs::kNameLetter, name.data(), name.size());
+    if (subscript < 0 || (base == 1 && subscript == 0)) Raise(ErrorCode::kSubscriptOutOfRange);
+    stack.Check(2);
+    stack.Push16(static_cast<uint16_t>(subscript + 1 - base));
+    ++dimensions;
+    const uint8_t separator = text.Next();
+    if (separator == ')') break;
+    if (separator != ',') Raise(ErrorCode::kSyntaxError);
+  }
+  // The needed counts, first dimension first.
+  auto needed = [&](uint16_t i) {
+    return memory.Read16(stack.segment(), static_cast<uint16_t>(counts_top - 2 * (i + 1)));
+  };
+  h.SetByte(vs::kArraysUsed, 1);
+  const uint8_t plain = h.Byte(vs::kNameType);
+  const uint8_t type = static_cast<uint8_t>(plain | vs::kArrayMark);
+  h.SetByte(vs::kNameType, type);
+  h.SetWord(vs::kSubscriptCount, dimensions);
+  const uint16_t element_size = ValueSize(plain);
+  const uint16_t head = VariableSegmentHeader::ArrayChainWord(h.Word(vs::kNameLetter));
+  const uint8_t name_length = h.Byte(vs::kNameLength);
+  uint16_t entry = SearchChain(head);
+
+  if (entry != 0) {
+    if (dim) Raise(ErrorCode::kDuplicateDefinition);
+  } else {
+    // Counts of the new array: the bounds written under DIM, the automatic 10 otherwise.
+    const uint16_t automatic = static_cast<uint16_t>(11 - base);
+    uint64_t data_size = element_size;
+    for (uint16_t i = 0; i < dimensions; ++i) {
+      const uint16_t count = dim ? needed(i) : automatic;
+      if (!dim && needed(i) > automatic) Raise(ErrorCode::kSubscriptOutOfRange);
+      data_size *= count;
+      if (data_size + 15 > 0xFFFF) Raise(ErrorCode::kOutOfArraySpace);
+    }
+    const uint16_t paragraphs = static_cast<uint16_t>((data_size + 15) / 16);
+    const WorkArea& work_area = in.work_area();
+    const uint32_t high_end = uint32_t{work_area.Word(work_area::kHighDataSegment)} +
+                              work_area.Word(work_area::kHighDataParagraphs);
+    const uint16_t block = h.NextFreeParagraph();
+    if (uint32_t{block} + paragraphs > high_end) Raise(ErrorCode::kOutOfArraySpace);
+    h.SetWord(vs::kArrayDataSize, static_cast<uint16_t>(data_size));
+    h.SetWord(vs::kArrayNewEnd, static_cast<uint16_t>(block + paragraphs));
+    if (mode == Mode::kRead) return ZeroArea(type);
+    entry = CreateEntry(head, type, static_cast<uint16_t>(6 + 2 * dimensions));
+    uint16_t field = static_cast<uint16_t>(entry + 2 + name_length);
+    memory.Write16(seg, field, dimensions);
+    for (uint16_t i = 0; i < dimensions; ++i) {
+      const uint16_t count = dim ? needed(i) : automatic;
+      memory.Write16(seg, static_cast<uint16_t>(field + 2 + 2 * (dimensions - 1 - i)), count);
+    }
+    field = static_cast<uint16_t>(field + 2 + 2 * dimensions);
+    memory.Write16(seg, field, static_cast<uint16_t>(data_size));
+    memory.Write16(seg, static_cast<uint16_t>(field + 2), block);
+    h.SetNextFreeParagraph(static_cast<uint16_t>(block + paragraphs));
+    memory.Fill(block, 0, paragraphs * size_t{16}, 0);
+  }
+
+  // Element address: the stored counts run last dimension first.
+  const uint16_t field = static_cast<uint16_t>(entry + 2 + name_length);
+  if (memory.Read16(seg, field) != dimensions) Raise(ErrorCode::kSubscriptOutOfRange);
+  uint32_t index = 0;
+  for (uint16_t i = 0; i < dimensions; ++i) {
+    const uint16_t count =
+        memory.Read16(seg, static_cast<uint16_t>(field + 2 + 2 * (dimensions - 1 - i)));
+    const uint16_t want = needed(i);
+    if (want > count) Raise(ErrorCode::kSubscriptOutOfRange);
+    index = index * count + (want - 1u);
+  }
+  const uint16_t block =
+      memory.Read16(seg, static_cast<uint16_t>(field + 2 + 2 * dimensions + 2));
+  return VariableRef{block, static_cast<uint16_t>(index * element_size), type, entry};
+}
+
+VariableRef Variables::Find(Mode mode) {
+  VariableSegmentHeader h = header();
+  h.SetByte(vs::kLookupMode, mode == Mode::kRead ? vs::kLookupRead : vs::kLookupCreate);
+  ReadName();
+  if (interpreter_.text().Peek() == '(') return FindArrayElement(mode);
+  return FindSimple(mode, 0);
+}
+
+VariableRef Variables::FindForReading() { return Find(Mode::kRead); }
+VariableRef Variables::FindOrCreate() { return Find(Mode::kCreate); }
+
+VariableRef Variables::FindForAssignment() {
+  VariableRef ref = Find(Mode::kAssign);
+  if (ref.is_array_element() && ref.value_type() == TypeCode::kString &&
+      interpreter_.memory().Read8(ref.segment, static_cast<uint16_t>(ref.offset + 1)) != 0) {
+    Raise(ErrorCode::kIllegalFunctionCall);
+  }
+  return ref;
+}
+
+VariableRef Variables::FindFunction() {
+  ReadName();
+  VariableRef ref = FindSimple(Mode::kRead, vs::kFunctionMark);
+  if (!ref.exists()) Raise(ErrorCode::kUndefinedUserFunction);
+  return ref;
+}
+
+VariableRef Variables::FindOrCreateFunction() {
+  ReadName();
+  return FindSimple(Mode::kCreate, vs::kFunctionMark);
+}
+
+uint16_t Variables::FindArrayEntry() {
+  ReadName();
+  VariableSegmentHeader h = header();
+  h.SetByte(vs::kNameType, static_cast<uint8_t>(h.Byte(vs::kNameType) | vs::kArrayMark));
+  return SearchChain(VariableSegmentHeader::ArrayChainWord(h.Word(vs::kNameLetter)));
+}
+
+Number Variables::ReadNumber(const VariableRef& ref) const {
+  const Memory& memory = interpreter_.memory();
+  uint8_t bytes[8];
+  const TypeCode type = ref.value_type();
+  memory.CopyOut(ref.segment, ref.offset, bytes, ValueArea::SizeOf(type));
+  switch (type) {
+    case TypeCode::kInteger: return Number::Of(static_cast<int16_t>(bytes[0] | bytes[1] << 8));
+    case TypeCode::kSingle: return Number::Of(Single::FromBytes(bytes));
+    case TypeCode::kDouble: return Number::Of(Double::FromBytes(bytes));
+    default: Raise(ErrorCode::kTypeMismatch);
+  }
+}
+
+void Variables::WriteNumber(const VariableRef& ref, Number value) {
+  const TypeCode type = ref.value_type();
+  ValueArea area;
+  area.Write(ConvertNumber(value, type));
+  interpreter_.memory().CopyIn(ref.segment, ref.offset, area.ValueBytes(type),
+                               ValueArea::SizeOf(type));
+}
+
+void Variables::SetDefaultType(int letter, TypeCode type) {
+  header().SetByte(static_cast<uint16_t>(vs::kDefaultTypeTable + letter), static_cast<uint8_t>(type));
+}
+TypeCode Variables::DefaultType(int letter) const {
+  return static_cast<TypeCode>(header().DefaultType(letter));
+}
+uint8_t Variables::OptionBase() const { return header().OptionBase(); }
+bool Variables::ArraysUsed() const { return header().Byte(vs::kArraysUsed) != 0; }
+void Variables::SetOptionBase(uint8_t base) {
+  VariableSegmentHeader h = header();
+  h.SetByte(vs::kOptionBase, base);
+  h.SetByte(vs::kArraysUsed, 1);
+}
+void Variables::SetDimFlag(bool on) { header().SetByte(vs::kDimFlag, on ? 1 : 0); }
+void Variables::SetArraysUsed() { header().SetByte(vs::kArraysUsed, 1); }
+
+}  // namespace basic

@@ -1,0 +1,38 @@
+// The batch front-end's screen: writes the rows of the emulated text screen to a stream as
+// the cursor leaves them, so that stdout reads as what appeared on the screen.
+#pragma once
+
+#include <array>
+#include <cstdio>
+
+#include "platform/host_interfaces.h"
+#include "platform/memory.h"
+
+namespace basic {
+
+// A row is dirty once teletype output put a character into it; writing it clears the flag.
+// Every line feed writes the row it leaves; any other row change, and rows about to be
+// cleared or scrolled away, write the rows that are dirty; Finish writes the cursor row if dirty.
+class BatchTranscript : public ScreenHost {
+ public:
+  // Reads the rows from the screen shadow in `memory`; writes them to `out`.
+  BatchTranscript(const Memory& memory, std::FILE* out);
+
+  void TeletypeChar(int row) override;
+  void LineFeed(int row) override;
+  void CursorRowChanging(int old_row, int new_row) override;
+  void RowsChanging(int first_row, int last_row) override;
+
+  // End of the session: writes the cursor's row if it is dirty and flushes the stream.
+  void Finish();
+
+ private:
+  void WriteRow(int row);
+  void WriteRowIfDirty(int row);
+
+  const Memory& memory_;
+  std::FILE* out_;
+  std::array<bool, 26> dirty_{};  // indexed by 1-based row
+};
+
+}  // namespace basic

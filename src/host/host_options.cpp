@@ -1,0 +1,199 @@
+// The host command line: options, drive mappings and the DOS command tail.
+#include "host/host_options.h"
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+#include "host/command_tail.h"
+
+namespace basic {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The canonical form of a host directory, or nothing when it is not a directory.
+std::optional<std::string> DirectoryPath(const std::string& text) {
+  std::error_code error;
+  fs::path path = fs::weakly_canonical(fs::absolute(text, error), error);
+  if (error || !fs::is_directory(path, error)) return std::nullopt;
+  return path.string();
+}
+
+// Walks the arguments, taking option values from "--name=value", "--name value", "-xvalue" or
+// "-x value".
+class OptionReader {
+ public:
+  explicit OptionReader(const std::vector<std::string>& args) : args_(args) {}
+
+  ParsedCommandLine Parse(const std::string& current_directory) {
+    result_.options.drives.Map('A', current_directory);
+    size_t i = 0;
+    while (i < args_.size() && result_.action == ParsedCommandLine::Action::kRun) {
+      const std::string& arg = args_[i];
+      if (arg == "--") {
+        ++i;
+        break;
+      }
+      if (arg.size() < 2 || arg[0] != '-') break;  // the program or the first tail word
+      i = arg[1] == '-' ? LongOption(i) : ShortOptions(i);
+    }
+    if (result_.action != ParsedCommandLine::Action::kRun) return result_;
+    std::vector<std::string> words(args_.begin() + static_cast<long>(i), args_.end());
+    CommandTail tail = BuildCommandTail(words, explicit_a_, result_.options.drives);
+    if (!tail.error.empty()) return Fail(tail.error);
+    result_.options.command_tail = tail.text;
+    return result_;
+  }
+
+ private:
+  // Handles args_[i], a "--name[=value]" option; returns the index of the next argument.
+  size_t LongOption(size_t i) {
+    std::string_view arg = args_[i];
+    size_t equals = arg.find('=');
+    std::string name(arg.substr(0, equals));
+    std::optional<std::string> value;
+    if (equals != std::string_view::npos) value = std::string(arg.substr(equals + 1));
+    bool takes_value =
+        name == "--interface" || name == "--keys" || name == "--drive" || name == "--lpt";
+    if (!takes_value) {
+      if (value) {
+        Fail("option " + name + " takes no value");
+      } else if (name == "--quiet") {
+        result_.options.quiet = true;
+      } else if (name == "--help") {
+        result_.action = ParsedCommandLine::Action::kHelp;
+      } else if (name == "--version") {
+        result_.action = ParsedCommandLine::Action::kVersion;
+      } else {
+        Fail("unknown option " + name + " (try --help)");
+      }
+      return i + 1;
+    }
+    if (!value) {
+      if (i + 1 >= args_.size()) {
+        Fail("option " + name + " needs a value");
+        return i + 1;
+      }
+      value = args_[++i];
+    }
+    ApplyValue(name, *value);
+    return i + 1;
+  }
+
+  // Handles args_[i], a cluster of short options such as "-q" or "-ibatch".
+  size_t ShortOptions(size_t i) {
+    const std::string& arg = args_[i];
+    for (size_t k = 1; k < arg.size(); ++k) {
+      char c = arg[k];
+      if (c == 'q') {
+        result_.options.quiet = true;
+      } else if (c == 'h') {
+        result_.action = ParsedCommandLine::Action::kHelp;
+      } else if (c == 'i') {
+        if (k + 1 < arg.size()) {
+          ApplyValue("--interface", arg.substr(k + 1));
+        } else if (i + 1 < args_.size()) {
+          ApplyValue("--interface", args_[++i]);
+        } else {
+          Fail("option -i needs a value");
+        }
+        return i + 1;
+      } else {
+        Fail(std::string("unknown option -") + c + " (try --help)");
+        return i + 1;
+      }
+    }
+    return i + 1;
+  }
+
+  void ApplyValue(const std::string& name, const std::string& value) {
+    HostOptions& options = result_.options;
+    if (name == "--interface") {
+      if (value == "batch") {
+        options.interface = Interface::kBatch;
+      } else if (value == "terminal") {
+        options.interface = Interface::kTerminal;
+      } else if (value == "window") {
+        options.interface = Interface::kWindow;
+      } else {
+        Fail("unknown interface '" + value + "' (batch, terminal or window)");
+      }
+    } else if (name == "--keys") {
+      options.has_key_script = true;
+      options.key_script = value;
+    } else if (name == "--lpt") {
+      if (value.empty()) Fail("option --lpt needs a file name");
+      options.printer_file = value;
+    } else {
+      MapDrive(value);
+    }
+  }
+
+  // "--drive L:DIR".
+  void MapDrive(const std::string& value) {
+    char letter = value.empty() ? 0 : value[0];
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    if (value.size() < 3 || letter < 'A' || letter > 'Z' || value[1] != ':') {
+      Fail("bad drive mapping '" + value + "' (expected L:DIR, such as A:/home/me/basic)");
+      return;
+    }
+    std::optional<std::string> directory = DirectoryPath(value.substr(2));
+    if (!directory) {
+      Fail("drive " + std::string(1, letter) + ": " + value.substr(2) + " is not a directory");
+      return;
+    }
+    result_.options.drives.Map(letter, *directory);
+    if (letter == 'A') explicit_a_ = true;
+  }
+
+  ParsedCommandLine& Fail(const std::string& message) {
+    if (result_.action == ParsedCommandLine::Action::kError) return result_;
+    result_.action = ParsedCommandLine::Action::kError;
+    result_.error = message;
+    return result_;
+  }
+
+  const std::vector<std::string>& args_;
+  ParsedCommandLine result_;
+  bool explicit_a_ = false;
+};
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
+                                   const std::string& current_directory) {
+  return OptionReader(args).Parse(current_directory);
+}
+
+std::string HelpText() {
+  return "Usage: basic [OPTION]... [PROGRAM] [DOS-TAIL]...\n"
+         "Starts the BASIC interpreter. PROGRAM (a host file) is run at once; its directory\n"
+         "becomes drive A:. The other words form the DOS command tail, such as /F:5 for five\n"
+         "file slots, or \"NAME\" for a program on drive A:. A word beginning with / is a\n"
+         "DOS switch, so name PROGRAM by a relative path.\n"
+         "\n"
+         "  -i, --interface KIND  batch, terminal or window (default: terminal when standard\n"
+         "                        input and output are terminals, batch otherwise)\n"
+         "      --keys FILE       take the keys from a key script (- for standard input)\n"
+         "      --drive L:DIR     map drive L: to the host directory DIR (repeatable;\n"
+         "                        A: is the current directory unless mapped)\n"
+         "      --lpt FILE        append printer output to FILE (default: LPT1.OUT in the\n"
+         "                        current directory)\n"
+         "  -q, --quiet           no banner; end the session when the program named on the\n"
+         "                        command line returns to Ready\n"
+         "  -h, --help            show this help and exit\n"
+         "      --version         show the version and exit\n"
+         "\n"
+         "Key scripts: plain text is typed as it stands, a newline is Enter, {{ is a {.\n"
+         "Named keys: {F1}..{F10} {S-F1}..{S-F10} {UP} {DOWN} {LEFT} {RIGHT} {HOME} {INS}\n"
+         "{DEL} {BS} {TAB} {ESC} {ENTER} {C-A}..{C-Z} (Ctrl) {A-A}..{A-Z} (Alt).\n"
+         "{WAIT n} holds the keys behind it until n more statements have run.\n"
+         "\n"
+         "Exit status: 0 at the end of a session, 2 for a bad command line or key script.\n";
+}
+
+std::string VersionText() { return "basic 0.1 (BASIC [MS-DOS] Ver 1.35)\n"; }
+
+}  // namespace basic

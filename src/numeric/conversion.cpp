@@ -1,0 +1,132 @@
+// Conversions between the numeric types and the shared integer rounding rule.
+#include "numeric/conversion.h"
+
+#include <bit>
+#include <cstdint>
+
+#include "core/basic_error.h"
+
+namespace basic {
+namespace {
+
+// A non-zero 16-bit magnitude normalised into a single (exponent 0x90 for bit 15).
+Single SingleFromMagnitude(uint16_t magnitude, bool negative) {
+  if (magnitude == 0) return Single{};
+  const int leading_zeros = std::countl_zero(magnitude);
+  const uint32_t mantissa = uint32_t{magnitude} << (8 + leading_zeros);
+  return Single{static_cast<uint32_t>(0x90 - leading_zeros) << 24 |
+                (negative ? Single::kSignBit : 0) | (mantissa & Single::kMantissaMask)};
+}
+
+// The magnitude of a single rounded to a whole number, halves up; kOverflow from 65536 on
+// (exponent above 0x90). The result can be 65536 only through the rounding.
+uint32_t RoundedMagnitude(Single value) {
+  const int exponent = value.exponent();
+  if (exponent < 0x80) return 0;
+  if (exponent > 0x90) Raise(ErrorCode::kOverflow);
+  const int shift = 0x98 - exponent;  // mantissa bits below the units bit
+  const uint32_t mantissa = value.mantissa();
+  return (mantissa >> shift) + (mantissa >> (shift - 1) & 1);
+}
+
+}  // namespace
+
+Single SingleFromInteger(int16_t value) {
+  const bool negative = value < 0;
+  return SingleFromMagnitude(static_cast<uint16_t>(negative ? -value : value), negative);
+}
+
+Single SingleFromUnsignedWord(uint16_t value) { return SingleFromMagnitude(value, false); }
+
+Single SingleFromDouble(Double value) {
+  if (value.IsZero()) return Single{};
+  const uint64_t mantissa = value.mantissa();
+  uint32_t top = static_cast<uint32_t>(mantissa >> 32);
+  int exponent = value.exponent();
+  if (mantissa >> 31 & 1) {
+    ++top;
+    if (top == 0x1000000) {
+      top = 0x800000;
+      if (++exponent > 255) Raise(ErrorCode::kOverflow);
+    }
+  }
+  return Single{static_cast<uint32_t>(exponent) << 24 | (value.negative() ? Single::kSignBit : 0) |
+                (top & Single::kMantissaMask)};
+}
+
+// A single sits in the top four bytes of a double; the lower mantissa bytes are zero.
+Double DoubleFromSingle(Single value) { return Double{uint64_t{value.bits} << 32}; }
+
+Double DoubleFromInteger(int16_t value) { return DoubleFromSingle(SingleFromInteger(value)); }
+
+int16_t IntegerFromSingle(Single value) {
+  const uint32_t magnitude = RoundedMagnitude(value);
+  if (value.negative()) {
+    if (magnitude > 32768) Raise(ErrorCode::kOverflow);
+    return static_cast<int16_t>(-static_cast<int32_t>(magnitude));
+  }
+  if (magnitude > 32767) Raise(ErrorCode::kOverflow);
+  return static_cast<int16_t>(magnitude);
+}
+
+int16_t IntegerFromDouble(Double value) { return IntegerFromSingle(SingleFromDouble(value)); }
+
+int16_t ToInteger(Number value) {
+  switch (value.type) {
+    case TypeCode::kInteger: return value.AsInteger();
+    case TypeCode::kSingle: return IntegerFromSingle(value.AsSingle());
+    case TypeCode::kDouble: return IntegerFromDouble(value.AsDouble());
+    default: Raise(ErrorCode::kTypeMismatch);
+  }
+}
+
+Single ToSingle(Number value) {
+  switch (value.type) {
+    case TypeCode::kInteger: return SingleFromInteger(value.AsInteger());
+    case TypeCode::kSingle: return value.AsSingle();
+    case TypeCode::kDouble: return SingleFromDouble(value.AsDouble());
+    default: Raise(ErrorCode::kTypeMismatch);
+  }
+}
+
+Double ToDouble(Number value) {
+  switch (value.type) {
+    case TypeCode::kInteger: return DoubleFromInteger(value.AsInteger());
+    case TypeCode::kSingle: return DoubleFromSingle(value.AsSingle());
+    case TypeCode::kDouble: return value.AsDouble();
+    default: Raise(ErrorCode::kTypeMismatch);
+  }
+}
+
+uint16_t ToUnsignedWord(Number value) {
+  if (value.type == TypeCode::kInteger) return static_cast<uint16_t>(value.AsInteger());
+  const Single single = ToSingle(value);
+  const uint32_t magnitude = RoundedMagnitude(single);
+  if (single.negative()) {
+    if (magnitude > 32768) Raise(ErrorCode::kOverflow);
+    return static_cast<uint16_t>(-magnitude);
+  }
+  if (magnitude > 65535) Raise(ErrorCode::kOverflow);
+  return static_cast<uint16_t>(magnitude);
+}
+
+Number ConvertNumber(Number value, TypeCode type) {
+  switch (type) {
+    case TypeCode::kInteger: return Number::Of(ToInteger(value));
+    case TypeCode::kSingle: return Number::Of(ToSingle(value));
+    case TypeCode::kDouble: return Number::Of(ToDouble(value));
+    case TypeCode::kUnsignedWord: return Number::Of(static_cast<int16_t>(ToUnsignedWord(value)));
+    default: Raise(ErrorCode::kTypeMismatch);
+  }
+}
+
+TypeCode PromotePair(Number& left, Number& right) {
+  if (left.type < right.type) {
+    left = ConvertNumber(left, right.type);
+  } else if (right.type < left.type) {
+    right = ConvertNumber(right, left.type);
+  }
+  return left.type;
+}
+
+}  // namespace basic

@@ -1,0 +1,176 @@
+// Double-precision add, multiply, divide, compare and the steps by ten, on a 64-bit working
+// field: the 56 mantissa bits with the leading bit explicit, over the GuardByte.
+#include "numeric/double_arithmetic.h"
+
+#include <bit>
+#include <cstdint>
+#include <utility>
+
+#include "core/basic_error.h"
+#include "numeric/float_constants.h"
+
+namespace basic {
+namespace {
+
+constexpr int kLargestExponent = 255;
+constexpr uint64_t kTopBit = uint64_t{1} << 63;
+
+// The eight bits below the mantissa in the working field.
+constexpr uint8_t GuardByte(uint64_t field) { return static_cast<uint8_t>(field); }
+
+Double Pack(uint64_t mantissa, int exponent, bool negative) {
+  return Double{static_cast<uint64_t>(exponent) << 56 | (negative ? Double::kSignBit : 0) |
+                (mantissa & Double::kMantissaMask)};
+}
+
+// The add's rounding: bit 7 of the GuardByte rounds the mantissa up.
+Double RoundGuardAndPack(uint64_t field, int exponent, bool negative) {
+  uint64_t mantissa = field >> 8;
+  if (GuardByte(field) & 0x80) {
+    ++mantissa;
+    if (mantissa == uint64_t{1} << 56) {
+      mantissa = Double::kLeadingBit;
+      ++exponent;
+    }
+  }
+  if (exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
+  return Pack(mantissa, exponent, negative);
+}
+
+// The multiply's and divide's rounding: a constant added at the guard level (0x82, or 0x84
+// when the result was shifted left, since the truncation below it then counts double); a
+// carry out of the top shifts the field right.
+Double AddRoundingAndPack(uint64_t field, bool shifted, int exponent, bool negative) {
+  const uint64_t rounding = shifted ? 0x84 : 0x82;
+  uint64_t rounded = field + rounding;
+  if (rounded < field) {
+    rounded = rounded >> 1 | kTopBit;
+    ++exponent;
+  }
+  if (exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
+  return Pack(rounded >> 8, exponent, negative);
+}
+
+}  // namespace
+
+Double DoubleAdd(Double left, Double right) {
+  if (right.IsZero()) return left;
+  if (left.IsZero()) return right;
+  Double larger = right;
+  Double smaller = left;
+  if (left.exponent() > right.exponent()) std::swap(larger, smaller);
+  const int shift = larger.exponent() - smaller.exponent();
+  if (shift >= 63) return larger;
+
+  int exponent = larger.exponent();
+  bool negative = larger.negative();
+  const uint64_t big = larger.mantissa() << 8;
+  const uint64_t small = (smaller.mantissa() << 8) >> shift;
+  uint64_t field;
+  if (larger.negative() == smaller.negative()) {
+    field = big + small;
+    if (field < big) {  // carry out of the top
+      if (++exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
+      field = field >> 1 | kTopBit;
+    }
+  } else {
+    field = big - small;
+    if (small > big) {
+      negative = !negative;
+      field = small - big;
+    }
+    if (field == 0) return Double{};
+    const int leading_zeros = std::countl_zero(field);
+    exponent -= leading_zeros;
+    if (exponent <= 0) return Double{};
+    field <<= leading_zeros;
+  }
+  return RoundGuardAndPack(field, exponent, negative);
+}
+
+Double DoubleSubtract(Double left, Double right) { return DoubleAdd(left, DoubleNegate(right)); }
+
+Double DoubleMultiply(Double left, Double right) {
+  if (left.IsZero() || right.IsZero()) return Double{};
+  int exponent = left.exponent() + right.exponent() - 128;
+  if (exponent <= 0) return Double{};
+  if (exponent > kLargestExponent + 1) Raise(ErrorCode::kOverflow);
+  const bool negative = left.negative() != right.negative();
+
+  // Each mantissa over a zero GuardByte, as four 16-bit words a[0] (lowest) .. a[3].
+  const uint64_t a_field = left.mantissa() << 8;
+  const uint64_t b_field = right.mantissa() << 8;
+  uint64_t a[4], b[4];
+  for (int i = 0; i < 4; ++i) {
+    a[i] = a_field >> (16 * i) & 0xFFFF;
+    b[i] = b_field >> (16 * i) & 0xFFFF;
+  }
+  // The result holds the product from weight 2^64 up. Products with i + j <= 2 are not formed;
+  // those with i + j = 3 reach only their high word into the result.
+  unsigned __int128 sum = 0;
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 3 - i; j < 4; ++j) {
+      const unsigned __int128 partial = a[i] * b[j];
+      const int weight = 16 * (i + j) - 64;
+      sum += weight < 0 ? partial >> -weight : partial << weight;
+    }
+  }
+  uint64_t field = static_cast<uint64_t>(sum);
+  bool shifted = false;
+  if (!(field & kTopBit)) {
+    field <<= 1;
+    shifted = true;
+    if (--exponent == 0) return Double{};
+  }
+  return AddRoundingAndPack(field, shifted, exponent, negative);
+}
+
+Double DoubleDivide(Double left, Double right) {
+  if (left.IsZero()) return Double{};
+  if (right.IsZero()) Raise(ErrorCode::kDivisionByZero);
+  int exponent = left.exponent() - right.exponent() + 128;
+  if (exponent <= 0) return Double{};
+  if (exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
+  const bool negative = left.negative() != right.negative();
+
+  // 58 quotient bits of a restoring division, placed at the top of the working field. The
+  // exponent is raised first and taken back when the quotient's top bit is 0.
+  ++exponent;
+  const unsigned __int128 dividend = static_cast<unsigned __int128>(left.mantissa()) << 57;
+  const uint64_t quotient = static_cast<uint64_t>(dividend / right.mantissa());
+  uint64_t field = quotient << 6;
+  bool shifted = false;
+  if (!(field & kTopBit)) {
+    field <<= 1;
+    shifted = true;
+    --exponent;
+  }
+  return AddRoundingAndPack(field, shifted, exponent, negative);
+}
+
+int DoubleCompare(Double left, Double right) {
+  if (left.IsZero()) {
+    if (right.IsZero()) return 0;
+    return right.negative() ? 1 : -1;
+  }
+  if (left.negative() != right.negative()) return left.negative() ? -1 : 1;
+  if (left.bits == right.bits) return 0;
+  const int magnitude_order = left.bits < right.bits ? -1 : 1;
+  return left.negative() ? -magnitude_order : magnitude_order;
+}
+
+Double DoubleTimesTen(Double value) {
+  if (value.IsZero()) return value;
+  constexpr uint64_t kBelowExponent = (uint64_t{1} << 56) - 1;
+  const int quadrupled = value.exponent() + 2;
+  if (quadrupled > kLargestExponent) Raise(ErrorCode::kOverflow);
+  const Double four_times{(value.bits & kBelowExponent) | static_cast<uint64_t>(quadrupled) << 56};
+  const Double five_times = DoubleAdd(four_times, value);
+  const int doubled = five_times.exponent() + 1;
+  if (doubled > kLargestExponent) Raise(ErrorCode::kOverflow);
+  return Double{(five_times.bits & kBelowExponent) | static_cast<uint64_t>(doubled) << 56};
+}
+
+Double DoubleDivideByTen(Double value) { return DoubleDivide(value, kDoubleTen); }
+
+}  // namespace basic

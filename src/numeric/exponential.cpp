@@ -1,0 +1,121 @@
+// LOG for both float types; EXP and the power routine, both computed in double precision.
+#include "numeric/exponential.h"
+
+#include "core/basic_error.h"
+#include "numeric/conversion.h"
+#include "numeric/float_traits.h"
+#include "numeric/number_arithmetic.h"
+
+namespace basic {
+namespace {
+
+// ln x for x > 0: x = f 2^n with f in 0.7071..1.4142, log2 f from the series in
+// t = (f - 1) / (f + 1), then (log2 f + n) ln 2.
+template <typename Float>
+Float Logarithm(Float x) {
+  using Ops = FloatTraits<Float>;
+  const bool upper_half = x.mantissa() >= Ops::kOneOverRootTwo.mantissa();
+  const int f_exponent = upper_half ? 0x80 : 0x81;
+  const Float f = WithExponent(x, f_exponent);
+  const Float n = Ops::FromInteger(static_cast<int16_t>(x.exponent() - f_exponent));
+  const Float t = Ops::Divide(Ops::Subtract(f, Ops::kOne), Ops::Add(f, Ops::kOne));
+  const Float log2_f = OddPolynomial(t, Ops::kLogCoefficients);
+  return Ops::Multiply(Ops::Add(log2_f, n), Ops::kLn2);
+}
+
+template <typename Float>
+Float CheckedLogarithm(Float x) {
+  if (x.IsZero() || x.negative()) Raise(ErrorCode::kIllegalFunctionCall);
+  return Logarithm(x);
+}
+
+// e^x = 2^y with y = x / ln 2, split as 2^n 2^f with n = INT(y + 1/2).
+//
+// For a negative x the result is 1 / 2^y. Where 2^y itself would pass the largest exponent
+// although its reciprocal still fits (y from about 126.5 to 128), the reciprocal is taken
+// before n is applied and n taken off its exponent instead; elsewhere the two orders give the
+// same bytes, so the overflow that 2^y alone would raise never reaches such an argument.
+Double Exponential(Double x) {
+  const Double y = DoubleMultiply(DoubleAbs(x), kDoubleOneOverLn2);
+  if (y.exponent() >= 0x88) {  // y >= 128
+    if (x.negative()) return Double{};
+    Raise(ErrorCode::kOverflow);
+  }
+  const Double whole = DoubleInt(DoubleAdd(y, kDoubleHalf));
+  const Double f = DoubleSubtract(y, whole);
+  const int n = IntegerFromDouble(whole);
+  // P(f) approximates 2^(f - 1/2); times root two it is 2^f.
+  const Double power_of_f =
+      DoubleMultiply(Polynomial(f, kDoubleExpCoefficients), kDoubleRootTwo);
+  const int exponent = power_of_f.exponent() + n;
+  if (exponent <= 255) {
+    const Double power = WithExponent(power_of_f, exponent);
+    return x.negative() ? DoubleDivide(kDoubleOne, power) : power;
+  }
+  if (!x.negative()) Raise(ErrorCode::kOverflow);
+  const Double reciprocal = DoubleDivide(kDoubleOne, power_of_f);
+  const int reciprocal_exponent = reciprocal.exponent() - n;
+  if (reciprocal_exponent <= 0) return Double{};
+  return WithExponent(reciprocal, reciprocal_exponent);
+}
+
+// Whether a whole number is odd: its units bit (none beyond the mantissa).
+template <typename Float>
+bool IsOddWhole(Float value, int mantissa_bits) {
+  const int integer_bits = value.exponent() - 0x80;
+  if (value.IsZero() || integer_bits < 1 || integer_bits > mantissa_bits) return false;
+  return (value.mantissa() >> (mantissa_bits - integer_bits) & 1) != 0;
+}
+
+bool IsOddWholeNumber(Number value) {
+  switch (value.type) {
+    case TypeCode::kInteger: return (value.AsInteger() & 1) != 0;
+    case TypeCode::kSingle: return IsOddWhole(value.AsSingle(), 24);
+    default: return IsOddWhole(value.AsDouble(), 56);
+  }
+}
+
+}  // namespace
+
+Single SingleLog(Single x) { return CheckedLogarithm(x); }
+Double DoubleLog(Double x) { return CheckedLogarithm(x); }
+
+Single SingleExp(Single x) { return SingleFromDouble(Exponential(DoubleFromSingle(x))); }
+Double DoubleExp(Double x) { return Exponential(x); }
+
+Double DoublePowerOfPositive(Double x, Double y) {
+  return Exponential(DoubleMultiply(y, Logarithm(x)));
+}
+
+Single SinglePowerOfPositive(Single x, Single y) {
+  return SingleFromDouble(DoublePowerOfPositive(DoubleFromSingle(x), DoubleFromSingle(y)));
+}
+
+Number NumberLog(Number x) { return ApplyFloatFunction<SingleLog, DoubleLog>(x); }
+Number NumberExp(Number x) { return ApplyFloatFunction<SingleExp, DoubleExp>(x); }
+
+Number NumberPower(Number base, Number exponent) {
+  if (exponent.IsZero()) return Number::Of(int16_t{1});
+  if (base.IsZero()) {
+    if (exponent.IsNegative()) Raise(ErrorCode::kIllegalFunctionCall);
+    return Number::Of(int16_t{0});
+  }
+  if (base.type == TypeCode::kInteger && exponent.type == TypeCode::kInteger) {
+    base = Number::Of(SingleFromInteger(base.AsInteger()));
+    exponent = Number::Of(SingleFromInteger(exponent.AsInteger()));
+  }
+  PromotePair(base, exponent);
+  bool negate = false;
+  if (base.IsNegative()) {
+    if (NumberCompare(NumberInt(exponent), exponent) != 0) Raise(ErrorCode::kIllegalFunctionCall);
+    negate = IsOddWholeNumber(exponent);
+    base = NumberNegate(base);
+  }
+  const Number power =
+      base.type == TypeCode::kDouble
+          ? Number::Of(DoublePowerOfPositive(base.AsDouble(), exponent.AsDouble()))
+          : Number::Of(SinglePowerOfPositive(base.AsSingle(), exponent.AsSingle()));
+  return negate ? NumberNegate(power) : power;
+}
+
+}  // namespace basic

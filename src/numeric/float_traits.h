@@ -1,0 +1,104 @@
+// The single and double operations and constants under one name each, so that the
+// transcendental functions are written once for both types. Internal to the numeric library.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "numeric/conversion.h"
+#include "numeric/double_arithmetic.h"
+#include "numeric/float_constants.h"
+#include "numeric/number_functions.h"
+#include "numeric/single_arithmetic.h"
+
+namespace basic {
+
+template <typename Float>
+struct FloatTraits;
+
+template <>
+struct FloatTraits<Single> {
+  using Word = uint32_t;
+  static constexpr int kExponentShift = 24;
+
+  static Single Add(Single a, Single b) { return SingleAdd(a, b); }
+  static Single Subtract(Single a, Single b) { return SingleSubtract(a, b); }
+  static Single Multiply(Single a, Single b) { return SingleMultiply(a, b); }
+  static Single Divide(Single a, Single b) { return SingleDivide(a, b); }
+  static int Compare(Single a, Single b) { return SingleCompare(a, b); }
+  static Single Negate(Single a) { return SingleNegate(a); }
+  static Single Abs(Single a) { return SingleAbs(a); }
+  static Single Int(Single a) { return SingleInt(a); }
+  static Single FromInteger(int16_t value) { return SingleFromInteger(value); }
+
+  static constexpr Single kOne = kSingleOne;
+  static constexpr Single kTwoPi = kSingleTwoPi;
+  static constexpr Single kPi = kSinglePi;
+  static constexpr Single kThreePiOverTwo = kSingleThreePiOverTwo;
+  static constexpr Single kPiOverTwo = kSinglePiOverTwo;
+  static constexpr Single kOneOverRootTwo = kSingleOneOverRootTwo;
+  static constexpr Single kLn2 = kSingleLn2;
+  static constexpr const auto& kSineCoefficients = kSingleSineCoefficients;
+  static constexpr const auto& kLogCoefficients = kSingleLogCoefficients;
+};
+
+template <>
+struct FloatTraits<Double> {
+  using Word = uint64_t;
+  static constexpr int kExponentShift = 56;
+
+  static Double Add(Double a, Double b) { return DoubleAdd(a, b); }
+  static Double Subtract(Double a, Double b) { return DoubleSubtract(a, b); }
+  static Double Multiply(Double a, Double b) { return DoubleMultiply(a, b); }
+  static Double Divide(Double a, Double b) { return DoubleDivide(a, b); }
+  static int Compare(Double a, Double b) { return DoubleCompare(a, b); }
+  static Double Negate(Double a) { return DoubleNegate(a); }
+  static Double Abs(Double a) { return DoubleAbs(a); }
+  static Double Int(Double a) { return DoubleInt(a); }
+  static Double FromInteger(int16_t value) { return DoubleFromInteger(value); }
+
+  static constexpr Double kOne = kDoubleOne;
+  static constexpr Double kTwoPi = kDoubleTwoPi;
+  static constexpr Double kPi = kDoublePi;
+  static constexpr Double kThreePiOverTwo = kDoubleThreePiOverTwo;
+  static constexpr Double kPiOverTwo = kDoublePiOverTwo;
+  static constexpr Double kOneOverRootTwo = kDoubleOneOverRootTwo;
+  static constexpr Double kLn2 = kDoubleLn2;
+  static constexpr const auto& kSineCoefficients = kDoubleSineCoefficients;
+  static constexpr const auto& kLogCoefficients = kDoubleLogCoefficients;
+};
+
+// The value with its exponent byte replaced (the value must be non-zero).
+template <typename Float>
+Float WithExponent(Float value, int exponent) {
+  using Word = typename FloatTraits<Float>::Word;
+  constexpr int kShift = FloatTraits<Float>::kExponentShift;
+  constexpr Word kBelowExponent = (Word{1} << kShift) - 1;
+  return Float{(value.bits & kBelowExponent) | static_cast<Word>(exponent) << kShift};
+}
+
+// Horner's rule in x: each step multiplies by x and adds the next coefficient.
+template <typename Float, size_t kCount>
+Float Polynomial(Float x, const std::array<Float, kCount>& coefficients) {
+  using Ops = FloatTraits<Float>;
+  Float sum = coefficients[0];
+  for (size_t i = 1; i < kCount; ++i) sum = Ops::Add(Ops::Multiply(sum, x), coefficients[i]);
+  return sum;
+}
+
+// y P(y^2): an odd polynomial.
+template <typename Float, size_t kCount>
+Float OddPolynomial(Float y, const std::array<Float, kCount>& coefficients) {
+  using Ops = FloatTraits<Float>;
+  return Ops::Multiply(y, Polynomial(Ops::Multiply(y, y), coefficients));
+}
+
+// Applies a float function to a number in its floating type, an integer taken as a single.
+template <Single (*kSingleFunction)(Single), Double (*kDoubleFunction)(Double)>
+Number ApplyFloatFunction(Number x) {
+  if (x.type == TypeCode::kDouble) return Number::Of(kDoubleFunction(x.AsDouble()));
+  return Number::Of(kSingleFunction(ToSingle(x)));
+}
+
+}  // namespace basic

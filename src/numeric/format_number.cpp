@@ -1,0 +1,187 @@
+// FormatNumber and its digit generator: the magnitude is scaled by tens into a band just below
+// a power of ten, rounded to n digits, and laid out in fixed or exponential notation.
+#include "numeric/format_number.h"
+
+#include <cstdint>
+
+#include "numeric/conversion.h"
+#include "numeric/double_arithmetic.h"
+#include "numeric/float_constants.h"
+#include "numeric/number_functions.h"
+#include "numeric/single_arithmetic.h"
+#include "numeric/word_digits.h"
+
+namespace basic {
+namespace {
+
+constexpr int kSingleDigits = 6;
+constexpr int kDoubleDigits = 16;
+
+// A value is scaled until it lies strictly between these bounds; adding one half then gives
+// exactly n digits before the point.
+constexpr Single kSingleUpperBound = Single::Of(0xF7, 0x23, 0x74, 0x94);  // 999999.4375
+constexpr Single kSingleLowerBound = Single::Of(0xF9, 0x4F, 0x43, 0x91);  // 99999.9453125
+constexpr Double kDoubleUpperBound =  // 9999999999999999.5
+    Double::Of(0xFE, 0xFF, 0x03, 0xBF, 0xC9, 0x1B, 0x0E, 0xB6);
+constexpr Double kDoubleLowerBound =  // 999999999999999.953125
+    Double::Of(0xFD, 0xFF, 0x9F, 0x31, 0xA9, 0x5F, 0x63, 0xB2);
+
+// The whole number in a float of magnitude at least 1 (its fraction already cleared).
+uint64_t WholeValue(uint64_t mantissa, int mantissa_bits, int exponent) {
+  return mantissa >> (mantissa_bits - (exponent - 0x80));
+}
+
+void StoreDigits(uint64_t whole, int count, DecimalDigits& digits) {
+  for (int i = count - 1; i >= 0; --i) {
+    digits.digits[i] = static_cast<uint8_t>('0' + whole % 10);
+    whole /= 10;
+  }
+  digits.count = static_cast<uint8_t>(count);
+}
+
+// The rounding can reach 10^n from the top of the band (the lower bound times ten lands one
+// half below it); that is 10^(n-1) with the decimal exponent one higher.
+void StoreRounded(uint64_t whole, uint64_t limit, int count, int scale, DecimalDigits& digits) {
+  if (whole >= limit) {
+    whole /= 10;
+    ++scale;
+  }
+  StoreDigits(whole, count, digits);
+  digits.point_position = count + scale;
+}
+
+void SingleDigits(Single magnitude, DecimalDigits& digits) {
+  int scale = 0;
+  while (SingleCompare(magnitude, kSingleUpperBound) >= 0) {
+    magnitude = SingleDivideByTen(magnitude);
+    ++scale;
+  }
+  while (SingleCompare(magnitude, kSingleLowerBound) <= 0) {
+    magnitude = SingleTimesTen(magnitude);
+    --scale;
+  }
+  const Single rounded = SingleFix(SingleAdd(magnitude, kSingleHalf));
+  StoreRounded(WholeValue(rounded.mantissa(), 24, rounded.exponent()), 1000000, kSingleDigits,
+               scale, digits);
+}
+
+void DoubleDigits(Double magnitude, DecimalDigits& digits) {
+  int scale = 0;
+  while (DoubleCompare(magnitude, kDoubleUpperBound) >= 0) {
+    magnitude = DoubleDivideByTen(magnitude);
+    ++scale;
+  }
+  while (DoubleCompare(magnitude, kDoubleLowerBound) <= 0) {
+    magnitude = DoubleTimesTen(magnitude);
+    --scale;
+  }
+  const Double rounded = DoubleFix(DoubleAdd(magnitude, kDoubleHalf));
+  StoreRounded(WholeValue(rounded.mantissa(), 56, rounded.exponent()), 10000000000000000,
+               kDoubleDigits, scale, digits);
+}
+
+class TextWriter {
+ public:
+  explicit TextWriter(NumberText& text) : text_(text) {}
+  void Put(uint8_t c) { text_.bytes[text_.length++] = c; }
+  void PutDigits(const DecimalDigits& digits, int from, int to) {
+    for (int i = from; i < to; ++i) Put(digits.digits[i]);
+  }
+  void PutExponent(int exponent) {
+    Put(exponent < 0 ? '-' : '+');
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    Put(static_cast<uint8_t>('0' + magnitude / 10));
+    Put(static_cast<uint8_t>('0' + magnitude % 10));
+  }
+
+ private:
+  NumberText& text_;
+};
+
+// Lays out a non-zero float's digits; returns whether exponential notation was used.
+bool WriteFloat(const DecimalDigits& digits, uint8_t exponent_letter, TextWriter& out) {
+  const int n = digits.count;
+  int significant = n;
+  while (significant > 1 && digits.digits[significant - 1] == '0') --significant;
+  const int k = digits.point_position;
+  const bool fixed = (k >= 0 && k <= n) || (k < 0 && -k + significant <= n);
+  if (!fixed) {
+    out.Put(digits.digits[0]);
+    if (significant > 1) {
+      out.Put('.');
+      out.PutDigits(digits, 1, significant);
+    }
+    out.Put(exponent_letter);
+    out.PutExponent(k - 1);
+    return true;
+  }
+  if (k <= 0) {
+    out.Put('.');
+    for (int i = 0; i < -k; ++i) out.Put('0');
+    out.PutDigits(digits, 0, significant);
+  } else {
+    out.PutDigits(digits, 0, k);
+    if (significant > k) {
+      out.Put('.');
+      out.PutDigits(digits, k, significant);
+    }
+  }
+  return false;
+}
+
+bool ShowsPoint(const NumberText& text) {
+  for (int i = 0; i < text.length; ++i) {
+    if (text.bytes[i] == '.') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+DecimalDigits DecimalDigitsOf(Number value) {
+  DecimalDigits digits;
+  const bool is_double = value.type == TypeCode::kDouble;
+  if (value.IsZero()) {
+    digits.zero = true;
+    digits.count = is_double ? kDoubleDigits : kSingleDigits;
+    for (int i = 0; i < digits.count; ++i) digits.digits[i] = '0';
+    return digits;
+  }
+  digits.negative = value.IsNegative();
+  if (is_double) {
+    DoubleDigits(DoubleAbs(value.AsDouble()), digits);
+  } else {
+    SingleDigits(SingleAbs(ToSingle(value)), digits);
+  }
+  return digits;
+}
+
+NumberText FormatNumber(Number value, SignBlank sign_blank) {
+  NumberText text;
+  TextWriter out(text);
+  const bool zero = value.IsZero();
+  if (sign_blank == SignBlank::kOn || (!zero && value.IsNegative())) {
+    out.Put(!zero && value.IsNegative() ? '-' : ' ');
+  }
+  bool exponential = false;
+  if (zero) {
+    out.Put('0');
+  } else if (value.type == TypeCode::kInteger) {
+    const int16_t integer = value.AsInteger();
+    const WordDigits digits =
+        DecimalWordDigits(static_cast<uint16_t>(integer < 0 ? -integer : integer));
+    for (uint8_t c : digits.Text()) out.Put(c);
+  } else {
+    const uint8_t letter = value.type == TypeCode::kDouble ? 'D' : 'E';
+    exponential = WriteFloat(DecimalDigitsOf(value), letter, out);
+  }
+  if (value.type == TypeCode::kSingle && !exponential && !ShowsPoint(text)) {
+    text.listing_suffix = '!';
+  } else if (value.type == TypeCode::kDouble && !exponential) {
+    text.listing_suffix = '#';
+  }
+  text.bytes[text.length] = ' ';
+  return text;
+}
+
+}  // namespace basic

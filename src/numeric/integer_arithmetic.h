@@ -1,0 +1,20 @@
+// Integer arithmetic: sums and products that overflow continue in single precision, and the
+// integer quotient (\) and remainder (MOD).
+#pragma once
+
+#include <cstdint>
+
+#include "numeric/number.h"
+
+namespace basic {
+
+// The 16-bit sum, or on overflow the exact sum as a single.
+Number IntegerAdd(int16_t left, int16_t right);
+// The 16-bit product, or on overflow both operands converted to single and multiplied.
+Number IntegerMultiply(int16_t left, int16_t right);
+// Truncates toward zero. kDivisionByZero for a zero divisor; -32768 \ -1 is kOverflow.
+int16_t IntegerQuotient(int16_t left, int16_t right);
+// Takes the sign of the dividend. kDivisionByZero for a zero divisor; -32768 MOD -1 is 0.
+int16_t IntegerRemainder(int16_t left, int16_t right);
+
+}  // namespace basic

@@ -1,0 +1,30 @@
+// Keyboard BIOS stand-in: the key-word buffer and the host behind it.
+#include "platform/keyboard_bios.h"
+
+namespace basic {
+
+uint16_t KeyboardBios::WaitKey() {
+  if (!buffer_.empty()) {
+    uint16_t key = buffer_.front();
+    buffer_.pop_front();
+    return key;
+  }
+  uint16_t key = 0;
+  if (!host_->WaitKey(&key)) throw SessionEnd{0};
+  return key;
+}
+
+bool KeyboardBios::TestKey(uint16_t* key) const {
+  if (buffer_.empty()) return false;
+  *key = buffer_.front();
+  return true;
+}
+
+bool KeyboardBios::TakeKey(uint16_t* key) {
+  if (buffer_.empty()) return host_->TakeKey(key);
+  *key = buffer_.front();
+  buffer_.pop_front();
+  return true;
+}
+
+}  // namespace basic

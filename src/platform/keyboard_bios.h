@@ -1,0 +1,42 @@
+// Keyboard BIOS stand-in: the buffer of BIOS key words (scan code high, character low) that the
+// front-ends fill, with the waiting read, the test for a key and the non-waiting take.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+#include "platform/host_interfaces.h"
+
+namespace basic {
+
+class KeyboardBios {
+ public:
+  KeyboardBios() = default;
+  KeyboardBios(const KeyboardBios&) = delete;
+  KeyboardBios& operator=(const KeyboardBios&) = delete;
+
+  // The key source asked when the buffer runs dry; nullptr restores the do-nothing default.
+  void set_host(KeyboardHost* host) { host_ = host != nullptr ? host : &default_host_; }
+
+  // A front-end puts a key word into the buffer (typed ahead, or released by a script).
+  void Push(uint16_t key) { buffer_.push_back(key); }
+  // Function 00h: the next key word, waiting for the host when the buffer is empty. Throws
+  // SessionEnd when the host has no more keys.
+  uint16_t WaitKey();
+  // Function 01h: whether a key word is in the buffer (the host is not asked), and which.
+  bool TestKey(uint16_t* key) const;
+  // A non-waiting take (INKEY$): the buffer's next key word, else one the host hands over now.
+  bool TakeKey(uint16_t* key);
+  // Once per statement and per round of a device wait: lets the host push keys.
+  void Tick() { host_->Tick(); }
+  // Forgets the buffered keys.
+  void Clear() { buffer_.clear(); }
+  bool empty() const { return buffer_.empty(); }
+
+ private:
+  KeyboardHost default_host_;
+  KeyboardHost* host_ = &default_host_;
+  std::deque<uint16_t> buffer_;
+};
+
+}  // namespace basic

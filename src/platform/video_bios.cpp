@@ -1,0 +1,180 @@
+// Video BIOS stand-in: teletype, cursor, scrolling and write-repeated over the shadow cells.
+#include "platform/video_bios.h"
+
+#include <algorithm>
+
+#include "platform/memory_map.h"
+
+namespace basic {
+
+namespace {
+constexpr uint8_t kBlank = 0x20;
+constexpr uint8_t kModeAttribute = 0x07;
+constexpr uint16_t kCursorHideBit = 0x2000;
+}  // namespace
+
+VideoBios::VideoBios(Memory& memory) : memory_(memory) {
+  using namespace memory_map;
+  memory_.Write16(kBiosDataSegment, kPlane1SegmentWordOffset, kPlane1Segment);
+  memory_.Write16(kBiosDataSegment, kShadowOffsetWordOffset, kScreenShadowOffset);
+  memory_.Write16(kBiosDataSegment, kShadowSegmentWordOffset, kBiosDataSegment);
+  memory_.Write16(kBiosDataSegment, kDisplayStartOffset, 0);
+  for (int row = 0; row < kRows; ++row) {
+    for (int column = 0; column < kColumns; ++column) {
+      memory_.Write8(kBiosDataSegment, CellOffset(row, column), kBlank);
+      memory_.Write8(kBiosDataSegment, CellOffset(row, column) + 1, kModeAttribute);
+    }
+  }
+}
+
+uint16_t VideoBios::CellOffset(int row, int column) const {
+  return static_cast<uint16_t>(memory_map::kScreenShadowOffset + 2 * (row * kColumns + column));
+}
+
+uint8_t VideoBios::CharAt(int row, int column) const {
+  return memory_.Read8(memory_map::kBiosDataSegment, CellOffset(row, column));
+}
+
+uint8_t VideoBios::AttributeAt(int row, int column) const {
+  return memory_.Read8(memory_map::kBiosDataSegment, CellOffset(row, column) + 1);
+}
+
+BiosCursor VideoBios::GetCursor() const {
+  // The cursor bytes are ordinary memory a program can POKE; keep what we act on on-screen.
+  uint8_t row = memory_.Read8(memory_map::kBiosDataSegment, memory_map::kCursorRowOffset);
+  uint8_t column = memory_.Read8(memory_map::kBiosDataSegment, memory_map::kCursorColumnOffset);
+  return {static_cast<uint8_t>(std::min<int>(row, kRows - 1)),
+          static_cast<uint8_t>(std::min<int>(column, kColumns - 1))};
+}
+
+// Every cursor move goes through here so that the host hears of row changes.
+void VideoBios::MoveCursorTo(int row, int column) {
+  int old_row = GetCursor().row;
+  if (row != old_row) host_->CursorRowChanging(old_row + 1, row + 1);
+  memory_.Write8(memory_map::kBiosDataSegment, memory_map::kCursorRowOffset,
+                 static_cast<uint8_t>(row));
+  memory_.Write8(memory_map::kBiosDataSegment, memory_map::kCursorColumnOffset,
+                 static_cast<uint8_t>(column));
+}
+
+void VideoBios::SetMode(uint8_t /*mode*/) {
+  // Both text modes this machine knows are 80 x 25.
+  ScrollWindow(0, {0, 0}, {kRows - 1, kColumns - 1}, kModeAttribute, true);
+  MoveCursorTo(0, 0);
+  host_->Changed();
+}
+
+void VideoBios::SetCursorShape(uint16_t shape) {
+  cursor_shape_ = shape;
+  cursor_visible_ = (shape & kCursorHideBit) == 0;
+  host_->CursorVisibility(cursor_visible_);
+}
+
+void VideoBios::SetCursor(BiosCursor cursor) {
+  MoveCursorTo(std::min<int>(cursor.row, kRows - 1), std::min<int>(cursor.column, kColumns - 1));
+  host_->Changed();
+}
+
+void VideoBios::ScrollUp(uint8_t lines, BiosCursor top_left, BiosCursor bottom_right,
+                         uint8_t attribute) {
+  ScrollWindow(lines, top_left, bottom_right, attribute, true);
+  host_->Changed();
+}
+
+void VideoBios::ScrollDown(uint8_t lines, BiosCursor top_left, BiosCursor bottom_right,
+                           uint8_t attribute) {
+  ScrollWindow(lines, top_left, bottom_right, attribute, false);
+  host_->Changed();
+}
+
+// Moves the window's rows by `lines` and blanks the rows that come free. The host hears of the
+// whole window first: each of its rows is about to be cleared or to lose its text.
+void VideoBios::ScrollWindow(int lines, BiosCursor top_left, BiosCursor bottom_right,
+                             uint8_t attribute, bool up) {
+  int top = top_left.row, bottom = std::min<int>(bottom_right.row, kRows - 1);
+  int left = top_left.column, right = std::min<int>(bottom_right.column, kColumns - 1);
+  if (top > bottom || left > right) return;
+  int height = bottom - top + 1;
+  if (lines == 0 || lines > height) lines = height;
+  host_->RowsChanging(top + 1, bottom + 1);
+  const uint16_t segment = memory_map::kBiosDataSegment;
+  const size_t row_bytes = static_cast<size_t>(2 * (right - left + 1));
+  for (int i = 0; i < height - lines; ++i) {
+    int target = up ? top + i : bottom - i;
+    int source = up ? target + lines : target - lines;
+    memory_.Move(segment, CellOffset(target, left), CellOffset(source, left), row_bytes);
+  }
+  for (int i = 0; i < lines; ++i) {
+    int row = up ? bottom - i : top + i;
+    for (int column = left; column <= right; ++column) {
+      memory_.Write8(segment, CellOffset(row, column), kBlank);
+      memory_.Write8(segment, CellOffset(row, column) + 1, attribute);
+    }
+  }
+}
+
+void VideoBios::WriteCharAndAttribute(uint8_t character, uint8_t attribute, uint16_t count) {
+  BiosCursor cursor = GetCursor();
+  int cell = cursor.row * kColumns + cursor.column;
+  int end = std::min(cell + int{count}, kRows * kColumns);
+  for (; cell < end; ++cell) {
+    uint16_t offset = CellOffset(cell / kColumns, cell % kColumns);
+    memory_.Write8(memory_map::kBiosDataSegment, offset, character);
+    memory_.Write8(memory_map::kBiosDataSegment, offset + 1, attribute);
+  }
+  host_->Changed();
+}
+
+// Line feed: the host hears that the cursor leaves its row before anything moves; on the
+// bottom row the whole screen scrolls up, the new row taking the attribute under the cursor.
+void VideoBios::LineFeed() {
+  BiosCursor cursor = GetCursor();
+  host_->LineFeed(cursor.row + 1);
+  if (cursor.row < kRows - 1) {
+    memory_.Write8(memory_map::kBiosDataSegment, memory_map::kCursorRowOffset,
+                   static_cast<uint8_t>(cursor.row + 1));
+    return;
+  }
+  uint8_t attribute = AttributeAt(cursor.row, cursor.column);
+  ScrollWindow(1, {0, 0}, {kRows - 1, kColumns - 1}, attribute, true);
+}
+
+void VideoBios::Teletype(uint8_t character) {
+  BiosCursor cursor = GetCursor();
+  switch (character) {
+    case '\r':
+      memory_.Write8(memory_map::kBiosDataSegment, memory_map::kCursorColumnOffset, 0);
+      break;
+    case '\n':
+      LineFeed();
+      break;
+    case 0x07:
+      host_->Bell();
+      return;
+    default:
+      memory_.Write8(memory_map::kBiosDataSegment, CellOffset(cursor.row, cursor.column),
+                     character);
+      host_->TeletypeChar(cursor.row + 1);
+      if (cursor.column + 1 < kColumns) {
+        memory_.Write8(memory_map::kBiosDataSegment, memory_map::kCursorColumnOffset,
+                       static_cast<uint8_t>(cursor.column + 1));
+      } else {
+        memory_.Write8(memory_map::kBiosDataSegment, memory_map::kCursorColumnOffset, 0);
+        LineFeed();
+      }
+      break;
+  }
+  host_->Changed();
+}
+
+VideoPlaneInfo VideoBios::PlaneInfo() const {
+  return {memory_map::kBiosDataSegment, memory_map::kPlane1SegmentWordOffset,
+          memory_map::kDisplayStartOffset};
+}
+
+VideoShadowInfo VideoBios::ShadowInfo() const {
+  return {memory_map::kBiosDataSegment, memory_map::kShadowOffsetWordOffset,
+          memory_map::kShadowSegmentWordOffset, memory_map::kFontSegment};
+}
+
+}  // namespace basic

@@ -1,0 +1,98 @@
+// Video BIOS stand-in: the 80 x 25 text screen whose cells ARE the text-screen shadow in the
+// BIOS data segment, with teletype output, cursor, scrolling and the two platform functions.
+//
+//   0040:00F0  word  display-start word (reported by function 70h)
+//   0040:00F2  byte  cursor row, 0-based
+//   0040:00F3  byte  cursor column, 0-based
+//   0040:00F4  word  segment of graphics plane 1 (reported by function 70h)
+//   0040:00F6  word  offset of the shadow (reported by function 71h)
+//   0040:00F8  word  segment of the shadow (reported by function 71h)
+//   0040:0100  4000  the shadow: 25 rows of 80 cells, character byte then attribute byte
+#pragma once
+
+#include <cstdint>
+
+#include "platform/host_interfaces.h"
+#include "platform/memory.h"
+
+namespace basic {
+
+// A cursor position as the BIOS counts it: row 0..24, column 0..79.
+struct BiosCursor {
+  uint8_t row = 0;
+  uint8_t column = 0;
+};
+
+// Function 70h: the words in `segment` that describe the graphics planes.
+struct VideoPlaneInfo {
+  uint16_t segment;
+  uint16_t plane1_segment_offset;  // word: segment of graphics plane 1
+  uint16_t display_start_offset;   // word: display start
+};
+
+// Function 71h: the words in `segment` that locate the shadow, and the font segment (0: none).
+struct VideoShadowInfo {
+  uint16_t segment;
+  uint16_t shadow_offset_offset;   // word: offset of the shadow
+  uint16_t shadow_segment_offset;  // word: segment of the shadow
+  uint16_t font_segment;
+};
+
+class VideoBios {
+ public:
+  static constexpr int kColumns = 80;
+  static constexpr int kRows = 25;
+  static constexpr uint16_t kCursorShown = 0x4607;   // cursor-shape word that shows the cursor
+  static constexpr uint16_t kCursorHidden = 0x2607;  // ... and the one that hides it
+
+  explicit VideoBios(Memory& memory);
+  VideoBios(const VideoBios&) = delete;
+  VideoBios& operator=(const VideoBios&) = delete;
+
+  // The front-end told about rows and the cursor; nullptr restores the do-nothing default.
+  void set_host(ScreenHost* host) { host_ = host != nullptr ? host : &default_host_; }
+
+  // 00h: text mode (2 or 3): every cell blank with attribute 07h, cursor home.
+  void SetMode(uint8_t mode);
+  // 01h: a shape with bit 13 set hides the cursor, any other shows it.
+  void SetCursorShape(uint16_t shape);
+  // 02h / 03h: cursor position, 0-based; a position off the screen is clamped onto it.
+  void SetCursor(BiosCursor cursor);
+  BiosCursor GetCursor() const;
+  // 06h / 07h: move the window (rows top..bottom, columns left..right, inclusive, 0-based) up
+  // or down by `lines`, blanking the vacated rows with `attribute`; 0 lines (or more than the
+  // window holds) blanks the whole window.
+  void ScrollUp(uint8_t lines, BiosCursor top_left, BiosCursor bottom_right, uint8_t attribute);
+  void ScrollDown(uint8_t lines, BiosCursor top_left, BiosCursor bottom_right, uint8_t attribute);
+  // 09h: `count` cells from the cursor on get `character` and `attribute` (not past the last
+  // cell of the screen); the cursor does not move.
+  void WriteCharAndAttribute(uint8_t character, uint8_t attribute, uint16_t count);
+  // 0Eh: carriage return, line feed and bell act; any other byte is put at the cursor with the
+  // attribute its cell already has and the cursor advances, wrapping after column 80 and
+  // scrolling the whole screen up after row 25.
+  void Teletype(uint8_t character);
+  // 70h and 71h, the two functions of this machine that the PC BIOS lacks.
+  VideoPlaneInfo PlaneInfo() const;
+  VideoShadowInfo ShadowInfo() const;
+
+  // For front-ends presenting the screen (0-based cells).
+  uint8_t CharAt(int row, int column) const;
+  uint8_t AttributeAt(int row, int column) const;
+  bool cursor_visible() const { return cursor_visible_; }
+  uint16_t cursor_shape() const { return cursor_shape_; }
+
+ private:
+  uint16_t CellOffset(int row, int column) const;
+  void MoveCursorTo(int row, int column);
+  void LineFeed();
+  void ScrollWindow(int lines, BiosCursor top_left, BiosCursor bottom_right, uint8_t attribute,
+                    bool up);
+
+  Memory& memory_;
+  ScreenHost default_host_;
+  ScreenHost* host_ = &default_host_;
+  uint16_t cursor_shape_ = kCursorShown;
+  bool cursor_visible_ = true;
+};
+
+}  // namespace basic

@@ -1,0 +1,22 @@
+// The statement handlers of this folder, grouped by the file that implements them; the
+// registry in program_statements.cpp puts them into the dispatch table.
+#pragma once
+
+namespace basic {
+
+class Interpreter;
+
+// list_statements.cpp
+void ListStatement(Interpreter& interpreter);
+void LlistStatement(Interpreter& interpreter);
+
+// auto_statement.cpp
+void AutoStatement(Interpreter& interpreter);
+
+// delete_statement.cpp
+void DeleteStatement(Interpreter& interpreter);
+
+// renum_statement.cpp
+void RenumStatement(Interpreter& interpreter);
+
+}  // namespace basic

@@ -1,0 +1,90 @@
+// The ControlStack: GOSUB, FOR and WHILE frames kept in the bytes of the machine stack and
+// chained from GosubTop and LoopTop in the WorkArea.
+//
+// Frames are pushed downwards. A frame's address is the stack pointer just after its last word
+// was pushed; its fields are given from that address upwards (all words unless marked):
+//
+//   GOSUB frame, 10 bytes            FOR frame, 20 bytes                WHILE frame, 8 bytes
+//   +0  previous GosubTop            +0  link: next outer loop frame    +0  link
+//   +2  IF flag | TrapLevel << 8     +2  kind 12h                       +2  kind 06h
+//   +4  return position              +4  loop-body position             +4  condition position
+//   +6  caller's line pointer        +6  line pointer of the FOR        +6  line of the WHILE
+//   +8  caller's LoopTop             +8  (byte) TypeCode 2 or 4
+//                                    +9  (byte) step sign, 1 = negative
+//                                    +10 step (integer word, or single low word first)
+//                                    +14 limit, same form
+//                                    +18 address of the loop variable's value
+//
+// A loop frame's kind word is its size minus 2. LoopTop chains only the loops of the current
+// subroutine level: GOSUB saves it in its frame and starts the subroutine with LoopTop = 0.
+#pragma once
+
+#include <cstdint>
+
+namespace basic {
+
+class Interpreter;
+
+namespace control_stack {
+constexpr uint16_t kGosubFrameBytes = 10;
+constexpr uint16_t kForFrameBytes = 20;
+constexpr uint16_t kWhileFrameBytes = 8;
+constexpr uint16_t kForKind = kForFrameBytes - 2;
+constexpr uint16_t kWhileKind = kWhileFrameBytes - 2;
+// Room a GOSUB demands above the stack floor before it pushes its frame.
+constexpr uint16_t kGosubStackCheck = 20;
+
+// Field offsets within a loop frame.
+constexpr uint16_t kLink = 0;
+constexpr uint16_t kKind = 2;
+constexpr uint16_t kPosition = 4;
+constexpr uint16_t kLine = 6;
+constexpr uint16_t kForType = 8;
+constexpr uint16_t kForStepSign = 9;
+constexpr uint16_t kForStep = 10;
+constexpr uint16_t kForLimit = 14;
+constexpr uint16_t kForVariable = 18;
+}  // namespace control_stack
+
+// View of the frames and chain heads; cheap to make wherever a handler needs one.
+class ControlStack {
+ public:
+  explicit ControlStack(Interpreter& interpreter);
+
+  uint16_t GosubTop() const;
+  void SetGosubTop(uint16_t frame);
+  uint16_t LoopTop() const;
+  void SetLoopTop(uint16_t frame);
+  // The event code of a level started by an event trap (0 for ordinary subroutine levels).
+  uint8_t TrapLevel() const;
+  void SetTrapLevel(uint8_t code);
+  // Empties both chains and the trap level (the machine stack itself is reset by its owner).
+  void Clear();
+
+  // A 16-bit field of the frame at `frame`.
+  uint16_t FrameWord(uint16_t frame, uint16_t field) const;
+  void SetFrameWord(uint16_t frame, uint16_t field, uint16_t value);
+  uint8_t FrameByte(uint16_t frame, uint16_t field) const;
+  void SetFrameByte(uint16_t frame, uint16_t field, uint8_t value);
+
+  // GOSUB from its frame push on: checks for 20 bytes of room (error 27), resets the machine
+  // stack to the statement-level pointer, pushes the frame with `return_position`, starts a new
+  // subroutine level and starts execution at `target_line`. The event traps enter here with
+  // their event code already in TrapLevel.
+  void PushGosub(uint16_t return_position, uint16_t target_line);
+
+  // Walks from LoopTop to the first frame of `kind`, dropping frames of the other kind on the
+  // way (LoopTop and the stack pointer are cut back to the found frame). Error 1 for FOR,
+  // error 30 for WHILE when there is none.
+  uint16_t FindLoopByKind(uint16_t kind);
+  // The loop frame whose position field equals `position`, or 0.
+  uint16_t FindLoopByPosition(uint16_t position) const;
+  // Removes `frame` and everything pushed after it: LoopTop becomes its link and the stack
+  // pointer the address just above it.
+  void DropLoop(uint16_t frame);
+
+ private:
+  Interpreter& interpreter_;
+};
+
+}  // namespace basic

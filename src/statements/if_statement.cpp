@@ -1,0 +1,63 @@
+// IF condition THEN/GOTO ... [ELSE ...]: a true condition runs the rest of the line (an ELSE
+// then ends the statement); a false one scans forward for the ELSE of this IF, counting the
+// IFs nested in between.
+#include "core/engine.h"
+#include "core/interpreter.h"
+#include "eval/evaluator.h"
+#include "program/tokens.h"
+#include "statements/match_scan.h"
+#include "statements/statement_handlers.h"
+
+namespace basic {
+namespace {
+
+bool IsLineReference(uint8_t byte) {
+  return byte == token::kLineNumber || byte == token::kLinePointer;
+}
+
+// The text position just after the ELSE that belongs to the IF whose condition ended before
+// `position`, or the carriage return of the line when there is none.
+uint16_t FindElse(Interpreter& interpreter, uint16_t position) {
+  WorkArea& work_area = interpreter.work_area();
+  int nesting = 0;
+  for (;;) {
+    const uint8_t byte = work_area.Byte(position);
+    if (byte == token::kEndOfLine) return position;
+    if (byte == token::kRem || byte == '\'') {
+      while (work_area.Byte(position) != token::kEndOfLine) ++position;
+      return position;
+    }
+    position = static_cast<uint16_t>(position + TextItemLength(interpreter, position));
+    if (byte == token::kIf) {
+      // Past the nested IF's condition to its THEN or GOTO.
+      for (uint8_t next = work_area.Byte(position); next != token::kThen && next != token::kGoto;
+           next = work_area.Byte(position)) {
+        if (next == token::kEndOfLine) Raise(ErrorCode::kSyntaxError);
+        position = static_cast<uint16_t>(position + TextItemLength(interpreter, position));
+      }
+      ++nesting;
+    } else if (byte == token::kElse) {
+      if (nesting == 0) return position;
+      --nesting;
+    }
+  }
+}
+
+}  // namespace
+
+void IfStatement(Interpreter& interpreter) {
+  TextScanner& text = interpreter.text();
+  interpreter.work_area().SetIfFlag(true);
+  const bool condition = !interpreter.evaluator().EvaluateNumber().IsZero();
+  const uint8_t keyword = text.Next();
+  if (keyword != token::kThen && keyword != token::kGoto) Raise(ErrorCode::kSyntaxError);
+  if (condition) {
+    if (keyword == token::kGoto || IsLineReference(text.Peek())) GotoStatement(interpreter);
+    return;  // the statements after THEN run next
+  }
+  text.set_position(FindElse(interpreter, text.position()));
+  if (text.PeekRaw() == token::kEndOfLine) return;
+  if (IsLineReference(text.Peek())) GotoStatement(interpreter);
+}
+
+}  // namespace basic

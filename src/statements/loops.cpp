@@ -1,0 +1,266 @@
+// FOR, NEXT, WHILE and WEND: loop frames on the ControlStack, the forward scans that find the
+// matching NEXT or WEND, and the step and termination test of a FOR loop.
+#include "core/engine.h"
+#include "core/interpreter.h"
+#include "eval/evaluator.h"
+#include "eval/variables.h"
+#include "numeric/conversion.h"
+#include "numeric/integer_arithmetic.h"
+#include "numeric/single_arithmetic.h"
+#include "program/tokens.h"
+#include "statements/control_stack.h"
+#include "statements/match_scan.h"
+#include "statements/statement_handlers.h"
+
+namespace basic {
+namespace {
+
+namespace cs = control_stack;
+
+constexpr Single kSingleOne = Single::Of(0x00, 0x00, 0x00, 0x81);
+
+// The loop variable as a FOR frame holds it: an offset in the VariableSegment and its type.
+class LoopVariable {
+ public:
+  LoopVariable(Interpreter& interpreter, uint16_t offset, TypeCode type)
+      : memory_(interpreter.memory()), segment_(interpreter.work_area().VariableSegment()),
+        offset_(offset), type_(type) {}
+
+  Number Read() const {
+    if (type_ == TypeCode::kInteger) return Number::Of(static_cast<int16_t>(memory_.Read16(segment_, offset_)));
+    uint8_t bytes[4];
+    memory_.CopyOut(segment_, offset_, bytes, 4);
+    return Number::Of(Single::FromBytes(bytes));
+  }
+  void Write(Number value) {
+    if (type_ == TypeCode::kInteger) {
+      memory_.Write16(segment_, offset_, static_cast<uint16_t>(value.AsInteger()));
+      return;
+    }
+    uint8_t bytes[4];
+    value.AsSingle().ToBytes(bytes);
+    memory_.CopyIn(segment_, offset_, bytes, 4);
+  }
+
+ private:
+  Memory& memory_;
+  uint16_t segment_;
+  uint16_t offset_;
+  TypeCode type_;
+};
+
+// A simple integer or single-precision variable at the TextPointer (created if needed).
+VariableRef LookupLoopVariable(Interpreter& interpreter) {
+  interpreter.text().SkipBlanks();
+  const VariableRef ref = interpreter.variables().FindOrCreate();
+  // The frame keeps only an offset in the VariableSegment, which an array element is not in.
+  if (ref.is_array_element()) Raise(ErrorCode::kSyntaxError);
+  const TypeCode type = ref.value_type();
+  if (type != TypeCode::kInteger && type != TypeCode::kSingle) Raise(ErrorCode::kTypeMismatch);
+  return ref;
+}
+
+// A step or limit in a FOR frame: an integer in the first word, a single in both.
+Number ReadFrameValue(ControlStack& control, uint16_t frame, uint16_t field, TypeCode type) {
+  const uint16_t low = control.FrameWord(frame, field);
+  if (type == TypeCode::kInteger) return Number::Of(static_cast<int16_t>(low));
+  const uint16_t high = control.FrameWord(frame, static_cast<uint16_t>(field + 2));
+  return Number::Of(Single{uint32_t{low} | uint32_t{high} << 16});
+}
+void WriteFrameValue(ControlStack& control, uint16_t frame, uint16_t field, Number value) {
+  const uint32_t bits = value.type == TypeCode::kInteger
+                            ? static_cast<uint16_t>(value.AsInteger())
+                            : value.AsSingle().bits;
+  control.SetFrameWord(frame, field, static_cast<uint16_t>(bits));
+  control.SetFrameWord(frame, static_cast<uint16_t>(field + 2), static_cast<uint16_t>(bits >> 16));
+}
+
+TypeCode FrameType(ControlStack& control, uint16_t frame) {
+  return static_cast<TypeCode>(control.FrameByte(frame, cs::kForType));
+}
+
+// The termination test: equal goes on; otherwise a positive step ends past the limit upwards,
+// a negative one past it downwards.
+bool LoopEnds(ControlStack& control, uint16_t frame, Number value) {
+  const TypeCode type = FrameType(control, frame);
+  const Number limit = ReadFrameValue(control, frame, cs::kForLimit, type);
+  int order;
+  if (type == TypeCode::kInteger) {
+    order = value.AsInteger() < limit.AsInteger() ? -1 : value.AsInteger() > limit.AsInteger();
+  } else {
+    order = SingleCompare(value.AsSingle(), limit.AsSingle());
+  }
+  if (order == 0) return false;
+  return control.FrameByte(frame, cs::kForStepSign) == 0 ? order > 0 : order < 0;
+}
+
+// Adds the step to the loop variable and tests it; true when the loop ends. An integer sum
+// that leaves 16 bits stores 32767 and ends the loop without a test.
+bool StepEnds(Interpreter& interpreter, ControlStack& control, uint16_t frame) {
+  const TypeCode type = FrameType(control, frame);
+  LoopVariable variable(interpreter, control.FrameWord(frame, cs::kForVariable), type);
+  const Number step = ReadFrameValue(control, frame, cs::kForStep, type);
+  Number value = variable.Read();
+  if (type == TypeCode::kInteger) {
+    value = IntegerAdd(value.AsInteger(), step.AsInteger());
+    if (value.type != TypeCode::kInteger) {
+      variable.Write(Number::Of(int16_t{32767}));
+      return true;
+    }
+  } else {
+    value = Number::Of(SingleAdd(value.AsSingle(), step.AsSingle()));
+  }
+  variable.Write(value);
+  return LoopEnds(control, frame, value);
+}
+
+// NEXT from its lookup on; `variable_required` after a comma of the variable list.
+void RunNext(Interpreter& interpreter, bool variable_required) {
+  TextScanner& text = interpreter.text();
+  ControlStack control(interpreter);
+  for (;;) {
+    uint16_t frame;
+    if (!variable_required && text.AtEndOfStatement()) {
+      frame = control.FindLoopByKind(cs::kForKind);
+    } else {
+      const VariableRef ref = LookupLoopVariable(interpreter);
+      frame = control.FindLoopByKind(cs::kForKind);
+      while (control.FrameWord(frame, cs::kForVariable) != ref.offset) {
+        control.DropLoop(frame);
+        frame = control.FindLoopByKind(cs::kForKind);
+      }
+    }
+    if (!StepEnds(interpreter, control, frame)) {
+      interpreter.work_area().SetCurrentLine(control.FrameWord(frame, cs::kLine));
+      interpreter.engine().ContinueAtStatement(control.FrameWord(frame, cs::kPosition));
+      return;
+    }
+    control.DropLoop(frame);
+    if (!text.Accept(',')) return;
+    variable_required = true;
+  }
+}
+
+// The FOR frame for the statement ending at `body`: a re-executed FOR takes over its old frame
+// (dropping everything above it), any other pushes a new one.
+uint16_t PlaceForFrame(Interpreter& interpreter, uint16_t body, const VariableRef& variable) {
+  ControlStack control(interpreter);
+  MachineStack& stack = interpreter.stack();
+  uint16_t frame = control.FindLoopByPosition(body);
+  if (frame != 0 && control.FrameWord(frame, cs::kKind) == cs::kForKind) {
+    stack.set_pointer(frame);
+  } else {
+    // No room test of its own: the start, limit and step were just evaluated at this stack
+    // level, and each evaluation demands 60 bytes above the floor, more than the frame takes.
+    frame = static_cast<uint16_t>(stack.pointer() - cs::kForFrameBytes);
+    stack.set_pointer(frame);
+    control.SetFrameWord(frame, cs::kLink, control.LoopTop());
+    control.SetFrameWord(frame, cs::kKind, cs::kForKind);
+    control.SetFrameWord(frame, cs::kPosition, body);
+    control.SetFrameWord(frame, cs::kLine, interpreter.work_area().CurrentLine());
+    control.SetFrameWord(frame, cs::kForVariable, variable.offset);
+  }
+  control.SetLoopTop(frame);
+  return frame;
+}
+
+}  // namespace
+
+void ForStatement(Interpreter& interpreter) {
+  TextScanner& text = interpreter.text();
+  WorkArea& work_area = interpreter.work_area();
+  Evaluator& evaluator = interpreter.evaluator();
+  const ScanMatch next = MatchScan(interpreter, text.position(), work_area.CurrentLine(),
+                                   token::kFor, token::kNext);
+  if (!next.found) Raise(ErrorCode::kForWithoutNext);
+
+  const VariableRef ref = LookupLoopVariable(interpreter);
+  const TypeCode type = ref.value_type();
+  LoopVariable variable(interpreter, ref.offset, type);
+  text.Expect('=');
+  variable.Write(ConvertNumber(evaluator.EvaluateNumber(), type));
+  text.Expect(token::kTo);
+  const Number limit = ConvertNumber(evaluator.EvaluateNumber(), type);
+  Number step = type == TypeCode::kInteger ? Number::Of(int16_t{1}) : Number::Of(kSingleOne);
+  if (text.Accept(token::kStep)) step = ConvertNumber(evaluator.EvaluateNumber(), type);
+  text.RequireEndOfStatement();
+  const uint16_t body = text.position();
+
+  // A variable at the matching NEXT must be this loop's; the error belongs to the FOR.
+  text.set_position(next.position);
+  uint16_t after_next = next.position;
+  if (Variables::IsLetter(text.Peek())) {
+    const VariableRef at_next = interpreter.variables().FindOrCreate();
+    if (at_next.is_array_element() || at_next.offset != ref.offset) {
+      Raise(ErrorCode::kNextWithoutFor);
+    }
+    after_next = text.position();
+  }
+  text.set_position(body);
+
+  ControlStack control(interpreter);
+  const uint16_t frame = PlaceForFrame(interpreter, body, ref);
+  control.SetFrameByte(frame, cs::kForType, static_cast<uint8_t>(type));
+  control.SetFrameByte(frame, cs::kForStepSign, step.IsNegative() ? 1 : 0);
+  WriteFrameValue(control, frame, cs::kForStep, step);
+  WriteFrameValue(control, frame, cs::kForLimit, limit);
+
+  // The start value is tested without a step, so a loop can run zero times.
+  if (!LoopEnds(control, frame, variable.Read())) return;
+  control.DropLoop(frame);
+  work_area.SetCurrentLine(next.line);
+  text.set_position(after_next);
+  if (text.Accept(',')) RunNext(interpreter, true);
+}
+
+void NextStatement(Interpreter& interpreter) { RunNext(interpreter, false); }
+
+void WhileStatement(Interpreter& interpreter) {
+  TextScanner& text = interpreter.text();
+  WorkArea& work_area = interpreter.work_area();
+  MachineStack& stack = interpreter.stack();
+  const uint16_t condition = text.position();
+  const ScanMatch wend =
+      MatchScan(interpreter, condition, work_area.CurrentLine(), token::kWhile, token::kWend);
+  if (!wend.found) Raise(ErrorCode::kWhileWithoutWend);
+
+  ControlStack control(interpreter);
+  uint16_t frame = control.FindLoopByPosition(condition);
+  if (frame != 0 && control.FrameWord(frame, cs::kKind) == cs::kWhileKind) {
+    stack.set_pointer(frame);
+  } else {
+    // Pushed without a room test: the condition's evaluation right after it demands 60 bytes
+    // above the floor, so the frame can reach at most its own size below the floor, which
+    // still lies well inside the stack segment.
+    frame = static_cast<uint16_t>(stack.pointer() - cs::kWhileFrameBytes);
+    stack.set_pointer(frame);
+    control.SetFrameWord(frame, cs::kLink, control.LoopTop());
+    control.SetFrameWord(frame, cs::kKind, cs::kWhileKind);
+    control.SetFrameWord(frame, cs::kPosition, condition);
+    control.SetFrameWord(frame, cs::kLine, work_area.CurrentLine());
+  }
+  control.SetLoopTop(frame);
+
+  if (!interpreter.evaluator().EvaluateNumber().IsZero()) return;
+  if (uint16_t found = control.FindLoopByPosition(condition); found != 0) control.DropLoop(found);
+  work_area.SetCurrentLine(wend.line);
+  interpreter.engine().ContinueAtStatement(wend.position);
+}
+
+void WendStatement(Interpreter& interpreter) {
+  TextScanner& text = interpreter.text();
+  WorkArea& work_area = interpreter.work_area();
+  ControlStack control(interpreter);
+  const uint16_t frame = control.FindLoopByKind(cs::kWhileKind);
+  const uint16_t wend_line = work_area.CurrentLine();
+  const uint16_t after_wend = text.position();
+
+  work_area.SetCurrentLine(control.FrameWord(frame, cs::kLine));
+  text.set_position(control.FrameWord(frame, cs::kPosition));
+  if (!interpreter.evaluator().EvaluateNumber().IsZero()) return;
+  control.DropLoop(frame);
+  work_area.SetCurrentLine(wend_line);
+  interpreter.engine().ContinueAtStatement(after_wend);
+}
+
+}  // namespace basic

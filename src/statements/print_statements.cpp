@@ -1,0 +1,169 @@
+// PRINT, LPRINT and WRITE: the item loop with its separators, print zones, SPC( and TAB(, the
+// text of numbers, and PRINT USING passes fed from the statement's items.
+#include <cstring>
+
+#include "console/keyboard.h"
+#include "console/printer.h"
+#include "core/interpreter.h"
+#include "eval/evaluator.h"
+#include "numeric/format_number.h"
+#include "program/tokens.h"
+#include "statements/device_forms.h"
+#include "statements/output_channel.h"
+#include "statements/print_using.h"
+#include "statements/statement_handlers.h"
+
+namespace basic {
+namespace {
+
+void WriteString(Interpreter& interpreter, OutputChannel& channel, const StringResult& value) {
+  const Memory& memory = interpreter.memory();
+  for (uint16_t i = 0; i < value.length; ++i) {
+    channel.PutChar(memory.Read8(value.segment, static_cast<uint16_t>(value.offset + i)));
+  }
+}
+
+// The items of one PRINT USING pass: the first is where the statement stands, every further
+// one needs a "," or ";" before it.
+class StatementItems : public UsingItems {
+ public:
+  explicit StatementItems(Interpreter& interpreter) : interpreter_(interpreter) {}
+
+  Number NumberItem(bool first) override {
+    if (!first) Separator();
+    return interpreter_.evaluator().EvaluateNumber();
+  }
+  void StringItem(bool first, UsingString* item) override {
+    if (!first) Separator();
+    const StringResult& value = interpreter_.evaluator().EvaluateString();
+    item->length = static_cast<uint8_t>(value.length);
+    interpreter_.memory().CopyOut(value.segment, value.offset, item->bytes.data(), item->length);
+  }
+
+ private:
+  void Separator() {
+    const uint8_t byte = interpreter_.text().Next();
+    if (byte != ',' && byte != ';') Raise(ErrorCode::kSyntaxError);
+  }
+  Interpreter& interpreter_;
+};
+
+// SPC( or TAB( after its token: "(", a byte expression, ")".
+uint8_t ParenthesizedByte(Interpreter& interpreter) {
+  TextScanner& text = interpreter.text();
+  text.Expect('(');
+  const uint8_t value = interpreter.evaluator().EvaluateByte();
+  text.Expect(')');
+  return value;
+}
+
+// TAB(n) never starts a new line: behind column n it goes back to the line's start.
+void Tab(OutputChannel& channel, int target) {
+  if (target == 0 || target > channel.TabLimit()) Raise(ErrorCode::kIllegalFunctionCall);
+  const int column = channel.Column();
+  if (target > column) {
+    channel.MoveRight(target - column);
+  } else if (target < column) {
+    channel.PutChar('\r');
+    channel.MoveRight(target - 1);
+  }
+}
+
+void PrintItem(Interpreter& interpreter, OutputChannel& channel, const UsingFormat* format) {
+  if (format != nullptr) {
+    StatementItems items(interpreter);
+    UsingOutput output;
+    RunUsingPass(*format, items, interpreter.keyboard().DoubleByteMode(), &output);
+    channel.Write(output.bytes.data(), output.length);
+    return;
+  }
+  Evaluator& evaluator = interpreter.evaluator();
+  if (evaluator.EvaluateAny() == TypeCode::kString) {
+    WriteString(interpreter, channel, evaluator.string_result());
+    return;
+  }
+  const NumberText text = FormatNumber(evaluator.accumulator().value(), SignBlank::kOn);
+  const auto with_blank = text.TextWithBlank();
+  channel.Write(with_blank.data(), with_blank.size());
+}
+
+// The statement after PRINT or LPRINT (and its channel selection): [USING format;] items.
+void PrintItems(Interpreter& interpreter, OutputChannel& channel) {
+  TextScanner& text = interpreter.text();
+  UsingFormat format;
+  const UsingFormat* using_format = nullptr;
+  if (text.Accept(token::kUsing)) {
+    const StringResult& value = interpreter.evaluator().EvaluateString();
+    if (value.length == 0) Raise(ErrorCode::kIllegalFunctionCall);
+    format.length = static_cast<uint8_t>(value.length);
+    interpreter.memory().CopyOut(value.segment, value.offset, format.bytes.data(), format.length);
+    text.Expect(';');
+    using_format = &format;
+  }
+  bool trailing_separator = false;
+  for (;;) {
+    if (text.AtEndOfStatement()) {
+      if (!trailing_separator) channel.LineBreak();
+      return;
+    }
+    const uint8_t byte = text.Peek();
+    if (byte == ';' || byte == ',') {
+      text.NextRaw();
+      trailing_separator = true;
+      if (byte == ',') channel.NextZone();
+      continue;
+    }
+    trailing_separator = false;
+    if (byte == token::kSpc) {
+      text.NextRaw();
+      const uint8_t count = ParenthesizedByte(interpreter);
+      for (int i = 0; i < count; ++i) channel.PutChar(' ');
+    } else if (byte == token::kTab) {
+      text.NextRaw();
+      Tab(channel, ParenthesizedByte(interpreter));
+    } else {
+      PrintItem(interpreter, channel, using_format);
+    }
+  }
+}
+
+}  // namespace
+
+void PrintStatement(Interpreter& interpreter) {
+  RejectDeviceForm(interpreter);
+  OutputChannel channel(interpreter, output_channel::kScreen);
+  PrintItems(interpreter, channel);
+}
+
+void LprintStatement(Interpreter& interpreter) {
+  interpreter.printer().SetPrinterPageLength(0);
+  OutputChannel channel(interpreter, output_channel::kPrinter);
+  PrintItems(interpreter, channel);
+}
+
+// WRITE: strings in double quotes, numbers without blanks, a comma between items.
+void WriteStatement(Interpreter& interpreter) {
+  TextScanner& text = interpreter.text();
+  Evaluator& evaluator = interpreter.evaluator();
+  if (text.Peek() == '#') RejectDeviceForm(interpreter);
+  OutputChannel channel(interpreter, output_channel::kWriteScreen);
+  while (!text.AtEndOfStatement()) {
+    if (evaluator.EvaluateAny() == TypeCode::kString) {
+      channel.PutChar('"');
+      WriteString(interpreter, channel, evaluator.string_result());
+      channel.PutChar('"');
+    } else {
+      const NumberText number = FormatNumber(evaluator.accumulator().value(), SignBlank::kOff);
+      channel.Write(number.bytes.data(), number.length);
+    }
+    const uint8_t byte = text.Peek();
+    if (byte != ',' && byte != ';') continue;
+    text.NextRaw();
+    channel.PutChar(',');
+    // A separator must be followed by another item.
+    if (text.AtEndOfStatement()) Raise(ErrorCode::kSyntaxError);
+  }
+  channel.LineBreak();
+}
+
+}  // namespace basic

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Drives the terminal front-end in a detached tmux pane: typed lines, a function key, Ctrl-C
+# stopping a program, the colours, the message of a too-small terminal, and the terminal given
+# back (cooked mode, echo) after SYSTEM and after a fatal signal. Skipped (77) without tmux.
+# Usage: run.sh BASIC
+set -u
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "terminal check skipped: tmux is not installed"
+  exit 77
+fi
+basic=$(realpath "$1")
+work=$(mktemp -d)
+base="basic-terminal-check-$$"
+socket="$base-0"
+starts=0
+export TERM=${TERM:-xterm-256color}
+[ "$TERM" = dumb ] && export TERM=xterm-256color
+failures=0
+
+cleanup() {
+  for ((i = 1; i <= starts; i++)); do tmux -L "$base-$i" kill-server >/dev/null 2>&1; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Starts the interpreter in a fresh pane of WIDTH x HEIGHT; when it ends, the pane shows its
+# exit status and which of the terminal modes are back on.
+start() {
+  tmux -L "$socket" kill-server >/dev/null 2>&1
+  starts=$((starts + 1))
+  socket="$base-$starts"
+  rm -f "$work/pid"
+  tmux -L "$socket" new-session -d -x "$1" -y "$2" -s check \
+    "cd '$work' && sh -c 'echo \$\$ >pid; exec \"$basic\" -i terminal'; \
+     echo EXITED:\$?; stty -a | tr ' ;' '\n\n' | grep -x -e icanon -e echo -e isig | tr '\n' ' '; \
+     echo; sleep 60"
+}
+screen() { tmux -L "$socket" capture-pane -p -t check 2>/dev/null; }
+keys() { tmux -L "$socket" send-keys -t check "$@"; }
+# Whether the pane reports canonical input, echo and signal keys on again.
+restored() {
+  local modes
+  modes=$(screen | grep -A1 '^EXITED:' | tail -1)
+  for mode in icanon echo isig; do
+    [[ " $modes " == *" $mode "* ]] || return 1
+  done
+}
+# Waits up to 10 s for PATTERN (extended regular expression) on the screen.
+wait_for() {
+  for _ in $(seq 100); do
+    screen | grep -Eq -- "$1" && return 0
+    sleep 0.1
+  done
+  fail "$2 (no '$1' on the screen)"
+  screen | sed 's/^/  | /'
+  return 1
+}
+
+start 80 25
+wait_for '^Ready' "banner and Ready"
+keys 'PRINT 1+2' Enter
+wait_for '^ 3$' "a typed line runs"
+keys '10 GOTO 10' Enter 'RUN' Enter
+sleep 0.5
+keys C-c
+wait_for '^Break in 10' "Ctrl-C stops a running program"
+# F1 types CLS and Enter: the screen is cleared, only the new Ready remains.
+keys F1
+sleep 0.5
+wait_for '^Ready' "Ready after F1"
+screen | grep -q 'PRINT 1+2' && fail "F1 did not clear the screen"
+# The default attribute is colour 2 on 0: green on black.
+tmux -L "$socket" capture-pane -p -e -t check | grep -q $'\e\\[[0-9;]*32[;m]' ||
+  fail "no green text in the pane"
+keys 'SYSTEM' Enter
+wait_for '^EXITED:0' "SYSTEM ends the session with status 0"
+restored || fail "terminal modes not restored after SYSTEM"
+
+start 80 25
+wait_for '^Ready' "second start"
+kill -TERM "$(cat "$work/pid")"
+wait_for '^EXITED:143' "SIGTERM ends the interpreter"
+restored || fail "terminal modes not restored after SIGTERM"
+
+start 60 20
+wait_for 'needs a terminal of 80 x 25' "a small terminal gets a message"
+tmux -L "$socket" resize-window -t check -x 80 -y 25 >/dev/null 2>&1
+wait_for '^Ready' "the screen appears once the terminal is large enough"
+
+if [ "$failures" -ne 0 ]; then
+  echo "terminal check: $failures failed"
+  exit 1
+fi
+echo "terminal check: passed"
