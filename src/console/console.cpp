@@ -142,8 +142,8 @@ void Console::ConsoleEndInputLine() {
   video_.WriteCharAndAttribute(kBlank, TextAttribute(), 1);
   // The screen editor reads the shadow in the BIOS data segment, rows ScreenWidth cells long.
   BiosCursor cursor = video_.GetCursor();
-  uint16_t cell = static_cast<uint16_t>(shadow_offset_ +
-                                        2 * (cursor.row * ScreenWidth() + cursor.column));
+  uint16_t cell =
+      static_cast<uint16_t>(shadow_offset_ + 2 * (cursor.row * ScreenWidth() + cursor.column));
   interpreter_.memory().Write8(memory_map::kBiosDataSegment, cell, kLineEndMark);
   ConsoleNewLine();
 }
@@ -158,9 +158,10 @@ void Console::ConsoleSetCursor(int row, int column) { BiosSetCursor(row - 1, col
 void Console::ConsoleHome() { BiosSetCursor(0, 0); }
 
 void Console::ConsoleClearScreen() {
-  video_.ScrollUp(0, {0, 0},
-                  {static_cast<uint8_t>(ScreenHeight() - 1), static_cast<uint8_t>(ScreenWidth() - 1)},
-                  TextAttribute());
+  video_.ScrollUp(
+      0, {0, 0},
+      {static_cast<uint8_t>(ScreenHeight() - 1), static_cast<uint8_t>(ScreenWidth() - 1)},
+      TextAttribute());
   ConsoleHome();
 }
 

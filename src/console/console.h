@@ -31,8 +31,8 @@ class Console {
 
   // --- console.cpp ---
 
-  // Start-up: asks the video BIOS where the shadow is (and hands the plane and font answers on),
-  // notes the current drive, sets text mode 3, colours 2 on 0, and clears the screen.
+  // Start-up: asks the video BIOS where the shadow is (and keeps the plane and font answers for
+  // the graphics state), sets text mode 3, colours 2 on 0, and clears the screen.
   void ConsoleInit();
   // Writes or interprets one character at the cursor. In double-byte mode a 06h prefix and the
   // two bytes after it show as one character two columns wide.

@@ -3,6 +3,7 @@
 
 namespace basic::key_table {
 
+// clang-format off
 const std::array<uint16_t, kEntries> kKeyWords = {
     // Home, Up, Down, Left, Right, Ins, Del
     0x4700, 0x4800, 0x5000, 0x4B00, 0x4D00, 0x5200, 0x5300,
@@ -32,6 +33,7 @@ const std::array<std::string_view, kEntries> kInitialTexts = {
     " AND ", "CLS", "DIM", "END", "FIX(", "GOSUB ", "INPUT ", "KEY ", "LIST ", "MID$(", "NOT ",
     "ON ", "PUT ", "RETURN", " STEP ", "TIME$", "VARPTR(", "WEND",
 };
+// clang-format on
 
 int Find(uint16_t key_word) {
   for (int i = 0; i < kEntries; ++i) {

@@ -9,8 +9,8 @@
 namespace basic::key_table {
 
 constexpr int kEntries = 66;
-constexpr int kFirstFunctionKey = 7;   // index of F1; F1..F10, then Shift-F1..Shift-F10
-constexpr int kFirstLetterKey = 27;    // index of Ctrl-A; Ctrl-letters, then Alt-letters
+constexpr int kFirstFunctionKey = 7;  // index of F1; F1..F10, then Shift-F1..Shift-F10
+constexpr int kFirstLetterKey = 27;   // index of Ctrl-A; Ctrl-letters, then Alt-letters
 
 // BIOS key words: scan code high, character low.
 extern const std::array<uint16_t, kEntries> kKeyWords;

@@ -12,7 +12,8 @@ namespace {
 constexpr uint8_t kDoubleBytePrefix = 0x06;
 
 uint16_t FunctionSlot(int key) {
-  return static_cast<uint16_t>(Keyboard::FunctionKeySlotsOffset() + (key - 1) * Keyboard::kSlotBytes);
+  return static_cast<uint16_t>(Keyboard::FunctionKeySlotsOffset() +
+                               (key - 1) * Keyboard::kSlotBytes);
 }
 }  // namespace
 
@@ -45,7 +46,8 @@ std::string Keyboard::KeyText(int key) const {
   std::string text;
   const uint16_t slot = FunctionSlot(key);
   for (int i = 0; i < kSlotBytes; ++i) {
-    uint8_t c = interpreter_.memory().Read8(memory_map::kCodeSegment, static_cast<uint16_t>(slot + i));
+    uint8_t c =
+        interpreter_.memory().Read8(memory_map::kCodeSegment, static_cast<uint16_t>(slot + i));
     if (c == 0) break;
     text.push_back(static_cast<char>(c));
   }

@@ -50,8 +50,7 @@ Keyboard::KeyEffect Keyboard::Classify(uint16_t key_word) const {
   KeyEffect effect;
   const uint8_t code = static_cast<uint8_t>(key_word);
   const int index = key_table::Find(key_word);
-  const bool types_slot =
-      index >= 0 && (index < key_table::kFirstLetterKey || KeywordShortcuts());
+  const bool types_slot = index >= 0 && (index < key_table::kFirstLetterKey || KeywordShortcuts());
   if (!types_slot) {
     // Unlisted keys, and letter keys without shortcuts, give their character code; code 0
     // (an extended key, an Alt-letter) gives nothing.

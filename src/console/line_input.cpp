@@ -45,7 +45,8 @@ int ColumnsOf(uint8_t bytes) { return bytes == 3 ? 2 : 1; }
 // Restores the keyword-shortcut flag when the read ends, also when the session ends inside it.
 class ShortcutScope {
  public:
-  ShortcutScope(Keyboard& keyboard, bool on) : keyboard_(keyboard), old_(keyboard.KeywordShortcuts()) {
+  ShortcutScope(Keyboard& keyboard, bool on)
+      : keyboard_(keyboard), old_(keyboard.KeywordShortcuts()) {
     keyboard_.SetKeywordShortcuts(on);
   }
   ~ShortcutScope() { keyboard_.SetKeywordShortcuts(old_); }

@@ -23,8 +23,12 @@ Printer::Printer(Interpreter& interpreter) : interpreter_(interpreter) {
   work.SetByte(work_area::kSerialPorts, 1);
 }
 
-uint8_t Printer::PrinterColumn() const { return interpreter_.work_area().Byte(work_area::kPrinterColumn); }
-uint8_t Printer::PrinterWidth() const { return interpreter_.work_area().Byte(work_area::kPrinterWidth); }
+uint8_t Printer::PrinterColumn() const {
+  return interpreter_.work_area().Byte(work_area::kPrinterColumn);
+}
+uint8_t Printer::PrinterWidth() const {
+  return interpreter_.work_area().Byte(work_area::kPrinterWidth);
+}
 uint8_t Printer::PrinterTopMargin() const {
   return interpreter_.work_area().Byte(work_area::kPrinterTopMargin);
 }
@@ -71,7 +75,8 @@ void Printer::PrinterPutChar(uint8_t c) {
     const uint8_t page = work.Byte(work_area::kPrinterPageLength);
     if (page != 0 && count >= page) {
       work.SetByte(work_area::kPrinterLineCount, 0);
-      const int skip = work.Byte(work_area::kPrinterTopMargin) + work.Byte(work_area::kPrinterBottomMargin);
+      const int skip =
+          work.Byte(work_area::kPrinterTopMargin) + work.Byte(work_area::kPrinterBottomMargin);
       for (int i = 0; i < skip; ++i) SendByte('\n');
     }
   }

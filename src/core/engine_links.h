@@ -1,9 +1,7 @@
-// The engine's calls into subsystems whose own entry for them is not there yet: the free-byte
-// count of the banner, the DATA pointer reset, and the file layer and graphics window that
-// later subsystems bring. Each is the one place to connect when its owner provides it.
+// The engine's calls into subsystems whose own entry for them is not there yet: the DATA
+// pointer reset, and the file layer and graphics window that later subsystems bring. Each is
+// the one place to connect when its owner provides it.
 #pragma once
-
-#include "numeric/number.h"
 
 namespace basic {
 
@@ -11,8 +9,6 @@ class Interpreter;
 
 namespace links {
 
-// What FRE without an argument reports, as a single-precision number.
-Number FreeByteCount(Interpreter& interpreter);
 // The DATA pointer at the first program line, outside any DATA statement.
 void ResetDataPointer(Interpreter& interpreter);
 // Closes every open file (END, RUN, SYSTEM, every program change).

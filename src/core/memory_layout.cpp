@@ -5,6 +5,7 @@
 
 #include "core/engine.h"
 #include "core/engine_links.h"
+#include "console/keyboard.h"
 #include "core/interpreter.h"
 #include "eval/variables.h"
 #include "platform/memory_map.h"
@@ -82,8 +83,7 @@ void Engine::ClearVariables() {
   work_area.memory().Fill(work_area.segment(), work_area::kEventTraps,
                           kEventTrapsEnd - work_area::kEventTraps, 0);
   event_poll_ = nullptr;
-  work_area.SetWord(work_area::kPendingKey, 0);
-  work_area.SetByte(work_area::kPendingKeyHeld, 0);
+  interpreter_.keyboard().ClearPendingKey();
   work_area.SetCurrentLine(0);
   work_area.SetCurrentStatement(0);
   work_area.SetIfFlag(false);

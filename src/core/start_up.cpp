@@ -6,6 +6,8 @@
 #include "core/engine_links.h"
 #include "console/console.h"
 #include "core/interpreter.h"
+#include "eval/evaluator.h"
+#include "eval/function_handlers.h"
 #include "numeric/format_number.h"
 #include "platform/memory_map.h"
 #include "program/program_line.h"
@@ -150,7 +152,12 @@ uint8_t Engine::ParseCommandTail(bool* run_program) {
 void Engine::PrintBanner() {
   interpreter_.console().ConsoleNewLine();
   interpreter_.console().ConsolePrintCounted("BASIC [MS-DOS] Ver 1.35  ");
-  const NumberText free_bytes = FormatNumber(links::FreeByteCount(interpreter_), SignBlank::kOff);
+  // The count is FRE's own: its handler runs as for FRE without an argument, the scanner on
+  // the carriage return that ends the command-tail copy.
+  interpreter_.text().set_position(kCommandTailLast);
+  FunctionFre(interpreter_.evaluator());
+  const NumberText free_bytes =
+      FormatNumber(interpreter_.evaluator().accumulator().value(), SignBlank::kOff);
   for (uint8_t byte : free_bytes.TextWithBlank()) interpreter_.console().ConsolePutChar(byte);
   interpreter_.console().ConsolePrintCounted("Bytes free");
   interpreter_.console().ConsoleNewLine();

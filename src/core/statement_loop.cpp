@@ -11,6 +11,7 @@
 #include "core/core_statements.h"
 #include "core/interpreter.h"
 #include "core/line_number_text.h"
+#include "eval/evaluator.h"
 #include "program/program_line.h"
 #include "program/tokens.h"
 
@@ -202,6 +203,7 @@ Engine::RunEnd Engine::StopHere(RunEnd end) {
     work_area.SetWord(work_area::kStopStatement, interpreter_.text().position());
   }
   interpreter_.stack().set_pointer(work_area.Word(work_area::kStatementStackPointer));
+  interpreter_.evaluator().Recover();
   stop_failed_ = false;
   return end;
 }

@@ -1,4 +1,4 @@
-// DOS stand-in: program prefix, terminate, current drive, and the offset clock.
+// DOS stand-in: program prefix, terminate, and the offset clock.
 #include "platform/dos.h"
 
 #include <algorithm>
@@ -30,7 +30,8 @@ void CivilFromDays(int64_t days, DateTime* date) {
   const int64_t day_of_era = days - era * 146097;
   const int64_t year_of_era =
       (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
-  const int64_t day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+  const int64_t day_of_year =
+      day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
   const int64_t month_index = (5 * day_of_year + 2) / 153;
   date->day = static_cast<int>(day_of_year - (153 * month_index + 2) / 5 + 1);
   date->month = static_cast<int>(month_index < 10 ? month_index + 3 : month_index - 9);
@@ -44,8 +45,8 @@ int64_t ToHundredths(const DateTime& t) {
 
 DateTime FromHundredths(int64_t value) {
   DateTime t;
-  int64_t days = value >= 0 ? value / kHundredthsPerDay
-                           : (value - kHundredthsPerDay + 1) / kHundredthsPerDay;
+  int64_t days =
+      value >= 0 ? value / kHundredthsPerDay : (value - kHundredthsPerDay + 1) / kHundredthsPerDay;
   int64_t rest = value - days * kHundredthsPerDay;
   CivilFromDays(days, &t);
   t.hundredths = static_cast<int>(rest % 100);

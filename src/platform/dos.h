@@ -1,6 +1,6 @@
 // DOS stand-in: the program prefix with the command tail and the top-of-memory word, the
-// terminate call, the current drive, and date and time read from the host clock through an
-// offset that setting the date or time changes (the host clock itself is never set).
+// terminate call, and date and time read from the host clock through an offset that setting
+// the date or time changes (the host clock itself is never set).
 //
 //   0200:0000  2    INT 20h (CD 20), where a terminate jumps to
 //   0200:0002  word segment just above the memory given to the program (A000)
@@ -31,9 +31,6 @@ class Dos {
   void SetCommandTail(std::string_view tail);
   // Terminate through the program prefix: the session ends with `status` (throws SessionEnd).
   [[noreturn]] void Terminate(int status);
-  // 19h: the current drive, 0 = A.
-  uint8_t CurrentDrive() const { return current_drive_; }
-  void SetCurrentDrive(uint8_t drive) { current_drive_ = drive; }
 
   // 2Ah and 2Ch: the emulated date and time (host clock plus the offset).
   DateTime GetDateTime();
@@ -47,7 +44,6 @@ class Dos {
   ClockHost default_clock_;
   ClockHost* clock_ = &default_clock_;
   int64_t offset_hundredths_ = 0;  // emulated clock minus host clock
-  uint8_t current_drive_ = 0;
 };
 
 }  // namespace basic

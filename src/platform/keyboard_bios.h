@@ -29,8 +29,6 @@ class KeyboardBios {
   bool TakeKey(uint16_t* key);
   // Once per statement and per round of a device wait: lets the host push keys.
   void Tick() { host_->Tick(); }
-  // Forgets the buffered keys.
-  void Clear() { buffer_.clear(); }
   bool empty() const { return buffer_.empty(); }
 
  private:

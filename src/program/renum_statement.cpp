@@ -64,7 +64,8 @@ void ReportMissingTarget(Interpreter& interpreter, uint16_t line_number) {
   Console& console = interpreter.console();
   interpreter.engine().PrintMessage(ErrorCode::kUndefinedLineNumber);
   console.ConsolePrintCounted(" in ");
-  for (uint8_t digit : DecimalWordDigits(line_number).Text()) console.ConsolePutChar(digit);
+  const WordDigits digits = DecimalWordDigits(line_number);
+  for (uint8_t digit : digits.Text()) console.ConsolePutChar(digit);
   console.ConsolePutChar(' ');
   console.ConsoleNewLine();
 }

@@ -224,14 +224,23 @@ void WhileStatement(Interpreter& interpreter) {
       MatchScan(interpreter, condition, work_area.CurrentLine(), token::kWhile, token::kWend);
   if (!wend.found) Raise(ErrorCode::kWhileWithoutWend);
 
+  // The condition is evaluated before the frame is placed, so that a condition that fails
+  // leaves no loop frame behind that the statement level has already given up.
+  const bool holds = !interpreter.evaluator().EvaluateNumber().IsZero();
   ControlStack control(interpreter);
   uint16_t frame = control.FindLoopByPosition(condition);
-  if (frame != 0 && control.FrameWord(frame, cs::kKind) == cs::kWhileKind) {
+  const bool reused = frame != 0 && control.FrameWord(frame, cs::kKind) == cs::kWhileKind;
+  if (!holds) {
+    if (reused) control.DropLoop(frame);
+    work_area.SetCurrentLine(wend.line);
+    interpreter.engine().ContinueAtStatement(wend.position);
+    return;
+  }
+  if (reused) {
     stack.set_pointer(frame);
   } else {
-    // Pushed without a room test: the condition's evaluation right after it demands 60 bytes
-    // above the floor, so the frame can reach at most its own size below the floor, which
-    // still lies well inside the stack segment.
+    // No room test of its own: the condition just evaluated at this level demanded 60 bytes
+    // above the floor, more than the frame takes.
     frame = static_cast<uint16_t>(stack.pointer() - cs::kWhileFrameBytes);
     stack.set_pointer(frame);
     control.SetFrameWord(frame, cs::kLink, control.LoopTop());
@@ -240,11 +249,6 @@ void WhileStatement(Interpreter& interpreter) {
     control.SetFrameWord(frame, cs::kLine, work_area.CurrentLine());
   }
   control.SetLoopTop(frame);
-
-  if (!interpreter.evaluator().EvaluateNumber().IsZero()) return;
-  if (uint16_t found = control.FindLoopByPosition(condition); found != 0) control.DropLoop(found);
-  work_area.SetCurrentLine(wend.line);
-  interpreter.engine().ContinueAtStatement(wend.position);
 }
 
 void WendStatement(Interpreter& interpreter) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Drives the terminal front-end in a detached tmux pane: typed lines, a function key, Ctrl-C
-# stopping a program, the colours, the message of a too-small terminal, and the terminal given
+# stopping a program, the colours (also after attributes change), the message of a too-small terminal, and the terminal given
 # back (cooked mode, echo) after SYSTEM and after a fatal signal. Skipped (77) without tmux.
 # Usage: run.sh BASIC
 set -u
@@ -72,8 +72,14 @@ sleep 0.5
 wait_for '^Ready' "Ready after F1"
 screen | grep -q 'PRINT 1+2' && fail "F1 did not clear the screen"
 # The default attribute is colour 2 on 0: green on black.
-tmux -L "$socket" capture-pane -p -e -t check | grep -q $'\e\\[[0-9;]*32[;m]' ||
-  fail "no green text in the pane"
+colours() { tmux -L "$socket" capture-pane -p -e -t check 2>/dev/null | head -1; }
+colours | grep -q $'\e\\[[0-9;]*32[;m]' || fail "no green text in the pane"
+# Attribute 14h (red on blue) poked into the cells of row 1 shows in those colours.
+keys 'DEF SEG=&H40:FOR I=0 TO 9:POKE &H101+2*I,&H14:NEXT' Enter
+wait_for '^>DEF SEG' "the POKE line is typed"
+sleep 0.3
+colours | grep -q $'\e\\[[0-9;]*31[;m]' || fail "no red text after the attribute change"
+colours | grep -q $'\e\\[[0-9;]*44[;m]' || fail "no blue background after the attribute change"
 keys 'SYSTEM' Enter
 wait_for '^EXITED:0' "SYSTEM ends the session with status 0"
 restored || fail "terminal modes not restored after SYSTEM"

@@ -88,7 +88,8 @@ class ConsoleFixture : public ::testing::Test {
   // A row's characters with trailing blanks removed.
   std::string Row(int row) {
     std::string text;
-    for (int column = 1; column <= 80; ++column) text.push_back(static_cast<char>(CharAt(row, column)));
+    for (int column = 1; column <= 80; ++column)
+      text.push_back(static_cast<char>(CharAt(row, column)));
     return text.substr(0, text.find_last_not_of(' ') + 1);
   }
   ScreenPosition Cursor() { return console().ConsoleGetCursor(); }

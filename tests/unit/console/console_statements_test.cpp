@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "console_fixture.h"
+#include "core/engine.h"
 #include "program/tokenizer.h"
 
 namespace basic::testing {
@@ -12,6 +13,14 @@ namespace {
 
 class ConsoleStatementsTest : public ConsoleFixture {
  protected:
+  // Start-up lays memory out (strings need their space) and ends at the first key read.
+  ConsoleStatementsTest() {
+    EXPECT_THROW(interpreter_.engine().Start(), SessionEnd);
+    console().ConsoleClearScreen();
+    screen_.events.clear();
+    screen_.bells = 0;
+  }
+
   // Tokenizes `line` as a direct statement, dispatches its first token and requires that the
   // handler stopped at the end of its statement. Returns the error it raised, if any.
   std::optional<ErrorCode> Execute(const std::string& line) {
@@ -19,7 +28,8 @@ class ConsoleStatementsTest : public ConsoleFixture {
     TokenizedText tokens = TokenizeText(
         {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, TokenizeMode::kTyped, false);
     const uint16_t start = work_area::kTokenizedLine + 4;
-    for (uint16_t i = 0; i < tokens.length; ++i) work().SetByte(static_cast<uint16_t>(start + i), tokens.bytes[i]);
+    for (uint16_t i = 0; i < tokens.length; ++i)
+      work().SetByte(static_cast<uint16_t>(start + i), tokens.bytes[i]);
     interpreter_.text().set_position(start);
     const uint8_t token = interpreter_.text().Next();
     StatementHandler handler = interpreter_.dispatch().statements[token];
@@ -101,7 +111,9 @@ TEST_F(ConsoleStatementsTest, ClsClearsTheTextScreen) {
     Print("text");
     EXPECT_EQ(Execute(c.line), c.error) << c.line;
     EXPECT_EQ(Row(7), c.error ? "      text" : "") << c.line;
-    if (!c.error) EXPECT_EQ(Cursor().row, 1) << c.line;
+    if (!c.error) {
+      EXPECT_EQ(Cursor().row, 1) << c.line;
+    }
   }
 }
 
@@ -139,7 +151,7 @@ TEST_F(ConsoleStatementsTest, KeyDefinesAFunctionKeyAndEveryFaultIsASyntaxError)
   EXPECT_EQ(keyboard().KeyText(20), "RUN 100\r");
   EXPECT_EQ(Execute("KEY 2,\"\""), kOk);
   EXPECT_EQ(keyboard().KeyText(2), "");
-  const char* faults[] = {"KEY 21,\"X\"", "KEY 0,\"X\"",  "KEY 1 \"X\"",      "KEY 1,5",
+  const char* faults[] = {"KEY 21,\"X\"",    "KEY 0,\"X\"",     "KEY 1 \"X\"",  "KEY 1,5",
                           "KEY \"A\",\"B\"", "KEY 40000,\"X\"", "KEY -1,\"X\"", "KEY 3,\"X\" 5"};
   for (const char* line : faults) {
     EXPECT_EQ(Execute(line), ErrorCode::kSyntaxError) << line;

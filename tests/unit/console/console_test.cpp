@@ -44,11 +44,15 @@ TEST_F(ConsoleTest, SetColorsBuildsAttributeAndGraphicsByte) {
   struct Case {
     uint8_t foreground, background, attribute, graphics;
   };
-  const Case cases[] = {{2, 0, 0x02, 0x42}, {7, 0, 0x07, 0x47}, {0, 7, 0x70, 0x78},
-                        {5, 3, 0x35, 0x5D}, {7, 7, 0x77, 0x7F}};
+  const Case cases[] = {{2, 0, 0x02, 0x42},
+                        {7, 0, 0x07, 0x47},
+                        {0, 7, 0x70, 0x78},
+                        {5, 3, 0x35, 0x5D},
+                        {7, 7, 0x77, 0x7F}};
   for (const Case& c : cases) {
     console().ConsoleSetColors(c.foreground, c.background);
-    EXPECT_EQ(console().TextAttribute(), c.attribute) << int{c.foreground} << "," << int{c.background};
+    EXPECT_EQ(console().TextAttribute(), c.attribute)
+        << int{c.foreground} << "," << int{c.background};
     EXPECT_EQ(work().Byte(work_area::kGraphicsColorByte), c.graphics);
   }
 }
@@ -74,7 +78,7 @@ TEST_F(ConsoleTest, TabWritesBlanksToTheNextMultipleOfEight) {
   struct Case {
     int start_column, end_row, end_column, blanks;
   };
-  const Case cases[] = {{1, 1, 9, 8}, {2, 1, 9, 7}, {8, 1, 9, 1}, {9, 1, 17, 8},
+  const Case cases[] = {{1, 1, 9, 8},  {2, 1, 9, 7},  {8, 1, 9, 1}, {9, 1, 17, 8},
                         {73, 2, 1, 8}, {79, 2, 1, 2}, {80, 2, 1, 1}};
   for (const Case& c : cases) {
     console().ConsoleClearScreen();

@@ -19,7 +19,8 @@ TEST_F(KeyTextsTest, DefineKeyCutsAtEightAndClearsTheRestOfTheSlot) {
     EXPECT_EQ(memory().Read8(memory_map::kCodeSegment, static_cast<uint16_t>(slot + i)), 0) << i;
   }
   keyboard().DefineKey(20, "x\ry");
-  EXPECT_EQ(memory().Read8(memory_map::kCodeSegment, static_cast<uint16_t>(slot + 19 * 8 + 1)), '\r');
+  EXPECT_EQ(memory().Read8(memory_map::kCodeSegment, static_cast<uint16_t>(slot + 19 * 8 + 1)),
+            '\r');
   // The Ctrl-A slot right after key 20 is untouched.
   EXPECT_EQ(memory().Read8(memory_map::kCodeSegment, static_cast<uint16_t>(slot + 160)), 'A');
 }

@@ -30,18 +30,26 @@ TEST_F(KeyboardTest, KeysTranslateThroughTheTable) {
   };
   const Case cases[] = {
       {"plain bytes", {'a', 0x0D, 0x03}, false, "a\r\x03"},
-      {"cursor and editing keys", {keys::kHome, keys::kUp, 0x5000, keys::kLeft, 0x4D00, keys::kIns, keys::kDel},
-       false, "\x0C\x1E\x1F\x1C\x1D\x12\x7F"},
+      {"cursor and editing keys",
+       {keys::kHome, keys::kUp, 0x5000, keys::kLeft, 0x4D00, keys::kIns, keys::kDel},
+       false,
+       "\x0C\x1E\x1F\x1C\x1D\x12\x7F"},
       {"F1 types its text", {keys::kF1}, false, "CLS\r"},
       {"F6 fills all eight bytes", {keys::kF6, 'x'}, false, "KEY LISTx"},
-      {"empty Shift-F1 and unknown extended keys give nothing", {keys::kShiftF1, 0x4F00, 'z'}, false, "z"},
+      {"empty Shift-F1 and unknown extended keys give nothing",
+       {keys::kShiftF1, 0x4F00, 'z'},
+       false,
+       "z"},
       {"Ctrl-F without shortcuts is its control code", {keys::kCtrlF}, false, "\x06"},
       {"Alt-G without shortcuts gives nothing", {keys::kAltG, 'q'}, false, "q"},
       {"Ctrl-F with shortcuts", {keys::kCtrlF}, true, "FOR "},
       {"Alt-G with shortcuts", {keys::kAltG}, true, "GOSUB "},
       {"Ctrl-C with shortcuts types CLOSE", {keys::kCtrlC}, true, "CLOSE "},
       {"a plain code 3 stays Break", {keys::kPlainCtrlC}, true, "\x03"},
-      {"Enter and Backspace are not Ctrl-M and Ctrl-H", {keys::kEnter, keys::kBackspace}, true, "\r\x08"},
+      {"Enter and Backspace are not Ctrl-M and Ctrl-H",
+       {keys::kEnter, keys::kBackspace},
+       true,
+       "\r\x08"},
   };
   for (const Case& c : cases) {
     keyboard().SetKeywordShortcuts(c.shortcuts);
@@ -93,7 +101,8 @@ TEST_F(KeyboardTest, AvailabilityTestTakesKeysThatGiveNothingAndNeverAsksTheHost
 TEST_F(KeyboardTest, AvailabilityEndsAtTheFirstZeroOfASlot) {
   // A slot whose text stops early must not report the stale bytes behind its zero.
   keyboard().DefineKey(1, "A");
-  memory().Write8(memory_map::kCodeSegment, static_cast<uint16_t>(Keyboard::FunctionKeySlotsOffset() + 2), 'S');
+  memory().Write8(memory_map::kCodeSegment,
+                  static_cast<uint16_t>(Keyboard::FunctionKeySlotsOffset() + 2), 'S');
   machine_.keyboard().Push(keys::kF1);
   EXPECT_TRUE(keyboard().KeyAvailable());
   EXPECT_EQ(keyboard().ReadKey(), 'A');

@@ -47,9 +47,17 @@ TEST_F(LineInputTest, EditingKeys) {
     int bells;
   };
   const Case cases[] = {
-      {"backspace removes the last character", {'A', 'B', 'C', keys::kBackspace, 'D', '\r'}, "ABD\r", "ABD\r", 0},
+      {"backspace removes the last character",
+       {'A', 'B', 'C', keys::kBackspace, 'D', '\r'},
+       "ABD\r",
+       "ABD\r",
+       0},
       {"backspace on an empty line rings", {keys::kBackspace, 'x', '\r'}, "x\r", "x\r", 1},
-      {"Ctrl-X erases everything typed", {'H', 'E', 'L', 'L', 'O', keys::kCtrlX, 'H', 'I', '\r'}, "HI\r", "HI\r", 0},
+      {"Ctrl-X erases everything typed",
+       {'H', 'E', 'L', 'L', 'O', keys::kCtrlX, 'H', 'I', '\r'},
+       "HI\r",
+       "HI\r",
+       0},
       {"Ctrl-X on an empty line rings", {keys::kCtrlX, '\r'}, "\r", "\r", 1},
       {"Del and Ins ring", {'a', keys::kDel, keys::kIns, '\r'}, "a\r", "a\r", 2},
       {"other control codes ring", {'a', 0x01, 0x1B, '\r'}, "a\r", "a\r", 2},
@@ -104,7 +112,9 @@ TEST_F(LineInputTest, CursorKeysOnAnEmptyCommandLineGoToTheEditor) {
     LineRead read = Read(c.mode);
     if (c.editor) {
       EXPECT_EQ(read.end, LineEnd::kEditorKey);
-      EXPECT_EQ(read.editor_key, static_cast<uint8_t>(c.key == 0x000B ? 0x0B : c.key == keys::kUp ? 0x1E : 0x1C));
+      EXPECT_EQ(read.editor_key, static_cast<uint8_t>(c.key == 0x000B      ? 0x0B
+                                                      : c.key == keys::kUp ? 0x1E
+                                                                           : 0x1C));
       keys_.waiting.clear();
     } else {
       EXPECT_EQ(read.end, LineEnd::kEnter);
@@ -194,7 +204,9 @@ TEST_F(LineInputTest, SessionEndDuringAReadRestoresTheShortcutFlag) {
 
 TEST_F(LineInputTest, DoubleByteCharactersAreWholeForStorageAndErasing) {
   work().SetByte(work_area::kDoubleByteMode, 0);
-  Type("a\x06\x30\x21" "b");
+  Type(
+      "a\x06\x30\x21"
+      "b");
   Press(keys::kBackspace);
   Press(keys::kBackspace);
   Type("\x06\x30\x22\r");

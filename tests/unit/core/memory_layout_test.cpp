@@ -1,12 +1,11 @@
 // The memory layout of a 640 KiB machine: the segment table and text start written at start-up
-// for each number of file slots, the free-byte count, and Set memory's splits and refusals.
+// for each number of file slots, and Set memory's splits and refusals.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
 #include "core/engine.h"
-#include "core/engine_links.h"
 #include "core/interpreter.h"
 #include "platform/machine.h"
 
@@ -59,37 +58,30 @@ struct SlotCase {
   const char* tail;
   uint8_t slots;
   uint16_t text_start;
-  uint32_t free_bytes;
 };
 
 class FileSlotTest : public testing::TestWithParam<SlotCase> {};
 
-TEST_P(FileSlotTest, TextStartsAfterTheSlotsAndTheBannerCountFollows) {
+TEST_P(FileSlotTest, TextStartsAfterTheSlots) {
   const SlotCase& c = GetParam();
   StartedInterpreter started(c.tail);
   WorkArea& work_area = started.interpreter().work_area();
   EXPECT_EQ(work_area.Byte(work_area::kFileSlotCount), c.slots);
   EXPECT_EQ(work_area.TextStart(), c.text_start);
   EXPECT_EQ(work_area.TextEnd(), c.text_start);
-  const Number free_bytes = links::FreeByteCount(started.interpreter());
-  ASSERT_EQ(free_bytes.type, TypeCode::kSingle);
-  // The count has at most 20 bits, so the single's mantissa holds it exactly.
-  const Single value = free_bytes.AsSingle();
-  const uint32_t whole = value.mantissa() >> (24 - (value.exponent() - 128));
-  EXPECT_EQ(whole, c.free_bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tails, FileSlotTest,
-                         testing::Values(SlotCase{"", 3, 0x0B16, 596936},
-                                         SlotCase{"/F:0", 0, 0x060C, 598232},
-                                         SlotCase{"/F:", 0, 0x060C, 598232},
-                                         SlotCase{"  /F:15  ", 15, 0x1F3E, 591784}));
+                         testing::Values(SlotCase{"", 3, 0x0B16}, SlotCase{"/F:0", 0, 0x060C},
+                                         SlotCase{"/F:", 0, 0x060C},
+                                         SlotCase{"  /F:15  ", 15, 0x1F3E}));
 
 struct SplitCase {
-  uint16_t reserve;
-  uint16_t high;
-  bool fails;
-  uint16_t top, high_paragraphs, high_segment, text_limit, variable_segment, last_offset;
+  uint16_t reserve = 0;
+  uint16_t high = 0;
+  bool fails = false;
+  uint16_t top = 0, high_paragraphs = 0, high_segment = 0, text_limit = 0, variable_segment = 0,
+           last_offset = 0;
 };
 
 class SetMemoryTest : public testing::TestWithParam<SplitCase> {};

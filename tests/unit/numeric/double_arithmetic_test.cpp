@@ -49,6 +49,10 @@ TEST(DoubleMultiplyTest, LeavesOutTheLowWordProductsAndRoundsByAddition) {
       {0x814B741A5864742B, 0x8135EC4021334EB0, 0x821094D8A031D6E6, "a unit below exact rounding"},
       {0x8100000000000000, 0x8123456789ABCDEF, 0x8123456789ABCDEF, "times one is exact"},
       {0x7D4CCCCCCCCCCCCD, 0x8420000000000000, 0x8100000000000000, "0.1 x 10"},
+      // GuardByte 7F before rounding: only the 2 above the half carries it into the mantissa.
+      {0x8142A578F7963E48, 0x816C565691670A0B, 0x8233B230ED0662CB, "0x82 rounds 7F up"},
+      // GuardByte 7C after the normalising shift: carried up by 0x84, not by 0x82.
+      {0x8127E937B372C56B, 0x81044B19F6782941, 0x812D8B06269039B2, "0x84 rounds 7C up"},
       {0xFF00000000000000, 0x8100000000000000, 0xFF00000000000000, "exponent sum 256 carried"},
       {0x0200000000000000, 0x7F00000000000000, 0x0000000000000000, "the shift reaching exponent 0"},
   };

@@ -101,7 +101,8 @@ TEST(DosTest, InvalidDatesAndTimesAreRefused) {
                         {2001, 2, 29, false}, {2024, 4, 31, false}, {2024, 13, 1, false},
                         {2024, 0, 1, false},  {2024, 1, 0, false}};
   for (const Case& c : dates) {
-    EXPECT_EQ(dos.SetDate(c.year, c.month, c.day), c.accepted) << c.year << "-" << c.month << "-" << c.day;
+    EXPECT_EQ(dos.SetDate(c.year, c.month, c.day), c.accepted)
+        << c.year << "-" << c.month << "-" << c.day;
   }
   EXPECT_TRUE(dos.SetTime(23, 59, 59, 99));
   EXPECT_FALSE(dos.SetTime(24, 0, 0, 0));

@@ -44,7 +44,8 @@ class VideoBiosTest : public ::testing::Test {
   }
   std::string Row(int row) {
     std::string text;
-    for (int column = 0; column < 80; ++column) text.push_back(static_cast<char>(ShadowChar(row, column)));
+    for (int column = 0; column < 80; ++column)
+      text.push_back(static_cast<char>(ShadowChar(row, column)));
     return text.substr(0, text.find_last_not_of(' ') + 1);
   }
   void Type(const std::string& text) {
@@ -104,7 +105,8 @@ TEST_F(VideoBiosTest, LineFeedOnBottomRowScrollsWholeScreenAfterReportingTheRow)
   Type("top");
   video_.SetCursor({24, 0});
   Type("bottom");
-  memory_.Write8(memory_map::kBiosDataSegment, static_cast<uint16_t>(0x101 + 2 * (24 * 80 + 6)), 0x42);
+  memory_.Write8(memory_map::kBiosDataSegment, static_cast<uint16_t>(0x101 + 2 * (24 * 80 + 6)),
+                 0x42);
   screen_.events.clear();
   Type("\n");
   EXPECT_EQ(screen_.events, (std::vector<std::string>{"lf25", "rows1-25"}));
@@ -224,7 +226,8 @@ TEST_F(VideoBiosTest, PlatformFunctionsPointAtTheShadowAndThePlanes) {
   EXPECT_EQ(memory_.Read16(shadow.segment, shadow.shadow_segment_offset), 0x0040);
   EXPECT_EQ(shadow.font_segment, memory_map::kFontSegment);
   VideoPlaneInfo planes = video_.PlaneInfo();
-  EXPECT_EQ(memory_.Read16(planes.segment, planes.plane1_segment_offset), memory_map::kPlane1Segment);
+  EXPECT_EQ(memory_.Read16(planes.segment, planes.plane1_segment_offset),
+            memory_map::kPlane1Segment);
   EXPECT_EQ(planes.display_start_offset, memory_map::kDisplayStartOffset);
 }
 

@@ -143,5 +143,42 @@ TEST_F(ProgramStoreTest, ReferencesInsideStringsCommentsAndDataAreLeftAlone) {
   EXPECT_EQ(Listing()[1], "20 PRINT \"\x1e\":DATA \x1e:GOTO 30 '\x1e");
 }
 
+TEST_F(ProgramStoreTest, ConstantBytesAreNeverTakenForReferences) {
+  // Each item's value bytes read as a reference marker to line 0x1E1E, and each is followed
+  // by a real reference to that line: only the real ones may be resolved.
+  constexpr uint8_t m = token::kLineNumber;
+  const std::vector<std::vector<uint8_t>> items = {
+      {0x18, m, m, m, m, m, m, m, m}, {0x14, m, m, m, m}, {0x12, m, m}, {0x11, m, m},
+      {0x13, m, m},                   {0xFF, m},          {0x06, m, m},
+  };
+  std::vector<uint8_t> text;
+  std::vector<size_t> references;
+  for (const std::vector<uint8_t>& item : items) {
+    text.insert(text.end(), item.begin(), item.end());
+    references.push_back(text.size());
+    text.insert(text.end(), {m, m, m});
+  }
+  text.push_back('\r');
+  Type("7710 END");
+  ProgramLine buffer(work_area(), work_area::kTokenizedLine);
+  buffer.SetNumber(20);
+  buffer.SetLength(static_cast<uint16_t>(text.size()));
+  interpreter_.memory().CopyIn(work_area().segment(), buffer.Text(), text.data(), text.size());
+  work_area().SetByte(work_area::kTokenizerState, tokenizer_state::kFile);
+  program().StoreLine();
+
+  program().ResolveAll();
+  const uint16_t target = program().LineAt(program().TextStart()).Next();
+  std::vector<uint8_t> expected = text;
+  for (size_t at : references) {
+    expected[at] = token::kLinePointer;
+    expected[at + 1] = static_cast<uint8_t>(target);
+    expected[at + 2] = static_cast<uint8_t>(target >> 8);
+  }
+  EXPECT_EQ(TextOf(program().LineAt(program().TextStart())), expected);
+  program().UnresolveAll();
+  EXPECT_EQ(TextOf(program().LineAt(program().TextStart())), text);
+}
+
 }  // namespace
 }  // namespace basic

@@ -1,0 +1,143 @@
+// SIN, COS, TAN, ATN, LOG, EXP, SQR and the power operator: the values the routines have
+// always printed, their exact results where they are exact, and their errors.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "numeric/conversion.h"
+#include "numeric/exponential.h"
+#include "numeric/float_constants.h"
+#include "numeric/format_number.h"
+#include "numeric/number_arithmetic.h"
+#include "numeric/single_arithmetic.h"
+#include "numeric/square_root.h"
+#include "numeric/trigonometry.h"
+#include "numeric_test_support.h"
+
+namespace basic {
+namespace {
+
+using testing_support::Constant;
+using testing_support::DoubleConstant;
+using testing_support::ErrorOf;
+using testing_support::SingleConstant;
+
+std::string Show(Number value) {
+  const NumberText text = FormatNumber(value, SignBlank::kOff);
+  return std::string(text.Text().begin(), text.Text().end());
+}
+Number SingleValue(const char* text) { return Number::Of(SingleConstant(text)); }
+Number DoubleValue(const char* text) { return Number::Of(DoubleConstant(text)); }
+
+TEST(TrigonometryTest, PrintsTheKnownValues) {
+  EXPECT_EQ(NumberSin(Constant("0")), Number::Of(Single{}));
+  EXPECT_EQ(NumberCos(Constant("0")), SingleValue("1"));
+  EXPECT_EQ(SingleSin(kSinglePiOverTwo), SingleConstant("1"));
+  EXPECT_EQ(Show(NumberSin(Constant("1"))), ".841471");
+  EXPECT_EQ(Show(NumberSin(DoubleValue("1"))), ".8414709848078966");
+  EXPECT_EQ(NumberSin(Constant("-1")), NumberNegate(NumberSin(Constant("1"))));
+  EXPECT_EQ(NumberSin(DoubleValue("-1")), NumberNegate(NumberSin(DoubleValue("1"))));
+  EXPECT_EQ(Show(NumberCos(Number::Of(kSinglePi))), "-1");
+  EXPECT_EQ(Show(NumberTan(Number::Of(kSinglePiOverFour))), "1");
+  EXPECT_EQ(Show(NumberTan(DoubleValue("1"))), "1.557407724654902");
+  EXPECT_EQ(NumberTan(Constant("0")), Number::Of(Single{}));
+}
+
+TEST(TrigonometryTest, AHugeSingleArgumentOverflowsThePolynomial) {
+  EXPECT_EQ(ErrorOf([] { NumberSin(Constant("1E30")); }), ErrorCode::kOverflow);
+}
+
+TEST(ArctangentTest, ReachesTheStoredAnglesExactly) {
+  EXPECT_EQ(NumberAtn(Constant("1")), Number::Of(kSinglePiOverFour));
+  EXPECT_EQ(NumberAtn(Constant("-1")), Number::Of(SingleNegate(kSinglePiOverFour)));
+  EXPECT_EQ(NumberAtn(Constant("1E30")), Number::Of(kSinglePiOverTwo));
+  EXPECT_EQ(NumberAtn(DoubleValue("1E30")), Number::Of(kDoubleArctangentPiOverTwo));
+  EXPECT_EQ(Show(NumberAtn(DoubleValue("1"))), ".7853981633974483");
+  EXPECT_EQ(NumberAtn(Constant("0")), Number::Of(Single{}));
+}
+
+TEST(ArctangentTest, DoubleReductionRowsAgreeWithTheSeries) {
+  // Arguments in each row of the reduction table and beyond it.
+  EXPECT_EQ(Show(NumberAtn(DoubleValue("0.1"))), "9.966865249116203D-02");
+  EXPECT_EQ(Show(NumberAtn(DoubleValue("0.3"))), ".2914567944778671");
+  EXPECT_EQ(Show(NumberAtn(DoubleValue("2"))), "1.107148717794089");
+  EXPECT_EQ(Show(NumberAtn(DoubleValue("-3"))), "-1.249045772398255");
+  EXPECT_EQ(Show(NumberAtn(DoubleValue("10"))), "1.471127674303735");
+  EXPECT_EQ(Show(NumberAtn(Constant("2"))), "1.10715");
+}
+
+TEST(LogarithmTest, IsZeroAtOneAndRefusesNonPositiveArguments) {
+  EXPECT_EQ(NumberLog(Constant("1")), Number::Of(Single{}));
+  EXPECT_EQ(Show(NumberLog(Constant("10"))), "2.30259");
+  EXPECT_EQ(Show(NumberLog(DoubleValue("10"))), "2.302585092994046");
+  EXPECT_EQ(Show(NumberLog(Constant("0.5"))), "-.693147");
+  EXPECT_EQ(ErrorOf([] { NumberLog(Constant("0")); }), ErrorCode::kIllegalFunctionCall);
+  EXPECT_EQ(ErrorOf([] { NumberLog(Constant("-1")); }), ErrorCode::kIllegalFunctionCall);
+}
+
+TEST(ExponentialTest, CoversTheRangeOfTheFormat) {
+  EXPECT_EQ(NumberExp(Constant("0")), SingleValue("1"));
+  EXPECT_EQ(Show(NumberExp(Constant("1"))), "2.71828");
+  EXPECT_EQ(Show(NumberExp(DoubleValue("1"))), "2.718281828459045");
+  EXPECT_EQ(Show(NumberExp(Constant("88"))), "1.65164E+38");
+  EXPECT_EQ(ErrorOf([] { NumberExp(Constant("89")); }), ErrorCode::kOverflow);
+  EXPECT_EQ(NumberExp(Constant("-89")), Number::Of(Single{}));
+  EXPECT_EQ(NumberExp(DoubleValue("-1000")), Number::Of(Double{}));
+}
+
+// 2^y for y from 126.5 up passes the largest exponent, but its reciprocal does not: the
+// exponential of -88 is about 6.05E-39, not an overflow.
+TEST(ExponentialTest, TinyResultsOfNegativeArgumentsDoNotOverflow) {
+  EXPECT_EQ(Show(NumberExp(Constant("-88"))), "6.05461E-39");
+  EXPECT_EQ(Show(NumberExp(SingleValue("-88.7"))), "3.00664E-39");
+  EXPECT_EQ(Show(NumberPower(Constant("2"), Constant("-127"))), "5.87747E-39");
+  // Below that the divide underflows to 0.
+  EXPECT_EQ(NumberExp(SingleValue("-88.8")), Number::Of(Single{}));
+}
+
+TEST(SquareRootTest, ConvergesToTheRoot) {
+  EXPECT_EQ(NumberSqr(Constant("4")), SingleValue("2"));
+  EXPECT_EQ(NumberSqr(Constant("0")), Number::Of(Single{}));
+  EXPECT_EQ(Show(NumberSqr(Constant("2"))), "1.41421");
+  EXPECT_EQ(Show(NumberSqr(DoubleValue("2"))), "1.414213562373095");
+  EXPECT_EQ(NumberSqr(DoubleValue("144")), DoubleValue("12"));
+  EXPECT_EQ(NumberSqr(Number::Of(Single::Of(0, 0, 0, 0x01))),  // 2^-128
+            Number::Of(Single::Of(0, 0, 0, 0x41)));            // 2^-64
+  EXPECT_EQ(Show(NumberSqr(Number::Of(Single::Of(0xFF, 0xFF, 0x7F, 0xFF)))), "1.30438E+19");
+  EXPECT_EQ(ErrorOf([] { NumberSqr(Constant("-1")); }), ErrorCode::kIllegalFunctionCall);
+}
+
+TEST(PowerTest, ComputesInDoublePrecisionAndRoundsBack) {
+  EXPECT_EQ(NumberPower(Constant("2"), Constant("10")), SingleValue("1024"));
+  EXPECT_EQ(NumberPower(Constant("8"), Constant("3")), SingleValue("512"));
+  EXPECT_EQ(NumberPower(Constant("-8"), Constant("3")), SingleValue("-512"));
+  EXPECT_EQ(NumberPower(Constant("-2"), Constant("3")), SingleValue("-8"));
+  EXPECT_EQ(NumberPower(Constant("2"), Constant("-2")), SingleValue("0.25"));
+  // In double precision 10 ^ 2 comes out one unit below 100 and still prints as 100.
+  const Number hundred = NumberPower(DoubleValue("10"), Constant("2"));
+  EXPECT_EQ(hundred, Number::Of(Double::Of(0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x47, 0x87)));
+  EXPECT_EQ(Show(hundred), "100");
+  EXPECT_EQ(Show(NumberPower(DoubleValue("2"), Constant("127"))), "1.701411834604688D+38");
+  EXPECT_EQ(ErrorOf([] { NumberPower(Constant("2"), Constant("128")); }), ErrorCode::kOverflow);
+  // 2 ^ 127 itself lies just above the largest single: the double result is the largest
+  // value below 2^127 to sixteen digits, which rounds up out of range.
+  EXPECT_EQ(ErrorOf([] { NumberPower(Constant("2"), Constant("127")); }), ErrorCode::kOverflow);
+}
+
+TEST(PowerTest, HandlesZeroAndNegativeBasesBeforeThePowerRoutine) {
+  EXPECT_EQ(NumberPower(Constant("0"), Constant("0")), Constant("1"));
+  EXPECT_EQ(NumberPower(Constant("5.5"), Constant("0")), Constant("1"));
+  EXPECT_EQ(NumberPower(Constant("0"), Constant("2.5")), Constant("0"));
+  EXPECT_EQ(ErrorOf([] { NumberPower(Constant("0"), Constant("-1")); }),
+            ErrorCode::kIllegalFunctionCall);
+  const Number third = NumberDivide(Constant("1"), Constant("3"));
+  EXPECT_EQ(ErrorOf([&] { NumberPower(Constant("-8"), third); }),
+            ErrorCode::kIllegalFunctionCall);
+  EXPECT_EQ(NumberPower(Constant("-1"), Constant("129")), SingleValue("-1"));
+  EXPECT_EQ(NumberPower(Constant("-1"), Constant("128")), SingleValue("1"));
+  EXPECT_EQ(NumberPower(Constant("-2"), SingleValue("2")), SingleValue("4"));
+  EXPECT_EQ(NumberPower(Constant("-2"), DoubleValue("3")).type, TypeCode::kDouble);
+}
+
+}  // namespace
+}  // namespace basic
