@@ -22,7 +22,8 @@ std::array<Float, kOperands> MakeOperands(uint64_t seed) {
   for (Float& operand : operands) {
     state = state * 6364136223846793005u + 1442695040888963407u;
     const Word exponent = 0x78 + (state >> 59);
-    const Word mantissa_and_sign = static_cast<Word>(state >> 8) & ((Word{1} << kExponentShift) - 1);
+    const Word mantissa_and_sign =
+        static_cast<Word>(state >> 8) & ((Word{1} << kExponentShift) - 1);
     operand = Float{exponent << kExponentShift | mantissa_and_sign};
   }
   return operands;

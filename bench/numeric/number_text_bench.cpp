@@ -6,27 +6,27 @@
 #include <cstring>
 #include <span>
 
-#include "numeric/conversion.h"
 #include "numeric/format_number.h"
 #include "numeric/scan_number.h"
 
 namespace basic {
 namespace {
 
+std::span<const uint8_t> Text(const char* text) {
+  return {reinterpret_cast<const uint8_t*>(text), std::strlen(text)};
+}
+
 // Values as a program prints them: small integers, fractions, large and tiny magnitudes.
-std::array<Number, 8> SampleNumbers() {
-  return {Number::Of(int16_t{42}),
-          Number::Of(Single::Of(0xAB, 0xAA, 0x2A, 0x7F)),   // 1/3
-          Number::Of(Single::Of(0xDB, 0x0F, 0x49, 0x82)),   // pi
-          Number::Of(Single::Of(0x00, 0x24, 0x74, 0x94)),   // 1E+06
-          Number::Of(Single::Of(0x00, 0x00, 0x3C, 0x8E)),   // 12032
-          Number::Of(Single::Of(0xBD, 0x37, 0x06, 0x6C)),   // about 1E-06
-          Number::Of(Single::Of(0x99, 0x76, 0x16, 0xFF)),   // about 1E+38
-          Number::Of(Single::Of(0xCD, 0xCC, 0x4C, 0x7D))};  // .1
+std::array<Number, 8> SampleNumbers(TypeCode type) {
+  const char* texts[] = {"42", "0.333333", "3.141593", "1E6", "12032", "1E-6", "1E38", ".1"};
+  std::array<Number, 8> numbers;
+  for (size_t i = 0; i < numbers.size(); ++i) numbers[i] = ScanNumber(Text(texts[i]), type).value;
+  numbers[0] = Number::Of(int16_t{42});
+  return numbers;
 }
 
 void FormatSingle(benchmark::State& state) {
-  const auto numbers = SampleNumbers();
+  const auto numbers = SampleNumbers(TypeCode::kSingle);
   size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(FormatNumber(numbers[i], SignBlank::kOn));
@@ -37,9 +37,7 @@ void FormatSingle(benchmark::State& state) {
 BENCHMARK(FormatSingle)->Name("FormatNumberSingle");
 
 void FormatDouble(benchmark::State& state) {
-  std::array<Number, 8> numbers;
-  const auto singles = SampleNumbers();
-  for (size_t i = 0; i < numbers.size(); ++i) numbers[i] = Number::Of(ToDouble(singles[i]));
+  const auto numbers = SampleNumbers(TypeCode::kDouble);
   size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(FormatNumber(numbers[i], SignBlank::kOn));
@@ -54,8 +52,7 @@ void Scan(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) {
     const char* text = texts[i];
-    benchmark::DoNotOptimize(
-        ScanNumber(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text), std::strlen(text))));
+    benchmark::DoNotOptimize(ScanNumber(Text(text)));
     i = (i + 1) % std::size(texts);
   }
   state.SetItemsProcessed(state.iterations());

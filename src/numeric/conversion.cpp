@@ -73,28 +73,40 @@ int16_t IntegerFromDouble(Double value) { return IntegerFromSingle(SingleFromDou
 
 int16_t ToInteger(Number value) {
   switch (value.type) {
-    case TypeCode::kInteger: return value.AsInteger();
-    case TypeCode::kSingle: return IntegerFromSingle(value.AsSingle());
-    case TypeCode::kDouble: return IntegerFromDouble(value.AsDouble());
-    default: Raise(ErrorCode::kTypeMismatch);
+    case TypeCode::kInteger:
+      return value.AsInteger();
+    case TypeCode::kSingle:
+      return IntegerFromSingle(value.AsSingle());
+    case TypeCode::kDouble:
+      return IntegerFromDouble(value.AsDouble());
+    default:
+      Raise(ErrorCode::kTypeMismatch);
   }
 }
 
 Single ToSingle(Number value) {
   switch (value.type) {
-    case TypeCode::kInteger: return SingleFromInteger(value.AsInteger());
-    case TypeCode::kSingle: return value.AsSingle();
-    case TypeCode::kDouble: return SingleFromDouble(value.AsDouble());
-    default: Raise(ErrorCode::kTypeMismatch);
+    case TypeCode::kInteger:
+      return SingleFromInteger(value.AsInteger());
+    case TypeCode::kSingle:
+      return value.AsSingle();
+    case TypeCode::kDouble:
+      return SingleFromDouble(value.AsDouble());
+    default:
+      Raise(ErrorCode::kTypeMismatch);
   }
 }
 
 Double ToDouble(Number value) {
   switch (value.type) {
-    case TypeCode::kInteger: return DoubleFromInteger(value.AsInteger());
-    case TypeCode::kSingle: return DoubleFromSingle(value.AsSingle());
-    case TypeCode::kDouble: return value.AsDouble();
-    default: Raise(ErrorCode::kTypeMismatch);
+    case TypeCode::kInteger:
+      return DoubleFromInteger(value.AsInteger());
+    case TypeCode::kSingle:
+      return DoubleFromSingle(value.AsSingle());
+    case TypeCode::kDouble:
+      return value.AsDouble();
+    default:
+      Raise(ErrorCode::kTypeMismatch);
   }
 }
 
@@ -112,11 +124,16 @@ uint16_t ToUnsignedWord(Number value) {
 
 Number ConvertNumber(Number value, TypeCode type) {
   switch (type) {
-    case TypeCode::kInteger: return Number::Of(ToInteger(value));
-    case TypeCode::kSingle: return Number::Of(ToSingle(value));
-    case TypeCode::kDouble: return Number::Of(ToDouble(value));
-    case TypeCode::kUnsignedWord: return Number::Of(static_cast<int16_t>(ToUnsignedWord(value)));
-    default: Raise(ErrorCode::kTypeMismatch);
+    case TypeCode::kInteger:
+      return Number::Of(ToInteger(value));
+    case TypeCode::kSingle:
+      return Number::Of(ToSingle(value));
+    case TypeCode::kDouble:
+      return Number::Of(ToDouble(value));
+    case TypeCode::kUnsignedWord:
+      return Number::Of(static_cast<int16_t>(ToUnsignedWord(value)));
+    default:
+      Raise(ErrorCode::kTypeMismatch);
   }
 }
 

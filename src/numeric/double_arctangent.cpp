@@ -61,8 +61,7 @@ Double ArctangentOfMagnitude(Double x) {
   const ArctangentRow& near = rows[row - 1];
   // atan x = a +- atan t with t = |c - x| / (1 + x c), c = tan a.
   const Double difference = DoubleAbs(DoubleSubtract(near.tangent, x));
-  const Double t =
-      DoubleDivide(difference, DoubleAdd(kDoubleOne, DoubleMultiply(x, near.tangent)));
+  const Double t = DoubleDivide(difference, DoubleAdd(kDoubleOne, DoubleMultiply(x, near.tangent)));
   const Double series = Series(t);
   return DoubleCompare(x, near.tangent) < 0 ? DoubleSubtract(near.angle, series)
                                             : DoubleAdd(near.angle, series);

@@ -45,8 +45,7 @@ Double Exponential(Double x) {
   const Double f = DoubleSubtract(y, whole);
   const int n = IntegerFromDouble(whole);
   // P(f) approximates 2^(f - 1/2); times root two it is 2^f.
-  const Double power_of_f =
-      DoubleMultiply(Polynomial(f, kDoubleExpCoefficients), kDoubleRootTwo);
+  const Double power_of_f = DoubleMultiply(Polynomial(f, kDoubleExpCoefficients), kDoubleRootTwo);
   const int exponent = power_of_f.exponent() + n;
   if (exponent <= 255) {
     const Double power = WithExponent(power_of_f, exponent);
@@ -69,9 +68,12 @@ bool IsOddWhole(Float value, int mantissa_bits) {
 
 bool IsOddWholeNumber(Number value) {
   switch (value.type) {
-    case TypeCode::kInteger: return (value.AsInteger() & 1) != 0;
-    case TypeCode::kSingle: return IsOddWhole(value.AsSingle(), 24);
-    default: return IsOddWhole(value.AsDouble(), 56);
+    case TypeCode::kInteger:
+      return (value.AsInteger() & 1) != 0;
+    case TypeCode::kSingle:
+      return IsOddWhole(value.AsSingle(), 24);
+    default:
+      return IsOddWhole(value.AsDouble(), 56);
   }
 }
 

@@ -21,7 +21,7 @@ constexpr int kDoubleDigits = 16;
 // exactly n digits before the point.
 constexpr Single kSingleUpperBound = Single::Of(0xF7, 0x23, 0x74, 0x94);  // 999999.4375
 constexpr Single kSingleLowerBound = Single::Of(0xF9, 0x4F, 0x43, 0x91);  // 99999.9453125
-constexpr Double kDoubleUpperBound =  // 9999999999999999.5
+constexpr Double kDoubleUpperBound =                                      // 9999999999999999.5
     Double::Of(0xFE, 0xFF, 0x03, 0xBF, 0xC9, 0x1B, 0x0E, 0xB6);
 constexpr Double kDoubleLowerBound =  // 999999999999999.953125
     Double::Of(0xFD, 0xFF, 0x9F, 0x31, 0xA9, 0x5F, 0x63, 0xB2);

@@ -17,7 +17,8 @@ Number IntegerAdd(int16_t left, int16_t right) {
 
 Number IntegerMultiply(int16_t left, int16_t right) {
   const int32_t product = int32_t{left} * right;
-  if (product >= INT16_MIN && product <= INT16_MAX) return Number::Of(static_cast<int16_t>(product));
+  if (product >= INT16_MIN && product <= INT16_MAX)
+    return Number::Of(static_cast<int16_t>(product));
   return Number::Of(SingleMultiply(SingleFromInteger(left), SingleFromInteger(right)));
 }
 

@@ -61,8 +61,8 @@ struct Double {
   static constexpr uint64_t kMantissaMask = kSignBit - 1;
   static constexpr uint64_t kLeadingBit = kSignBit;
 
-  static constexpr Double Of(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3, uint8_t b4,
-                             uint8_t b5, uint8_t b6, uint8_t b7) {
+  static constexpr Double Of(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3, uint8_t b4, uint8_t b5,
+                             uint8_t b6, uint8_t b7) {
     const uint8_t bytes[8] = {b0, b1, b2, b3, b4, b5, b6, b7};
     return FromBytes(bytes);
   }
@@ -104,16 +104,22 @@ struct Number {
   // Zero test and sign test, for every numeric type.
   constexpr bool IsZero() const {
     switch (type) {
-      case TypeCode::kInteger: return AsInteger() == 0;
-      case TypeCode::kSingle: return AsSingle().IsZero();
-      default: return AsDouble().IsZero();
+      case TypeCode::kInteger:
+        return AsInteger() == 0;
+      case TypeCode::kSingle:
+        return AsSingle().IsZero();
+      default:
+        return AsDouble().IsZero();
     }
   }
   constexpr bool IsNegative() const {
     switch (type) {
-      case TypeCode::kInteger: return AsInteger() < 0;
-      case TypeCode::kSingle: return AsSingle().negative();
-      default: return AsDouble().negative();
+      case TypeCode::kInteger:
+        return AsInteger() < 0;
+      case TypeCode::kSingle:
+        return AsSingle().negative();
+      default:
+        return AsDouble().negative();
     }
   }
 

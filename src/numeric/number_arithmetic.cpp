@@ -10,9 +10,12 @@ namespace basic {
 
 Number NumberAdd(Number left, Number right) {
   switch (PromotePair(left, right)) {
-    case TypeCode::kInteger: return IntegerAdd(left.AsInteger(), right.AsInteger());
-    case TypeCode::kSingle: return Number::Of(SingleAdd(left.AsSingle(), right.AsSingle()));
-    default: return Number::Of(DoubleAdd(left.AsDouble(), right.AsDouble()));
+    case TypeCode::kInteger:
+      return IntegerAdd(left.AsInteger(), right.AsInteger());
+    case TypeCode::kSingle:
+      return Number::Of(SingleAdd(left.AsSingle(), right.AsSingle()));
+    default:
+      return Number::Of(DoubleAdd(left.AsDouble(), right.AsDouble()));
   }
 }
 
@@ -20,9 +23,12 @@ Number NumberSubtract(Number left, Number right) { return NumberAdd(left, Number
 
 Number NumberMultiply(Number left, Number right) {
   switch (PromotePair(left, right)) {
-    case TypeCode::kInteger: return IntegerMultiply(left.AsInteger(), right.AsInteger());
-    case TypeCode::kSingle: return Number::Of(SingleMultiply(left.AsSingle(), right.AsSingle()));
-    default: return Number::Of(DoubleMultiply(left.AsDouble(), right.AsDouble()));
+    case TypeCode::kInteger:
+      return IntegerMultiply(left.AsInteger(), right.AsInteger());
+    case TypeCode::kSingle:
+      return Number::Of(SingleMultiply(left.AsSingle(), right.AsSingle()));
+    default:
+      return Number::Of(DoubleMultiply(left.AsDouble(), right.AsDouble()));
   }
 }
 
@@ -31,8 +37,10 @@ Number NumberDivide(Number left, Number right) {
     case TypeCode::kInteger:
       return Number::Of(
           SingleDivide(SingleFromInteger(left.AsInteger()), SingleFromInteger(right.AsInteger())));
-    case TypeCode::kSingle: return Number::Of(SingleDivide(left.AsSingle(), right.AsSingle()));
-    default: return Number::Of(DoubleDivide(left.AsDouble(), right.AsDouble()));
+    case TypeCode::kSingle:
+      return Number::Of(SingleDivide(left.AsSingle(), right.AsSingle()));
+    default:
+      return Number::Of(DoubleDivide(left.AsDouble(), right.AsDouble()));
   }
 }
 
@@ -40,8 +48,10 @@ int NumberCompare(Number left, Number right) {
   switch (PromotePair(left, right)) {
     case TypeCode::kInteger:
       return left.AsInteger() < right.AsInteger() ? -1 : left.AsInteger() > right.AsInteger();
-    case TypeCode::kSingle: return SingleCompare(left.AsSingle(), right.AsSingle());
-    default: return DoubleCompare(left.AsDouble(), right.AsDouble());
+    case TypeCode::kSingle:
+      return SingleCompare(left.AsSingle(), right.AsSingle());
+    default:
+      return DoubleCompare(left.AsDouble(), right.AsDouble());
   }
 }
 
@@ -50,8 +60,10 @@ Number NumberNegate(Number value) {
     case TypeCode::kInteger:
       if (value.AsInteger() == INT16_MIN) return Number::Of(SingleFromUnsignedWord(32768));
       return Number::Of(static_cast<int16_t>(-value.AsInteger()));
-    case TypeCode::kSingle: return Number::Of(SingleNegate(value.AsSingle()));
-    default: return Number::Of(DoubleNegate(value.AsDouble()));
+    case TypeCode::kSingle:
+      return Number::Of(SingleNegate(value.AsSingle()));
+    default:
+      return Number::Of(DoubleNegate(value.AsDouble()));
   }
 }
 

@@ -58,23 +58,27 @@ Double DoubleFix(Double value) { return DoubleFraction::Fix(value); }
 
 Number NumberInt(Number value) {
   switch (value.type) {
-    case TypeCode::kSingle: return Number::Of(SingleInt(value.AsSingle()));
-    case TypeCode::kDouble: return Number::Of(DoubleInt(value.AsDouble()));
-    default: return value;
+    case TypeCode::kSingle:
+      return Number::Of(SingleInt(value.AsSingle()));
+    case TypeCode::kDouble:
+      return Number::Of(DoubleInt(value.AsDouble()));
+    default:
+      return value;
   }
 }
 
 Number NumberFix(Number value) {
   switch (value.type) {
-    case TypeCode::kSingle: return Number::Of(SingleFix(value.AsSingle()));
-    case TypeCode::kDouble: return Number::Of(DoubleFix(value.AsDouble()));
-    default: return value;
+    case TypeCode::kSingle:
+      return Number::Of(SingleFix(value.AsSingle()));
+    case TypeCode::kDouble:
+      return Number::Of(DoubleFix(value.AsDouble()));
+    default:
+      return value;
   }
 }
 
-Number NumberAbs(Number value) {
-  return value.IsNegative() ? NumberNegate(value) : value;
-}
+Number NumberAbs(Number value) { return value.IsNegative() ? NumberNegate(value) : value; }
 
 int16_t NumberSgn(Number value) {
   if (value.IsZero()) return 0;

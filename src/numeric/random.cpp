@@ -1,8 +1,8 @@
 // RND and RANDOMIZE over the 16-bit seed.
 #include "numeric/random.h"
 
-#include "numeric/single_arithmetic.h"
 #include "numeric/conversion.h"
+#include "numeric/single_arithmetic.h"
 
 namespace basic {
 namespace {

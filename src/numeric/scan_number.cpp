@@ -51,8 +51,8 @@ class DecimalAccumulator {
         [[fallthrough]];
       case TypeCode::kSingle:
         if (SingleCompare(value_.AsSingle(), kSingleMillion) < 0) {
-          value_ = Number::Of(
-              SingleAdd(SingleTimesTen(value_.AsSingle()), SingleFromInteger(digit)));
+          value_ =
+              Number::Of(SingleAdd(SingleTimesTen(value_.AsSingle()), SingleFromInteger(digit)));
           return;
         }
         value_ = Number::Of(DoubleFromSingle(value_.AsSingle()));
@@ -96,9 +96,8 @@ class DecimalAccumulator {
                                                 : Number::Of(DoubleTimesTen(value_.AsDouble()));
     }
     for (; decimal_exponent < 0; ++decimal_exponent) {
-      value_ = value_.type == TypeCode::kSingle
-                   ? Number::Of(SingleDivideByTen(value_.AsSingle()))
-                   : Number::Of(DoubleDivideByTen(value_.AsDouble()));
+      value_ = value_.type == TypeCode::kSingle ? Number::Of(SingleDivideByTen(value_.AsSingle()))
+                                                : Number::Of(DoubleDivideByTen(value_.AsDouble()));
     }
   }
 
@@ -108,8 +107,11 @@ class DecimalAccumulator {
       case TypeCode::kInteger:
         value_ = Number::Of(static_cast<int16_t>(-value_.AsInteger()));
         break;
-      case TypeCode::kSingle: value_.bits |= Single::kSignBit; break;
-      default: value_.bits |= Double::kSignBit;
+      case TypeCode::kSingle:
+        value_.bits |= Single::kSignBit;
+        break;
+      default:
+        value_.bits |= Double::kSignBit;
     }
   }
 
@@ -203,10 +205,17 @@ Number ScanDecimal(TextReader& reader, TypeCode start) {
   } else {
     number.EndDigits(negative);
     switch (reader.Peek()) {
-      case '%': to_integer = true; break;
-      case '!': number.ConvertTo(TypeCode::kSingle); break;
-      case '#': number.ConvertTo(TypeCode::kDouble); break;
-      default: break;
+      case '%':
+        to_integer = true;
+        break;
+      case '!':
+        number.ConvertTo(TypeCode::kSingle);
+        break;
+      case '#':
+        number.ConvertTo(TypeCode::kDouble);
+        break;
+      default:
+        break;
     }
     if (reader.Peek() == '%' || reader.Peek() == '!' || reader.Peek() == '#') reader.Skip();
   }

@@ -49,7 +49,8 @@ uint32_t ParseAuto(Interpreter& interpreter) {
   work_area.SetWord(work_area::kAutoIncrement, increment);
   if (!after_last) return start;
   ProgramStore& program = interpreter.program();
-  const uint32_t first = program.Empty() ? increment : uint32_t{program.LastLineNumber()} + increment;
+  const uint32_t first =
+      program.Empty() ? increment : uint32_t{program.LastLineNumber()} + increment;
   if (first > 0xFFFF) Raise(ErrorCode::kIllegalFunctionCall);
   return first;
 }
@@ -72,9 +73,9 @@ void AutoStatement(Interpreter& interpreter) {
     }
     work_area.SetByte(static_cast<uint16_t>(work_area::kLineBuffer + prefix++), ' ');
     console.ConsolePutChar(' ');
-    const LineRead read = interpreter.keyboard().ReadLine(
-        LineMode::kAuto, static_cast<uint16_t>(kMaxLine - prefix),
-        static_cast<uint16_t>(work_area::kLineBuffer + prefix));
+    const LineRead read =
+        interpreter.keyboard().ReadLine(LineMode::kAuto, static_cast<uint16_t>(kMaxLine - prefix),
+                                        static_cast<uint16_t>(work_area::kLineBuffer + prefix));
     if (read.end == LineEnd::kBreak) break;
     try {
       Tokenize(interpreter, TokenizeMode::kTyped);

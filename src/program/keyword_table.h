@@ -1,6 +1,5 @@
-// The KeywordTable: every keyword's spelling with its token and flag, grouped by first letter,
-// and the indexes derived from it (letter groups for the tokenizer, names by token for the
-// listing).
+// The KeywordTable: every keyword's spelling with its token and flag, grouped by first letter;
+// the tokenizer looks names up by letter group, the listing looks them up by token.
 #pragma once
 
 #include <cstdint>
@@ -36,8 +35,6 @@ class KeywordTable {
   static std::string_view TokenName(uint8_t token);
   // Name of a function token (the byte after 0xFF); empty when there is no such function.
   static std::string_view FunctionName(uint8_t function_token);
-  // All entries, group after group.
-  static std::span<const KeywordEntry> Entries();
 };
 
 }  // namespace basic

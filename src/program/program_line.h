@@ -23,7 +23,9 @@ class ProgramLine {
   uint16_t Number() const { return work_area_->Word(address_); }
   void SetNumber(uint16_t number) { work_area_->SetWord(address_, number); }
   uint16_t Length() const { return work_area_->Word(static_cast<uint16_t>(address_ + 2)); }
-  void SetLength(uint16_t length) { work_area_->SetWord(static_cast<uint16_t>(address_ + 2), length); }
+  void SetLength(uint16_t length) {
+    work_area_->SetWord(static_cast<uint16_t>(address_ + 2), length);
+  }
   // WorkArea offset of the first text byte.
   uint16_t Text() const { return static_cast<uint16_t>(address_ + kHeaderSize); }
   // Header plus text: the bytes the line takes in the program.

@@ -21,9 +21,13 @@ void ProgramStore::Clear() {
 bool ProgramStore::Empty() const { return TextEnd() <= TextStart(); }
 uint16_t ProgramStore::TextStart() const { return work_area_.TextStart(); }
 uint16_t ProgramStore::TextEnd() const { return work_area_.TextEnd(); }
-ProgramLine ProgramStore::LineAt(uint16_t address) const { return ProgramLine(work_area_, address); }
+ProgramLine ProgramStore::LineAt(uint16_t address) const {
+  return ProgramLine(work_area_, address);
+}
 uint16_t ProgramStore::LastLine() const { return work_area_.Word(work_area::kLastLinePointer); }
-void ProgramStore::SetLastLine(uint16_t address) { work_area_.SetWord(work_area::kLastLinePointer, address); }
+void ProgramStore::SetLastLine(uint16_t address) {
+  work_area_.SetWord(work_area::kLastLinePointer, address);
+}
 
 uint16_t ProgramStore::LastLineNumber() const { return Empty() ? 0 : LineAt(LastLine()).Number(); }
 

@@ -42,7 +42,8 @@ void ForEachLineReference(WorkArea& work_area, const ProgramLine& line, Visit vi
         break;
       case '"':
         ++position;
-        while (position < end && byte_at(position) != '"' && byte_at(position) != token::kEndOfLine) {
+        while (position < end && byte_at(position) != '"' &&
+               byte_at(position) != token::kEndOfLine) {
           ++position;
         }
         if (position < end && byte_at(position) == '"') ++position;

@@ -265,7 +265,8 @@ class LineTokenizer {
 
 }  // namespace
 
-TokenizedText TokenizeText(std::span<const uint8_t> text, TokenizeMode mode, bool double_byte_mode) {
+TokenizedText TokenizeText(std::span<const uint8_t> text, TokenizeMode mode,
+                           bool double_byte_mode) {
   return LineTokenizer(text, mode, double_byte_mode).Run();
 }
 

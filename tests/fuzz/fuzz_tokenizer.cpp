@@ -1,6 +1,5 @@
-// Fuzz target: typed lines into a fresh interpreter's tokenizer and program store, then the
-// listing, RENUM, DELETE and LIST over whatever got stored. Besides sanitizer reports it
-// checks the store's own invariants: ascending lines, sane lengths, the last-line pointer.
+// Fuzz target: lines into a fresh interpreter's tokenizer and program store, direct RENUM,
+// DELETE and LIST, and checks of the store after each line (order, lengths, last-line pointer).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

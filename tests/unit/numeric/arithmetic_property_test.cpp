@@ -65,11 +65,20 @@ class OperandSource {
     const Word low_mask = (Word{1} << (kBits - 1)) - 1;
     Word mantissa;
     switch (random_() % 6) {
-      case 0: mantissa = low_mask; break;
-      case 1: mantissa = 0; break;
-      case 2: mantissa = static_cast<Word>(random_()) & 0xFF; break;
-      case 3: mantissa = (static_cast<Word>(random_()) | (low_mask ^ 0xFF)) & low_mask; break;
-      default: mantissa = static_cast<Word>(random_()) & low_mask;
+      case 0:
+        mantissa = low_mask;
+        break;
+      case 1:
+        mantissa = 0;
+        break;
+      case 2:
+        mantissa = static_cast<Word>(random_()) & 0xFF;
+        break;
+      case 3:
+        mantissa = (static_cast<Word>(random_()) | (low_mask ^ 0xFF)) & low_mask;
+        break;
+      default:
+        mantissa = static_cast<Word>(random_()) & low_mask;
     }
     const Word sign = (random_() & 1) ? Float::kSignBit : 0;
     return Float{static_cast<Word>(exponent) << kBits | sign | mantissa};
@@ -132,7 +141,8 @@ void CheckMultiplies(Bounds unshifted, Bounds shifted) {
     const int shift = a.exponent + b.exponent - 128 - kBits - r.exponent;  // product / 2^-shift
     const Int128 scale = Int128{1} << -shift;
     const bool was_shifted = product < (Int128{1} << (2 * kBits - 1));
-    ASSERT_TRUE(WithinBounds(r.mantissa * scale - product, scale, was_shifted ? shifted : unshifted))
+    ASSERT_TRUE(
+        WithinBounds(r.mantissa * scale - product, scale, was_shifted ? shifted : unshifted))
         << std::hex << left.bits << " * " << right.bits << " = " << result.bits;
   }
 }

@@ -1,9 +1,10 @@
 // Double-precision arithmetic pinned to the bytes the routines produce: the GuardByte
 // without a sticky bit, the word partial products the multiply leaves out, the rounding
 // additions of 0x82 and 0x84, the 58-bit restoring divide and the exponent limits.
+#include "numeric/double_arithmetic.h"
+
 #include <gtest/gtest.h>
 
-#include "numeric/double_arithmetic.h"
 #include "numeric_test_support.h"
 
 namespace basic {
@@ -28,7 +29,8 @@ TEST(DoubleAddTest, MatchesTheRoutineBitForBit) {
       {0x8100000000000000, 0x4380000000000000, 0x8100000000000000, "1 - 2^-62 rounds back to 1"},
       {0x8140000000000000, 0x81A0000000000000, 0x7F00000000000000, "1.5 - 1.25 normalises"},
       {0x8120000000000000, 0x81C0000000000000, 0x7F80000000000000, "1.25 - 1.5 flips the sign"},
-      {0x817FFFFFFFFFFFFF, 0x4900000000000000, 0x8200000000000000, "rounding carries to the exponent"},
+      {0x817FFFFFFFFFFFFF, 0x4900000000000000, 0x8200000000000000,
+       "rounding carries to the exponent"},
       // 1 - 2^-57 (1 + 2^-55): below the half exactly, but the bits past the GuardByte are gone.
       {0x8100000000000000, 0x4880000000000001, 0x8100000000000000, "no sticky bit"},
       {0x8100000000000001, 0x8180000000000000, 0x4A00000000000000, "one unit left: 7 byte shifts"},

@@ -1,5 +1,7 @@
 // FormatNumber, its listing suffix and digit generator, the 16-bit digit conversions, and
 // the round trip through ScanNumber.
+#include "numeric/format_number.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 
 #include "numeric/conversion.h"
 #include "numeric/double_arithmetic.h"
-#include "numeric/format_number.h"
 #include "numeric/single_arithmetic.h"
 #include "numeric/word_digits.h"
 #include "numeric_test_support.h"
@@ -34,8 +35,7 @@ std::string ShowDigits(const WordDigits& digits) {
 TEST(FormatNumberTest, WritesIntegersSinglesAndDoubles) {
   const Number third = Number::Of(SingleDivide(SingleFromInteger(1), SingleFromInteger(3)));
   const Number two_thirds = Number::Of(SingleDivide(SingleFromInteger(2), SingleFromInteger(3)));
-  const Number double_third =
-      Number::Of(DoubleDivide(DoubleFromInteger(1), DoubleFromInteger(3)));
+  const Number double_third = Number::Of(DoubleDivide(DoubleFromInteger(1), DoubleFromInteger(3)));
   struct Case {
     Number value;
     const char* text;
@@ -118,8 +118,7 @@ TEST(DecimalDigitsTest, GivesTheRoundedDigitsAndThePointPosition) {
   EXPECT_TRUE(small.negative);
 
   const DecimalDigits integer = DecimalDigitsOf(Constant("-32768"));
-  EXPECT_EQ(std::string(integer.digits.begin(), integer.digits.begin() + integer.count),
-            "327680");
+  EXPECT_EQ(std::string(integer.digits.begin(), integer.digits.begin() + integer.count), "327680");
   EXPECT_EQ(integer.point_position, 5);
 
   const DecimalDigits tenth = DecimalDigitsOf(Number::Of(DoubleConstant("0.1")));

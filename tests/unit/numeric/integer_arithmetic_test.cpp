@@ -1,9 +1,10 @@
 // Integer sums and products that leave 16 bits and continue in single precision, and the
 // integer quotient and remainder with their -32768 cases.
+#include "numeric/integer_arithmetic.h"
+
 #include <gtest/gtest.h>
 
 #include "numeric/conversion.h"
-#include "numeric/integer_arithmetic.h"
 #include "numeric/number_arithmetic.h"
 #include "numeric_test_support.h"
 
@@ -14,7 +15,8 @@ using testing_support::ErrorOf;
 
 Number Int(int16_t value) { return Number::Of(value); }
 Number SingleOf(int32_t value) {
-  const Single magnitude = SingleFromUnsignedWord(static_cast<uint16_t>(value < 0 ? -value : value));
+  const Single magnitude =
+      SingleFromUnsignedWord(static_cast<uint16_t>(value < 0 ? -value : value));
   return Number::Of(value < 0 ? Single{magnitude.bits | Single::kSignBit} : magnitude);
 }
 
@@ -42,8 +44,8 @@ TEST(IntegerArithmeticTest, QuotientTruncatesAndRemainderTakesTheDividendsSign) 
     int16_t left, right, quotient, remainder;
   };
   const Case cases[] = {
-      {7, 2, 3, 1},       {-7, 2, -3, -1},   {7, -2, -3, 1},          {-7, -2, 3, -1},
-      {0, 5, 0, 0},       {-32768, 1, -32768, 0}, {-32768, 2, -16384, 0}, {32767, -32768, 0, 32767},
+      {7, 2, 3, 1}, {-7, 2, -3, -1},        {7, -2, -3, 1},         {-7, -2, 3, -1},
+      {0, 5, 0, 0}, {-32768, 1, -32768, 0}, {-32768, 2, -16384, 0}, {32767, -32768, 0, 32767},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IntegerQuotient(c.left, c.right), c.quotient) << c.left << " \\ " << c.right;

@@ -1,10 +1,11 @@
 // INT, FIX, ABS, SGN and unary minus on every numeric type, and the promoted arithmetic
 // the evaluator calls.
+#include "numeric/number_functions.h"
+
 #include <gtest/gtest.h>
 
 #include "numeric/conversion.h"
 #include "numeric/number_arithmetic.h"
-#include "numeric/number_functions.h"
 #include "numeric_test_support.h"
 
 namespace basic {
@@ -21,9 +22,11 @@ TEST(NumberIntTest, ClearsTheFractionAndRoundsNegativesDown) {
     const char* expected;
   };
   const Case cases[] = {
-      {"2.5", "2"},   {"-2.5", "-3"}, {"-0.5", "-1"}, {"0.5", "0"},  {"-2", "-2"},
-      {"2.9", "2"},   {"-1", "-1"},   {"-65535.5", "-65536"},     {"1E20", "1E20"},
-      {"-8388607.5", "-8388608"},  // the added unit carries into the exponent
+      {"2.5", "2"},     {"-2.5", "-3"},
+      {"-0.5", "-1"},   {"0.5", "0"},
+      {"-2", "-2"},     {"2.9", "2"},
+      {"-1", "-1"},     {"-65535.5", "-65536"},
+      {"1E20", "1E20"}, {"-8388607.5", "-8388608"},  // the added unit carries into the exponent
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SingleInt(SingleConstant(c.value)), SingleConstant(c.expected)) << c.value;

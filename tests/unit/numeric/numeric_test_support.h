@@ -23,8 +23,7 @@ inline void PrintTo(Double value, std::ostream* out) {
   *out << "Double{0x" << std::hex << std::setw(16) << std::setfill('0') << value.bits << "}";
 }
 inline void PrintTo(const Number& value, std::ostream* out) {
-  *out << "Number{type " << static_cast<int>(value.type) << ", 0x" << std::hex << value.bits
-       << "}";
+  *out << "Number{type " << static_cast<int>(value.type) << ", 0x" << std::hex << value.bits << "}";
 }
 
 namespace testing_support {

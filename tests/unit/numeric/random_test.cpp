@@ -1,10 +1,11 @@
 // RND and RANDOMIZE: the sequence after start-up, repeating and restarting it.
+#include "numeric/random.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "numeric/format_number.h"
-#include "numeric/random.h"
 #include "numeric_test_support.h"
 
 namespace basic {

@@ -1,9 +1,10 @@
 // ScanNumber and ScanLineNumber: automatic typing by the digits, requested types, the 32768
 // cases, exponents and suffixes, &H / &O constants, and where the scan stops.
+#include "numeric/scan_number.h"
+
 #include <gtest/gtest.h>
 
 #include "numeric/conversion.h"
-#include "numeric/scan_number.h"
 #include "numeric_test_support.h"
 
 namespace basic {
@@ -77,8 +78,8 @@ TEST(ScanNumberTest, AppliesExponentsAndSuffixesBeforeTheSign) {
     EXPECT_EQ(scanned.length, c.length) << c.text;
   }
   // The double suffix scales the digits in double precision: 1.1# is not the single 1.1.
-  EXPECT_NE(ScanNumber(Text("1.1#")).value, ConvertNumber(ScanNumber(Text("1.1")).value,
-                                                          TypeCode::kDouble));
+  EXPECT_NE(ScanNumber(Text("1.1#")).value,
+            ConvertNumber(ScanNumber(Text("1.1")).value, TypeCode::kDouble));
 }
 
 TEST(ScanNumberTest, OverflowsWhereTheValueCannotBeHeld) {
@@ -124,8 +125,7 @@ TEST(ScanNumberTest, RequestedTypesStartTheAccumulationAndConvertTheResult) {
   EXPECT_EQ(ScanNumber(Text("-32768"), TypeCode::kSingle).value, SingleBits(0x90800000));
   // With a requested double the digits are scaled in double precision.
   EXPECT_EQ(ScanNumber(Text("0.1"), TypeCode::kDouble).value, DoubleBits(0x7D4CCCCCCCCCCCCD));
-  EXPECT_EQ(ErrorOf([] { ScanNumber(Text("40000"), TypeCode::kInteger); }),
-            ErrorCode::kOverflow);
+  EXPECT_EQ(ErrorOf([] { ScanNumber(Text("40000"), TypeCode::kInteger); }), ErrorCode::kOverflow);
 }
 
 TEST(ScanLineNumberTest, ReadsUnsignedDigitsUpTo65535) {

@@ -1,9 +1,10 @@
 // Single-precision arithmetic pinned to the bytes the routines produce: the extension byte
 // without a sticky bit, the partial products the multiply leaves out, the restoring divide,
 // the exponent limits and the comparison.
+#include "numeric/single_arithmetic.h"
+
 #include <gtest/gtest.h>
 
-#include "numeric/single_arithmetic.h"
 #include "numeric_test_support.h"
 
 namespace basic {
@@ -97,17 +98,14 @@ TEST(SingleCompareTest, OrdersBySignThenExponentThenMantissa) {
     int expected;
   };
   const Case cases[] = {
-      {0x00000000, 0x00800000, 0},   // 0 and -0
-      {0x00000000, 0x81000000, -1},  // 0 < 1
-      {0x00000000, 0x81800000, 1},   // 0 > -1
-      {0x81000000, 0x00800000, 1},   // 1 > -0
-      {0x81800000, 0x00800000, -1},  // -1 < -0
-      {0x81000000, 0x82000000, -1},
-      {0x81800000, 0x82800000, 1},  // -1 > -2
-      {0x81000001, 0x81000000, 1},  // the lowest byte decides
-      {0x81800001, 0x81800000, -1},
-      {0x81000000, 0x81800000, 1},
-      {0x83200000, 0x83200000, 0},
+      {0x00000000, 0x00800000, 0},                                // 0 and -0
+      {0x00000000, 0x81000000, -1},                               // 0 < 1
+      {0x00000000, 0x81800000, 1},                                // 0 > -1
+      {0x81000000, 0x00800000, 1},                                // 1 > -0
+      {0x81800000, 0x00800000, -1},                               // -1 < -0
+      {0x81000000, 0x82000000, -1}, {0x81800000, 0x82800000, 1},  // -1 > -2
+      {0x81000001, 0x81000000, 1},                                // the lowest byte decides
+      {0x81800001, 0x81800000, -1}, {0x81000000, 0x81800000, 1}, {0x83200000, 0x83200000, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SingleCompare(Single{c.left}, Single{c.right}), c.expected)

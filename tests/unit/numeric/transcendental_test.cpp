@@ -131,8 +131,7 @@ TEST(PowerTest, HandlesZeroAndNegativeBasesBeforeThePowerRoutine) {
   EXPECT_EQ(ErrorOf([] { NumberPower(Constant("0"), Constant("-1")); }),
             ErrorCode::kIllegalFunctionCall);
   const Number third = NumberDivide(Constant("1"), Constant("3"));
-  EXPECT_EQ(ErrorOf([&] { NumberPower(Constant("-8"), third); }),
-            ErrorCode::kIllegalFunctionCall);
+  EXPECT_EQ(ErrorOf([&] { NumberPower(Constant("-8"), third); }), ErrorCode::kIllegalFunctionCall);
   EXPECT_EQ(NumberPower(Constant("-1"), Constant("129")), SingleValue("-1"));
   EXPECT_EQ(NumberPower(Constant("-1"), Constant("128")), SingleValue("1"));
   EXPECT_EQ(NumberPower(Constant("-2"), SingleValue("2")), SingleValue("4"));

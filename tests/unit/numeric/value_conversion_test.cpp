@@ -21,12 +21,9 @@ TEST(ValueBytesTest, TheStoredLayoutPutsTheExponentLastAndTheSignBelowIt) {
     std::array<uint8_t, 4> bytes;
   };
   const Case cases[] = {
-      {"1", {0x00, 0x00, 0x00, 0x81}},
-      {"-1", {0x00, 0x00, 0x80, 0x81}},
-      {"10", {0x00, 0x00, 0x20, 0x84}},
-      {"0.5", {0x00, 0x00, 0x00, 0x80}},
-      {"-2.75", {0x00, 0x00, 0xB0, 0x82}},
-      {"65535", {0x00, 0xFF, 0x7F, 0x90}},
+      {"1", {0x00, 0x00, 0x00, 0x81}},     {"-1", {0x00, 0x00, 0x80, 0x81}},
+      {"10", {0x00, 0x00, 0x20, 0x84}},    {"0.5", {0x00, 0x00, 0x00, 0x80}},
+      {"-2.75", {0x00, 0x00, 0xB0, 0x82}}, {"65535", {0x00, 0xFF, 0x7F, 0x90}},
   };
   for (const Case& c : cases) {
     const Single value = SingleConstant(c.text);
@@ -66,9 +63,8 @@ TEST(IntegerFromSingleTest, RoundsHalvesAwayFromZeroWithinTheIntegerRange) {
     int16_t expected;
   };
   const Case cases[] = {
-      {"2.5", 3},         {"-2.5", -3},          {"0.5", 1},     {"-0.5", -1},
-      {"0.499", 0},       {"-0.499", 0},         {"32767.4", 32767},
-      {"-32768.4", -32768}, {"1.5", 2},          {"65535.4E-1", 6554},
+      {"2.5", 3},    {"-2.5", -3},       {"0.5", 1},           {"-0.5", -1}, {"0.499", 0},
+      {"-0.499", 0}, {"32767.4", 32767}, {"-32768.4", -32768}, {"1.5", 2},   {"65535.4E-1", 6554},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IntegerFromSingle(SingleConstant(c.text)), c.expected) << c.text;

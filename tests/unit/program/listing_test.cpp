@@ -1,10 +1,11 @@
 // Detokenizer: stored lines back to text, and listed text that types in as the same tokens.
+#include "program/listing.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "program/listing.h"
 #include "program/program_store.h"
 #include "program_fixture.h"
 

@@ -41,8 +41,8 @@ class ProgramFixture : public ::testing::Test {
     Memory& memory = interpreter_.memory();
     memory.CopyIn(work_area().segment(), work_area::kLineBuffer,
                   reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    memory.Write8(work_area().segment(), static_cast<uint16_t>(work_area::kLineBuffer + text.size()),
-                  '\r');
+    memory.Write8(work_area().segment(),
+                  static_cast<uint16_t>(work_area::kLineBuffer + text.size()), '\r');
     return Tokenize(interpreter_, mode);
   }
   void TypeAll(const std::vector<std::string>& lines) {

@@ -69,7 +69,8 @@ TEST_F(ProgramStoreTest, FullTextRefusesTheLineAndKeepsTheProgram) {
   work_area().SetWord(work_area::kTextLimit, static_cast<uint16_t>(program().TextStart() + 30));
   Type("10 AAAAAAAAAA");  // 4 + 11 bytes
   EXPECT_EQ(TypeError("20 BBBBBBBBBBBB"), static_cast<int>(ErrorCode::kOutOfMemory));
-  EXPECT_EQ(TypeError("10 AAAAAAAAAAAAAAAAAAAAAAAAAAAAA"), static_cast<int>(ErrorCode::kOutOfMemory));
+  EXPECT_EQ(TypeError("10 AAAAAAAAAAAAAAAAAAAAAAAAAAAAA"),
+            static_cast<int>(ErrorCode::kOutOfMemory));
   EXPECT_EQ(TypeError("5 BBBBBBBBBBBB"), static_cast<int>(ErrorCode::kOutOfMemory));
   EXPECT_EQ(Listing(), (std::vector<std::string>{"10 AAAAAAAAAA"}));
   Type("20 B");  // what fits still goes in
@@ -148,8 +149,13 @@ TEST_F(ProgramStoreTest, ConstantBytesAreNeverTakenForReferences) {
   // by a real reference to that line: only the real ones may be resolved.
   constexpr uint8_t m = token::kLineNumber;
   const std::vector<std::vector<uint8_t>> items = {
-      {0x18, m, m, m, m, m, m, m, m}, {0x14, m, m, m, m}, {0x12, m, m}, {0x11, m, m},
-      {0x13, m, m},                   {0xFF, m},          {0x06, m, m},
+      {0x18, m, m, m, m, m, m, m, m},
+      {0x14, m, m, m, m},
+      {0x12, m, m},
+      {0x11, m, m},
+      {0x13, m, m},
+      {0xFF, m},
+      {0x06, m, m},
   };
   std::vector<uint8_t> text;
   std::vector<size_t> references;

@@ -1,4 +1,6 @@
 // Tokenizer: typed text to the exact bytes of the tokenized line, and the errors of bad lines.
+#include "program/tokenizer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "core/basic_error.h"
-#include "program/tokenizer.h"
 #include "program_fixture.h"
 
 namespace basic {
@@ -16,8 +17,8 @@ using Bytes = std::vector<uint8_t>;
 
 Bytes Tokens(const std::string& text, TokenizeMode mode = TokenizeMode::kTyped,
              bool double_byte = false) {
-  const TokenizedText out = TokenizeText(
-      {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, mode, double_byte);
+  const TokenizedText out =
+      TokenizeText({reinterpret_cast<const uint8_t*>(text.data()), text.size()}, mode, double_byte);
   return Bytes(out.Bytes().begin(), out.Bytes().end());
 }
 
