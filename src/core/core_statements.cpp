@@ -28,11 +28,11 @@ void RegisterCoreStatements(DispatchTables& tables) {
   statements[token::kError] = ErrorStatement;
   statements[token::kResume] = ResumeStatement;
 
-  for (uint8_t keyword : {token::kBase, token::kEqv, token::kGo, token::kImp, token::kMod,
-                          token::kNot, token::kOr, token::kSet, token::kSpc, token::kStep,
-                          token::kSub, token::kTab, token::kThen, token::kTo, token::kUsing,
-                          token::kXor, token::kEdit, token::kSetkey, token::kCreate,
-                          token::kOff}) {
+  for (uint8_t keyword :
+       {token::kBase, token::kEqv,  token::kGo,     token::kImp,    token::kMod,
+        token::kNot,  token::kOr,   token::kSet,    token::kSpc,    token::kStep,
+        token::kSub,  token::kTab,  token::kThen,   token::kTo,     token::kUsing,
+        token::kXor,  token::kEdit, token::kSetkey, token::kCreate, token::kOff}) {
     statements[keyword] = SyntaxErrorStatement;
   }
 }

@@ -5,10 +5,10 @@
 #include "core/core_statements.h"
 #include "core/engine.h"
 #include "core/interpreter.h"
+#include "core/statement_skip.h"
 #include "eval/evaluator.h"
 #include "program/program_store.h"
 #include "program/tokens.h"
-#include "statements/match_scan.h"
 
 namespace basic {
 
@@ -40,7 +40,7 @@ void ResumeStatement(Interpreter& interpreter) {
     text.RequireEndOfStatement();
     work_area.SetCurrentLine(error_line);
     const uint16_t after =
-        SkipToStatementEnd(interpreter, static_cast<uint16_t>(resume_position + 1), false);
+        StatementEndFrom(interpreter, static_cast<uint16_t>(resume_position + 1), false);
     work_area.SetByte(work_area::kErrorHandlerRunning, 0);
     engine.ContinueAtStatement(after);
     return;

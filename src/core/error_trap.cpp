@@ -2,8 +2,8 @@
 // the messages with their line numbers, the Break message and the ON ERROR state.
 #include <cstdint>
 
-#include "core/engine.h"
 #include "console/console.h"
+#include "core/engine.h"
 #include "core/error_messages.h"
 #include "core/interpreter.h"
 #include "core/line_number_text.h"
@@ -60,7 +60,8 @@ void Engine::PrintLineSuffix() {
   if (IsDirectMode()) return;
   interpreter_.console().ConsolePrintCounted(" in ");
   const LineNumberText number = LineNumberDigits(CurrentLineNumber());
-  for (uint8_t i = 0; i < number.length; ++i) interpreter_.console().ConsolePutChar(number.digits[i]);
+  Console& console = interpreter_.console();
+  for (uint8_t i = 0; i < number.length; ++i) console.ConsolePutChar(number.digits[i]);
   interpreter_.console().ConsolePutChar(' ');
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "console/keyboard.h"
 #include "core/engine.h"
 #include "core/engine_links.h"
-#include "console/keyboard.h"
 #include "core/interpreter.h"
 #include "eval/variables.h"
 #include "platform/memory_map.h"

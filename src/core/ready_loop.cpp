@@ -1,8 +1,8 @@
 // The Ready loop: the prompt, the typed line, and either storing it in the program (a numbered
 // line) or running it at once (a direct line).
-#include "core/engine.h"
 #include "console/console.h"
 #include "console/keyboard.h"
+#include "core/engine.h"
 #include "core/interpreter.h"
 #include "program/tokenizer.h"
 

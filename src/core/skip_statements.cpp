@@ -5,28 +5,11 @@
 
 #include "core/core_statements.h"
 #include "core/interpreter.h"
+#include "core/statement_skip.h"
 #include "program/tokens.h"
 #include "statements/match_scan.h"
 
 namespace basic {
-namespace {
-
-// From `position` to the carriage return of the line. Tokenized text is stepped over item by
-// item (a constant's value may hold the byte 0Dh); a comment is plain text to the line end.
-uint16_t SkipToLineEnd(Interpreter& interpreter, uint16_t position) {
-  WorkArea& work_area = interpreter.work_area();
-  for (uint8_t byte = work_area.Byte(position); byte != token::kEndOfLine;
-       byte = work_area.Byte(position)) {
-    if (byte == token::kRem || byte == '\'') {
-      while (work_area.Byte(position) != token::kEndOfLine) ++position;
-      break;
-    }
-    position = static_cast<uint16_t>(position + TextItemLength(interpreter, position));
-  }
-  return position;
-}
-
-}  // namespace
 
 // The comment is plain text up to the carriage return.
 void RemStatement(Interpreter& interpreter) {
@@ -36,7 +19,7 @@ void RemStatement(Interpreter& interpreter) {
 
 void DataStatement(Interpreter& interpreter) {
   TextScanner& text = interpreter.text();
-  text.set_position(SkipToStatementEnd(interpreter, text.position(), false));
+  text.set_position(StatementEndFrom(interpreter, text.position(), false));
 }
 
 // Met as a statement, ELSE ends the branch of an IF that was taken: the rest of the line is
@@ -44,7 +27,7 @@ void DataStatement(Interpreter& interpreter) {
 void ElseStatement(Interpreter& interpreter) {
   if (!interpreter.work_area().IfFlag()) Raise(ErrorCode::kSyntaxError);
   TextScanner& text = interpreter.text();
-  text.set_position(SkipToLineEnd(interpreter, text.position()));
+  text.set_position(LineEndFrom(interpreter, text.position()));
 }
 
 void CommonStatement(Interpreter& interpreter) {
@@ -61,9 +44,9 @@ void CommonStatement(Interpreter& interpreter) {
 
 void IgnoredStatement(Interpreter& interpreter) {
   TextScanner& text = interpreter.text();
-  uint16_t position = SkipToStatementEnd(interpreter, text.position(), true);
+  uint16_t position = StatementEndFrom(interpreter, text.position(), true);
   if (interpreter.work_area().Byte(position) == token::kElse) {
-    position = SkipToLineEnd(interpreter, position);
+    position = LineEndFrom(interpreter, position);
   }
   text.set_position(position);
 }

@@ -2,9 +2,9 @@
 // initial settings of the WorkArea, the first memory split and the banner.
 #include <cstdint>
 
+#include "console/console.h"
 #include "core/engine.h"
 #include "core/engine_links.h"
-#include "console/console.h"
 #include "core/interpreter.h"
 #include "eval/evaluator.h"
 #include "eval/function_handlers.h"

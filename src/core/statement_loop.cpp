@@ -4,11 +4,11 @@
 // it to error trapping, which either starts the handler line or ends the run.
 #include <cstdint>
 
-#include "core/engine.h"
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/printer.h"
 #include "core/core_statements.h"
+#include "core/engine.h"
 #include "core/interpreter.h"
 #include "core/line_number_text.h"
 #include "eval/evaluator.h"
@@ -48,9 +48,7 @@ void Engine::StartAtLine(uint16_t line_address) {
   transfer_ = Transfer::kLine;
 }
 
-void Engine::ContinueAtStatement(uint16_t position) {
-  interpreter_.text().set_position(position);
-}
+void Engine::ContinueAtStatement(uint16_t position) { interpreter_.text().set_position(position); }
 
 void Engine::Stop() { transfer_ = Transfer::kStop; }
 

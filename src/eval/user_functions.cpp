@@ -340,7 +340,11 @@ void DefineFunction(Interpreter& interpreter) {
   Memory& memory = interpreter.memory();
   memory.Write16(function.segment, function.offset, count);
   memory.Write16(function.segment, static_cast<uint16_t>(function.offset + 2), position);
-  text.set_position(SkipToStatementEnd(interpreter, text.position(), true));
+  // The expression is not looked at until a call: step over it item by item.
+  while (!text.AtEndOfStatement()) {
+    const uint16_t length = TextItemLength(interpreter, text.position());
+    text.set_position(static_cast<uint16_t>(text.position() + (length != 0 ? length : 1)));
+  }
 }
 
 // DEF USR [digit] ( sample ) = offset

@@ -97,25 +97,20 @@ Double DoubleMultiply(Double left, Double right) {
   if (exponent > kLargestExponent + 1) Raise(ErrorCode::kOverflow);
   const bool negative = left.negative() != right.negative();
 
-  // Each mantissa over a zero GuardByte, as four 16-bit words a[0] (lowest) .. a[3].
+  // Each mantissa over a zero GuardByte, as four 16-bit words a0 (lowest) .. a3.
   const uint64_t a_field = left.mantissa() << 8;
   const uint64_t b_field = right.mantissa() << 8;
-  uint64_t a[4], b[4];
-  for (int i = 0; i < 4; ++i) {
-    a[i] = a_field >> (16 * i) & 0xFFFF;
-    b[i] = b_field >> (16 * i) & 0xFFFF;
-  }
-  // The result holds the product from weight 2^64 up. Products with i + j <= 2 are not formed;
-  // those with i + j = 3 reach only their high word into the result.
-  unsigned __int128 sum = 0;
-  for (int i = 0; i < 4; ++i) {
-    for (int j = 3 - i; j < 4; ++j) {
-      const unsigned __int128 partial = a[i] * b[j];
-      const int weight = 16 * (i + j) - 64;
-      sum += weight < 0 ? partial >> -weight : partial << weight;
-    }
-  }
-  uint64_t field = static_cast<uint64_t>(sum);
+  const uint64_t a0 = a_field & 0xFFFF, a1 = a_field >> 16 & 0xFFFF, a2 = a_field >> 32 & 0xFFFF,
+                 a3 = a_field >> 48;
+  const uint64_t b0 = b_field & 0xFFFF, b1 = b_field >> 16 & 0xFFFF, b2 = b_field >> 32 & 0xFFFF,
+                 b3 = b_field >> 48;
+  // The result holds the product from weight 2^64 up. Products whose word indices sum to 2 or
+  // less are not formed; those summing to 3 reach only their high word into the result. What
+  // is formed stays below the full product, so the 64-bit sum cannot overflow.
+  uint64_t field = (a0 * b3 >> 16) + (a1 * b2 >> 16) + (a2 * b1 >> 16) + (a3 * b0 >> 16);
+  field += a1 * b3 + a2 * b2 + a3 * b1;
+  field += (a2 * b3 + a3 * b2) << 16;
+  field += a3 * b3 << 32;
   bool shifted = false;
   if (!(field & kTopBit)) {
     field <<= 1;

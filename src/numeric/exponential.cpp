@@ -32,9 +32,8 @@ Float CheckedLogarithm(Float x) {
 // e^x = 2^y with y = x / ln 2, split as 2^n 2^f with n = INT(y + 1/2).
 //
 // For a negative x the result is 1 / 2^y. Where 2^y itself would pass the largest exponent
-// although its reciprocal still fits (y from about 126.5 to 128), the reciprocal is taken
-// before n is applied and n taken off its exponent instead; elsewhere the two orders give the
-// same bytes, so the overflow that 2^y alone would raise never reaches such an argument.
+// although its reciprocal still fits (y from about 126.5 to 128), the reciprocal of 2^f is
+// taken first and n taken off its exponent, so that a tiny result is not an overflow.
 Double Exponential(Double x) {
   const Double y = DoubleMultiply(DoubleAbs(x), kDoubleOneOverLn2);
   if (y.exponent() >= 0x88) {  // y >= 128

@@ -82,7 +82,8 @@ void MidAssignStatement(Interpreter& interpreter) {
   const StringResult value = evaluator.EvaluateString();
   if (value.length == 0) return;
   // Read the descriptor only now: the evaluation may have compacted the string space.
-  const StringDescriptor descriptor = interpreter.strings().Descriptor(target.segment, target.offset);
+  const StringDescriptor descriptor =
+      interpreter.strings().Descriptor(target.segment, target.offset);
   const uint8_t current = descriptor.length();
   if (start > current) Raise(ErrorCode::kIllegalFunctionCall);
   const int count = std::min({int{length}, int{value.length}, current - start + 1});

@@ -14,15 +14,21 @@ using control_stack::kPosition;
 
 ControlStack::ControlStack(Interpreter& interpreter) : interpreter_(interpreter) {}
 
-uint16_t ControlStack::GosubTop() const { return interpreter_.work_area().Word(work_area::kGosubTop); }
+uint16_t ControlStack::GosubTop() const {
+  return interpreter_.work_area().Word(work_area::kGosubTop);
+}
 void ControlStack::SetGosubTop(uint16_t frame) {
   interpreter_.work_area().SetWord(work_area::kGosubTop, frame);
 }
-uint16_t ControlStack::LoopTop() const { return interpreter_.work_area().Word(work_area::kLoopTop); }
+uint16_t ControlStack::LoopTop() const {
+  return interpreter_.work_area().Word(work_area::kLoopTop);
+}
 void ControlStack::SetLoopTop(uint16_t frame) {
   interpreter_.work_area().SetWord(work_area::kLoopTop, frame);
 }
-uint8_t ControlStack::TrapLevel() const { return interpreter_.work_area().Byte(work_area::kTrapLevel); }
+uint8_t ControlStack::TrapLevel() const {
+  return interpreter_.work_area().Byte(work_area::kTrapLevel);
+}
 void ControlStack::SetTrapLevel(uint8_t code) {
   interpreter_.work_area().SetByte(work_area::kTrapLevel, code);
 }
@@ -38,8 +44,8 @@ uint16_t ControlStack::FrameWord(uint16_t frame, uint16_t field) const {
                                       static_cast<uint16_t>(frame + field));
 }
 void ControlStack::SetFrameWord(uint16_t frame, uint16_t field, uint16_t value) {
-  interpreter_.memory().Write16(interpreter_.stack().segment(), static_cast<uint16_t>(frame + field),
-                                value);
+  interpreter_.memory().Write16(interpreter_.stack().segment(),
+                                static_cast<uint16_t>(frame + field), value);
 }
 uint8_t ControlStack::FrameByte(uint16_t frame, uint16_t field) const {
   return interpreter_.memory().Read8(interpreter_.stack().segment(),

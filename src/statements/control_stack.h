@@ -26,7 +26,6 @@ namespace basic {
 class Interpreter;
 
 namespace control_stack {
-constexpr uint16_t kGosubFrameBytes = 10;
 constexpr uint16_t kForFrameBytes = 20;
 constexpr uint16_t kWhileFrameBytes = 8;
 constexpr uint16_t kForKind = kForFrameBytes - 2;

@@ -23,11 +23,14 @@ constexpr Single kSingleOne = Single::Of(0x00, 0x00, 0x00, 0x81);
 class LoopVariable {
  public:
   LoopVariable(Interpreter& interpreter, uint16_t offset, TypeCode type)
-      : memory_(interpreter.memory()), segment_(interpreter.work_area().VariableSegment()),
-        offset_(offset), type_(type) {}
+      : memory_(interpreter.memory()),
+        segment_(interpreter.work_area().VariableSegment()),
+        offset_(offset),
+        type_(type) {}
 
   Number Read() const {
-    if (type_ == TypeCode::kInteger) return Number::Of(static_cast<int16_t>(memory_.Read16(segment_, offset_)));
+    if (type_ == TypeCode::kInteger)
+      return Number::Of(static_cast<int16_t>(memory_.Read16(segment_, offset_)));
     uint8_t bytes[4];
     memory_.CopyOut(segment_, offset_, bytes, 4);
     return Number::Of(Single::FromBytes(bytes));
@@ -68,9 +71,8 @@ Number ReadFrameValue(ControlStack& control, uint16_t frame, uint16_t field, Typ
   return Number::Of(Single{uint32_t{low} | uint32_t{high} << 16});
 }
 void WriteFrameValue(ControlStack& control, uint16_t frame, uint16_t field, Number value) {
-  const uint32_t bits = value.type == TypeCode::kInteger
-                            ? static_cast<uint16_t>(value.AsInteger())
-                            : value.AsSingle().bits;
+  const uint32_t bits = value.type == TypeCode::kInteger ? static_cast<uint16_t>(value.AsInteger())
+                                                         : value.AsSingle().bits;
   control.SetFrameWord(frame, field, static_cast<uint16_t>(bits));
   control.SetFrameWord(frame, static_cast<uint16_t>(field + 2), static_cast<uint16_t>(bits >> 16));
 }
@@ -170,8 +172,8 @@ void ForStatement(Interpreter& interpreter) {
   TextScanner& text = interpreter.text();
   WorkArea& work_area = interpreter.work_area();
   Evaluator& evaluator = interpreter.evaluator();
-  const ScanMatch next = MatchScan(interpreter, text.position(), work_area.CurrentLine(),
-                                   token::kFor, token::kNext);
+  const ScanMatch next =
+      MatchScan(interpreter, text.position(), work_area.CurrentLine(), token::kFor, token::kNext);
   if (!next.found) Raise(ErrorCode::kForWithoutNext);
 
   const VariableRef ref = LookupLoopVariable(interpreter);

@@ -1,4 +1,4 @@
-// Forward scans over tokenized text: text items, statement ends and MatchScan.
+// Forward scans over tokenized text: the length of one text item, and MatchScan.
 #include "statements/match_scan.h"
 
 #include "core/interpreter.h"
@@ -15,7 +15,9 @@ constexpr uint8_t kComment = '\'';
 class TextWalker {
  public:
   TextWalker(Interpreter& interpreter, uint16_t position, uint16_t line)
-      : interpreter_(interpreter), work_area_(interpreter.work_area()), position_(position),
+      : interpreter_(interpreter),
+        work_area_(interpreter.work_area()),
+        position_(position),
         line_(line) {}
 
   uint16_t position() const { return position_; }
@@ -24,18 +26,22 @@ class TextWalker {
   void SkipBlanks() {
     while (Byte() == ' ') ++position_;
   }
-  void StepItem() { position_ = static_cast<uint16_t>(position_ + TextItemLength(interpreter_, position_)); }
+  void StepItem() {
+    position_ = static_cast<uint16_t>(position_ + TextItemLength(interpreter_, position_));
+  }
   void StepByte() { ++position_; }
+  // The rest of a REM or ' comment is plain text.
   void ToLineEnd() {
-    while (Byte() != token::kEndOfLine) StepItem();
+    while (Byte() != token::kEndOfLine) StepByte();
   }
   // At a carriage return: on to the next program line. False after the direct-mode line or
-  // at the end of the program text.
+  // at the end of the program text (also for a line length that a POKE made point backwards,
+  // which would otherwise keep the scan going round without a Break poll).
   bool NextLine() {
     ProgramLine current(work_area_, line_);
     if (current.Number() == 0) return false;
     uint16_t next = current.Next();
-    if (next >= work_area_.TextEnd()) return false;
+    if (next <= line_ || next >= work_area_.TextEnd()) return false;
     line_ = next;
     position_ = ProgramLine(work_area_, next).Text();
     return true;
@@ -106,7 +112,8 @@ ScanMatch MatchScan(Interpreter& interpreter, uint16_t position, uint16_t line, 
         --depth;
         if (closing == token::kNext) {
           // Each further variable of the list closes one more level.
-          for (byte = walker.Byte(); byte != ':' && byte != token::kEndOfLine; byte = walker.Byte()) {
+          for (byte = walker.Byte(); byte != ':' && byte != token::kEndOfLine;
+               byte = walker.Byte()) {
             if (byte == token::kElse) break;
             walker.StepItem();
             if (byte != ',') continue;
@@ -145,16 +152,6 @@ ScanMatch MatchScan(Interpreter& interpreter, uint16_t position, uint16_t line, 
         walker.StepItem();
         break;
     }
-  }
-}
-
-uint16_t SkipToStatementEnd(Interpreter& interpreter, uint16_t position, bool stop_at_else) {
-  WorkArea& work_area = interpreter.work_area();
-  for (;;) {
-    uint8_t byte = work_area.Byte(position);
-    if (byte == ':' || byte == token::kEndOfLine) return position;
-    if (byte == token::kElse && stop_at_else) return position;
-    position = static_cast<uint16_t>(position + TextItemLength(interpreter, position));
   }
 }
 

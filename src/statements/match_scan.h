@@ -29,8 +29,4 @@ struct ScanMatch {
 ScanMatch MatchScan(Interpreter& interpreter, uint16_t position, uint16_t line, uint8_t opening,
                     uint8_t closing);
 
-// Moves `position` to the end of the statement that contains it (the ":" or carriage return),
-// stepping over strings and constants whole; an ELSE token also ends it when `stop_at_else`.
-uint16_t SkipToStatementEnd(Interpreter& interpreter, uint16_t position, bool stop_at_else);
-
 }  // namespace basic

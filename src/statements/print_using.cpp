@@ -14,11 +14,11 @@ constexpr uint8_t kDoubleByteLead = 0x06;
 // What a numeric field asks for, as read from the format.
 struct NumericField {
   uint8_t fill = ' ';
-  uint8_t currency = 0;     // '$' or '\', 0 for none
+  uint8_t currency = 0;  // '$' or '\', 0 for none
   bool thousands = false;
-  int before = 0;           // digit positions before the point (commas included)
+  int before = 0;  // digit positions before the point (commas included)
   bool point = false;
-  int after = 0;            // digit positions after the point
+  int after = 0;  // digit positions after the point
   bool exponent = false;
   uint8_t leading_sign = 0;   // '+' or '-' taken from the literal before the field
   uint8_t trailing_sign = 0;  // '+' or '-' right after the field
@@ -113,7 +113,8 @@ size_t ReadNumericField(const FormatReader& format, size_t index, NumericField* 
 // the value's precision gives out.
 class RoundedDigits {
  public:
-  RoundedDigits(const DecimalDigits& digits, int keep) : digits_(digits), point_(digits.point_position) {
+  RoundedDigits(const DecimalDigits& digits, int keep)
+      : digits_(digits), point_(digits.point_position) {
     zero_ = digits.zero;
     if (zero_) return;
     count_ = digits.count;

@@ -42,7 +42,9 @@ bool EndsDataStatement(uint8_t byte) { return byte == ':' || byte == token::kEnd
 class DataReader {
  public:
   DataReader(Interpreter& interpreter, uint16_t position)
-      : interpreter_(interpreter), work_area_(interpreter.work_area()), position_(position),
+      : interpreter_(interpreter),
+        work_area_(interpreter.work_area()),
+        position_(position),
         double_byte_mode_(interpreter.keyboard().DoubleByteMode()) {}
 
   uint16_t position() const { return position_; }
@@ -91,7 +93,10 @@ class DataReader {
 
  private:
   uint8_t Byte() const { return work_area_.Byte(position_); }
-  void Step() { position_ = static_cast<uint16_t>(position_ + (double_byte_mode_ && Byte() == kDoubleByteLead ? 3 : 1)); }
+  void Step() {
+    position_ =
+        static_cast<uint16_t>(position_ + (double_byte_mode_ && Byte() == kDoubleByteLead ? 3 : 1));
+  }
   void SkipBlanksAndLineFeeds() {
     while (Byte() == ' ' || Byte() == kLineFeed) ++position_;
   }

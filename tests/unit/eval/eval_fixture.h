@@ -32,6 +32,7 @@ class EvalFixture : public ::testing::Test {
 
   Interpreter& interpreter() { return interpreter_; }
   Memory& memory() { return machine_.memory(); }
+  Machine& machine() { return machine_; }
   uint16_t segment() { return interpreter_.work_area().VariableSegment(); }
   VariableSegmentHeader header() { return interpreter_.variables().header(); }
 

@@ -80,6 +80,16 @@ TEST_F(FunctionsTest, MemoryFunctions) {
   EXPECT_EQ(Eval("SEG(1)"), std::to_string(work_area.segment()));
 }
 
+TEST_F(FunctionsTest, DateAndTimeHaveTwoDigitFields) {
+  struct FixedClock : ClockHost {
+    DateTime Now() override { return DateTime{1985, 3, 5, 9, 5, 7, 0}; }
+  } clock;
+  machine().SetClockHost(&clock);
+  Check({{"DATE$", "\"03-05-1985\""}, {"TIME$", "\"09:05:07\""},
+         {"LEN(DATE$ + TIME$)", "18"}, {"DATE$(1)", "error 2 (stopped early)"}});
+  machine().SetClockHost(nullptr);
+}
+
 TEST_F(FunctionsTest, DoubleByteFunctionsNeedTheMode) {
   // With the mode off the tokenizer takes these names for variables; a program saved in
   // double-byte mode still holds their tokens.

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "numeric/conversion.h"
+#include "numeric/format_number.h"
 #include "numeric_test_support.h"
 
 namespace basic {
@@ -80,6 +83,27 @@ TEST(ScanNumberTest, AppliesExponentsAndSuffixesBeforeTheSign) {
   // The double suffix scales the digits in double precision: 1.1# is not the single 1.1.
   EXPECT_NE(ScanNumber(Text("1.1#")).value,
             ConvertNumber(ScanNumber(Text("1.1")).value, TypeCode::kDouble));
+}
+
+TEST(ScanNumberTest, DropsDigitsThatTenTimesTheValueCouldNotHold) {
+  const char* pi = "3.14159265358979323846264338327950288419716939937510582097494459";
+  const char* pi_to_sixteen_places = "3.1415926535897932";
+  EXPECT_EQ(ScanNumber(Text(pi)).value.type, TypeCode::kDouble);
+  EXPECT_EQ(ScanNumber(Text(pi)).length, std::strlen(pi));
+  // The digits past the 39th are dropped; the rest scale down by the same steps of ten as
+  // before, so the value differs from the short form only by that rounding.
+  EXPECT_EQ(ScanNumber(Text(pi)).value.AsDouble().bits >> 8,
+            ScanNumber(Text(pi_to_sixteen_places)).value.AsDouble().bits >> 8);
+  // A dropped digit before the point still counts as a power of ten.
+  EXPECT_EQ(ScanNumber(Text("1000000000000000000000000000000000000000D-5")).value,
+            ScanNumber(Text("100000000000000000000000000000000000000D-4")).value);
+  // Digit strings up to the largest double are accumulated as before.
+  EXPECT_EQ(FormatNumber(ScanNumber(Text("170000000000000000000000000000000000000")).value,
+                         SignBlank::kOff)
+                .length,
+            7);
+  EXPECT_EQ(ErrorOf([] { ScanNumber(Text("1000000000000000000000000000000000000000")); }),
+            ErrorCode::kOverflow);
 }
 
 TEST(ScanNumberTest, OverflowsWhereTheValueCannotBeHeld) {

@@ -39,7 +39,7 @@ TEST(TrigonometryTest, PrintsTheKnownValues) {
   EXPECT_EQ(NumberSin(DoubleValue("-1")), NumberNegate(NumberSin(DoubleValue("1"))));
   EXPECT_EQ(Show(NumberCos(Number::Of(kSinglePi))), "-1");
   EXPECT_EQ(Show(NumberTan(Number::Of(kSinglePiOverFour))), "1");
-  EXPECT_EQ(Show(NumberTan(DoubleValue("1"))), "1.557407724654902");
+  EXPECT_EQ(Show(NumberTan(DoubleValue("1"))), "1.557407724654902");  // tan 1 = 1.5574077246549023
   EXPECT_EQ(NumberTan(Constant("0")), Number::Of(Single{}));
 }
 
@@ -57,7 +57,9 @@ TEST(ArctangentTest, ReachesTheStoredAnglesExactly) {
 }
 
 TEST(ArctangentTest, DoubleReductionRowsAgreeWithTheSeries) {
-  // Arguments in each row of the reduction table and beyond it.
+  // Arguments in each row of the reduction table and beyond it; each result is within a unit
+  // of the sixteenth digit of the true arctangent (.09966865249116204, .2914567944778671,
+  // 1.107148717794090, -1.249045772398254, 1.471127674303735), so a wrong row shows.
   EXPECT_EQ(Show(NumberAtn(DoubleValue("0.1"))), "9.966865249116203D-02");
   EXPECT_EQ(Show(NumberAtn(DoubleValue("0.3"))), ".2914567944778671");
   EXPECT_EQ(Show(NumberAtn(DoubleValue("2"))), "1.107148717794089");

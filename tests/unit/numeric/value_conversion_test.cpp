@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 
 #include "numeric/conversion.h"
+#include "numeric/format_number.h"
 #include "numeric_test_support.h"
 
 namespace basic {
@@ -37,6 +39,14 @@ TEST(ValueBytesTest, TheStoredLayoutPutsTheExponentLastAndTheSignBelowIt) {
   DoubleConstant("10").ToBytes(bytes.data());
   EXPECT_EQ(bytes, ten);
   EXPECT_EQ(Double::FromBytes(ten.data()), DoubleFromInteger(10));
+}
+
+TEST(ValueBytesTest, PiIsStoredAsDB0F4982) {
+  // 0.C90FDB x 2^2 = 3.1415927410125732421875, the single nearest pi.
+  const Single pi = Single::Of(0xDB, 0x0F, 0x49, 0x82);
+  const NumberText text = FormatNumber(Number::Of(DoubleFromSingle(pi)), SignBlank::kOff);
+  EXPECT_EQ(std::string(text.Text().begin(), text.Text().end()), "3.141592741012573");
+  EXPECT_EQ(DoubleFromSingle(pi), Double::Of(0, 0, 0, 0, 0xDB, 0x0F, 0x49, 0x82));
 }
 
 TEST(ValueBytesTest, AZeroExponentIsZeroWhateverTheMantissa) {
