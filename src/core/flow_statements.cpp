@@ -8,6 +8,7 @@
 #include "core/interpreter.h"
 #include "program/program_store.h"
 #include "program/tokens.h"
+#include "statements/control_stack.h"
 
 namespace basic {
 
@@ -16,6 +17,7 @@ void RunStatement(Interpreter& interpreter) {
   Engine& engine = interpreter.engine();
   TextScanner& text = interpreter.text();
   interpreter.stack().Reset();
+  ControlStack(interpreter).Clear();
   uint16_t line = interpreter.work_area().TextStart();
   if (!text.AtEndOfStatement()) {
     if (text.Peek() != token::kLineNumber) Raise(kUnbuiltStatementError);

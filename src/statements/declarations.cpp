@@ -5,7 +5,6 @@
 #include "core/engine.h"
 #include "core/interpreter.h"
 #include "eval/evaluator.h"
-#include "eval/variable_segment.h"
 #include "eval/variables.h"
 #include "program/tokens.h"
 #include "statements/control_stack.h"

@@ -1,7 +1,6 @@
 // INPUT, LINE INPUT and TINPUT from the keyboard: the statement head with its length limit and
 // prompt, the "? " and "Redo from start" of INPUT, and the right-aligned entry of TINPUT.
 #include <algorithm>
-#include <cstring>
 #include <span>
 
 #include "console/console.h"

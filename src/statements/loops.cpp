@@ -29,8 +29,9 @@ class LoopVariable {
         type_(type) {}
 
   Number Read() const {
-    if (type_ == TypeCode::kInteger)
+    if (type_ == TypeCode::kInteger) {
       return Number::Of(static_cast<int16_t>(memory_.Read16(segment_, offset_)));
+    }
     uint8_t bytes[4];
     memory_.CopyOut(segment_, offset_, bytes, 4);
     return Number::Of(Single::FromBytes(bytes));

@@ -1,7 +1,5 @@
 // PRINT, LPRINT and WRITE: the item loop with its separators, print zones, SPC( and TAB(, the
 // text of numbers, and PRINT USING passes fed from the statement's items.
-#include <cstring>
-
 #include "console/keyboard.h"
 #include "console/printer.h"
 #include "core/interpreter.h"

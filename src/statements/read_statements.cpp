@@ -4,7 +4,6 @@
 
 #include "console/keyboard.h"
 #include "core/interpreter.h"
-#include "eval/evaluator.h"
 #include "numeric/scan_number.h"
 #include "program/program_line.h"
 #include "program/program_store.h"

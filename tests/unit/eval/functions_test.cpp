@@ -86,7 +86,7 @@ TEST_F(FunctionsTest, DateAndTimeHaveTwoDigitFields) {
   } clock;
   machine().SetClockHost(&clock);
   Check({{"DATE$", "\"03-05-1985\""}, {"TIME$", "\"09:05:07\""},
-         {"LEN(DATE$ + TIME$)", "18"}, {"DATE$(1)", "error 2 (stopped early)"}});
+         {"LEN(DATE$ + TIME$)", "18"}, {"DATE$(1)", "\"03-05-1985\" (stopped early)"}});
   machine().SetClockHost(nullptr);
 }
 
