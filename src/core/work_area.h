@@ -44,9 +44,7 @@ constexpr uint16_t kReserveCopy = 0x1A;
 
 constexpr uint16_t kBiosDataSegmentWord = 0x1C;
 constexpr uint16_t kFunctionKeyTextsPointer = 0x1E;  // offset, then segment
-constexpr uint16_t kWorkFcb = 0x4E;
 constexpr uint16_t kCommandTail = 0x80;
-constexpr uint16_t kTransferArea = 0x80;
 
 // Device and configuration settings (017F-01A7).
 constexpr uint16_t kScreenWidth = 0x17F;
@@ -70,8 +68,6 @@ constexpr uint16_t kMaxRecordLength = 0x192;   // word, 256
 constexpr uint16_t kAutoIncrement = 0x194;     // word, 10
 constexpr uint16_t kDoubleByteMode = 0x196;    // 0 = on, anything else = off
 constexpr uint16_t kKeywordShortcuts = 0x197;
-constexpr uint16_t kFunctionKeyDisplay = 0x198;
-constexpr uint16_t kGraphicsSettings = 0x199;  // 0199-01A7: graphics defaults
 
 // Program text bounds (01A8-01AF).
 constexpr uint16_t kStackFloor = 0x1A8;
@@ -102,9 +98,6 @@ constexpr uint16_t kLoopTop = 0x1CE;
 constexpr uint16_t kTrapLevel = 0x1D0;       // byte: event code of a trap's subroutine level
 constexpr uint16_t kDataInside = 0x1D1;      // byte: the DATA read position is inside a DATA
 constexpr uint16_t kCallRoutine = 0x1D2;       // far address: offset, segment
-constexpr uint16_t kLastPointX = 0x1D6;
-constexpr uint16_t kLastPointY = 0x1D8;
-constexpr uint16_t kUsrTable = 0x1DA;          // 10 words: USR0..USR9 offsets
 constexpr uint16_t kEventTraps = 0x1EE;        // 01EE-021F: event-trap lines and states
 
 constexpr uint16_t kProtectedFlag = 0x220;
@@ -112,12 +105,9 @@ constexpr uint16_t kTokenizerState = 0x221;
 constexpr uint16_t kLineBuffer = 0x222;
 constexpr uint16_t kLineBufferEnd = 0x3A0;
 constexpr uint16_t kTokenizedLine = 0x3A0;
-constexpr uint16_t kTokenizedLineEnd = 0x5A1;
 
 constexpr uint16_t kStatementStackPointer = 0x5A1;
 constexpr uint16_t kLastLinePointer = 0x5A3;
-constexpr uint16_t kFileLayerState = 0x5A5;    // 05A5-05DF
-constexpr uint16_t kEvaluatorState = 0x5E0;    // 05E0-060B
 constexpr uint16_t kFileArea = 0x60C;
 
 constexpr uint16_t kSlotBytes = 430;
