@@ -1,10 +1,11 @@
-// Fills the dispatch-table entries of the statements this folder handles: DEF, and POKE, the
-// writing counterpart of PEEK in the DEF SEG segment.
+// Fills the dispatch-table entries of the statements this folder handles: DEF, POKE (the
+// writing counterpart of PEEK in the DEF SEG segment) and RANDOMIZE, which moves RND's seed.
 #include "core/dispatch.h"
 #include "core/engine.h"
 #include "core/interpreter.h"
 #include "eval/evaluator.h"
 #include "eval/user_functions.h"
+#include "numeric/random.h"
 #include "program/tokens.h"
 
 namespace basic {
@@ -25,11 +26,20 @@ void PokeStatement(Interpreter& interpreter) {
   interpreter.memory().Write8(work_area.DefSegSegment(), address, value);
 }
 
+// RANDOMIZE n: the number is required; it is added to the seed modulo 65536.
+void RandomizeStatement(Interpreter& interpreter) {
+  Evaluator& evaluator = interpreter.evaluator();
+  const int16_t n = evaluator.EvaluateInteger();
+  interpreter.text().RequireEndOfStatement();
+  Randomize(evaluator.random_seed(), n);
+}
+
 }  // namespace
 
 void RegisterEvalStatements(DispatchTables& tables) {
   tables.statements[token::kDef] = DefStatement;
   tables.statements[token::kPoke] = PokeStatement;
+  tables.statements[token::kRandomize] = RandomizeStatement;
 }
 
 }  // namespace basic

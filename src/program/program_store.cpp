@@ -2,6 +2,8 @@
 // between line-number references (0x1E) and resolved line pointers (0x1D).
 #include "program/program_store.h"
 
+#include <algorithm>
+
 #include "core/basic_error.h"
 #include "core/interpreter.h"
 #include "program/token_walk.h"
@@ -89,7 +91,10 @@ void ProgramStore::StoreLine() {
   if (incoming.Number() == 0) Raise(ErrorCode::kIllegalFunctionCall);
   LineSearch search = FindLine(incoming.Number());
   if (IsEmptyText(incoming, work_area_)) {
-    if (search.found) DeleteRange(search.address, LineAt(search.address).Next());
+    if (search.found) {
+      DeleteRange(search.address,
+                  static_cast<uint16_t>(search.address + SizeWithinText(search.address)));
+    }
     return;
   }
   const uint32_t size = incoming.Size();
@@ -99,15 +104,14 @@ void ProgramStore::StoreLine() {
     MakeRoom(at, size);
     SetLastLine(append ? at : static_cast<uint16_t>(LastLine() + size));
   } else {
-    ProgramLine old_line = LineAt(at);
-    const uint32_t old_size = old_line.Size();
+    const uint32_t old_size = SizeWithinText(at);
+    const uint16_t rest = static_cast<uint16_t>(at + old_size);
     const bool was_last = at == LastLine();
     if (size > old_size) {
-      MakeRoom(old_line.Next(), size - old_size);
+      MakeRoom(rest, size - old_size);
       if (!was_last) SetLastLine(static_cast<uint16_t>(LastLine() + (size - old_size)));
     } else if (size < old_size) {
       const uint16_t shrink = static_cast<uint16_t>(old_size - size);
-      const uint16_t rest = old_line.Next();
       work_area_.memory().Move(work_area_.segment(), static_cast<uint16_t>(rest - shrink), rest,
                                TextEnd() - rest);
       work_area_.SetTextEnd(static_cast<uint16_t>(TextEnd() - shrink));
@@ -115,6 +119,13 @@ void ProgramStore::StoreLine() {
     }
   }
   work_area_.memory().Move(work_area_.segment(), at, work_area::kTokenizedLine, size);
+}
+
+// The bytes of the line at `address` as far as the text goes. A length poked out of shape may
+// claim more than lies before the end of text; a move sized by it would run far past the text.
+uint32_t ProgramStore::SizeWithinText(uint16_t address) const {
+  const uint32_t end = TextEnd();
+  return address < end ? std::min(LineAt(address).Size(), end - address) : 0;
 }
 
 // Opens `bytes` of room at `at` by moving the text from there to the end of text up, after
@@ -129,10 +140,11 @@ void ProgramStore::MakeRoom(uint16_t at, uint32_t bytes) {
 }
 
 void ProgramStore::DeleteRange(uint16_t first, uint16_t after) {
+  const uint16_t end = TextEnd();
+  after = std::min(after, end);
   if (after <= first) return;
   const uint16_t removed = static_cast<uint16_t>(after - first);
-  const uint16_t end = TextEnd();
-  work_area_.memory().Move(work_area_.segment(), first, after, end > after ? end - after : 0);
+  work_area_.memory().Move(work_area_.segment(), first, after, end - after);
   work_area_.SetTextEnd(static_cast<uint16_t>(end - removed));
   if (LastLine() >= after) {
     SetLastLine(static_cast<uint16_t>(LastLine() - removed));

@@ -63,6 +63,7 @@ class ProgramStore {
 
  private:
   void SetLastLine(uint16_t address);
+  uint32_t SizeWithinText(uint16_t address) const;
   void MakeRoom(uint16_t at, uint32_t bytes);
 
   Interpreter& interpreter_;

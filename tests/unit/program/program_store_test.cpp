@@ -77,6 +77,34 @@ TEST_F(ProgramStoreTest, FullTextRefusesTheLineAndKeepsTheProgram) {
   EXPECT_EQ(LineNumbers(), (Numbers{10, 20}));
 }
 
+// A program can POKE a line's length word; replacing or deleting that line must still move
+// only the bytes of the text, whatever length the line claims.
+TEST_F(ProgramStoreTest, LineLengthPokedPastTheEndOfTextMovesOnlyTheText) {
+  TypeAll({"10 REM", "20 REM"});
+  const uint16_t start = program().TextStart();
+  const uint16_t line20 = program().LineAt(start).Next();
+  struct Case {
+    const char* typed;
+    std::vector<std::string> listing;
+  };
+  const Case cases[] = {
+      {"20 X", {"10 REM", "20 X"}},                   // same size as what lies before the end
+      {"20 PRINT 12345", {"10 REM", "20 PRINT 12345"}},  // longer
+      {"20 A", {"10 REM", "20 A"}},                   // shorter
+      {"20", {"10 REM"}},                             // deleted
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    if (program().LineAt(program().LastLine()).Number() != 20) Type("20 X");
+    program().LineAt(line20).SetLength(0x7000);
+    Type(c.typed);
+    EXPECT_EQ(Listing(), c.listing);
+    EXPECT_EQ(program().LineAt(start).Number(), 10);
+    EXPECT_GE(program().TextEnd(), start);
+    EXPECT_LT(program().TextEnd(), start + 40);
+  }
+}
+
 TEST_F(ProgramStoreTest, ProtectedProgramRefusesTypedLinesOnly) {
   work_area().SetByte(work_area::kProtectedFlag, 1);
   EXPECT_EQ(TypeError("10 A"), static_cast<int>(ErrorCode::kIllegalFunctionCall));
