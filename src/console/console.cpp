@@ -78,9 +78,9 @@ void Console::ConsolePutChar(uint8_t c) {
     double_byte_bytes_ = 2;
     return;
   }
-  BiosCursor cursor = video_.GetCursor();
   switch (c) {
-    case kBackspace:
+    case kBackspace: {
+      const BiosCursor cursor = video_.GetCursor();
       if (cursor.column > 0) {
         BiosSetCursor(cursor.row, cursor.column - 1);
       } else if (cursor.row > 0) {
@@ -89,13 +89,15 @@ void Console::ConsolePutChar(uint8_t c) {
         BiosSetCursor(kRows - 1, kColumns - 1);
       }
       return;
+    }
     case kTab:
       // The blanks keep the attributes their cells already have.
       do {
         video_.Teletype(kBlank);
       } while (video_.GetCursor().column % 8 != 0);
       return;
-    case kCursorRight:
+    case kCursorRight: {
+      const BiosCursor cursor = video_.GetCursor();
       if (cursor.column + 1 < kColumns) {
         BiosSetCursor(cursor.row, cursor.column + 1);
       } else {
@@ -103,6 +105,7 @@ void Console::ConsolePutChar(uint8_t c) {
         ConsolePutChar('\n');
       }
       return;
+    }
     default:
       PutCell(c);
       return;
@@ -111,11 +114,12 @@ void Console::ConsolePutChar(uint8_t c) {
 
 // The cell under the cursor takes TextAttribute, then the teletype writes the byte into it.
 void Console::PutCell(uint8_t c) {
-  BiosCursor cursor = video_.GetCursor();
+  const BiosCursor cursor = video_.GetCursor();
   interpreter_.memory().Write8(shadow_segment_,
                                static_cast<uint16_t>(ShadowCell(cursor.row, cursor.column) + 1),
                                TextAttribute());
-  video_.Teletype(c);
+  // The attribute byte lies in the shadow, never on the cursor bytes, so the cursor holds.
+  video_.TeletypeAt(c, cursor);
 }
 
 void Console::ConsoleWrite(uint16_t segment, uint16_t offset, size_t count) {

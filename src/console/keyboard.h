@@ -69,6 +69,8 @@ class Keyboard {
   // Clear variables and the key-trap poll empty the pending-key slot.
   void ClearPendingKey();
   bool HasPendingKey() const;
+  // Whether a function-key text is being typed out (the Break poll then has work to do).
+  bool ExpansionActive() const { return expansion_.remaining != 0; }
 
   // The flag that lets Ctrl- and Alt-letters type keywords; ReadLine sets it for command and
   // AUTO mode itself, the screen editor sets it while it runs.

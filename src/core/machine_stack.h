@@ -8,15 +8,16 @@
 #include "core/basic_error.h"
 #include "platform/memory.h"
 #include "platform/memory_map.h"
+#include "platform/segment_view.h"
 
 namespace basic {
 
 class MachineStack {
  public:
-  explicit MachineStack(Memory& memory) : memory_(memory) {}
+  explicit MachineStack(Memory& memory) : view_(memory, 0) {}
 
-  void SetSegment(uint16_t segment) { segment_ = segment; }
-  uint16_t segment() const { return segment_; }
+  void SetSegment(uint16_t segment) { view_ = SegmentView(view_.memory(), segment); }
+  uint16_t segment() const { return view_.segment(); }
   uint16_t pointer() const { return pointer_; }
   void set_pointer(uint16_t pointer) { pointer_ = pointer; }
   void Reset() { pointer_ = memory_map::kStackTop; }
@@ -28,30 +29,29 @@ class MachineStack {
 
   void Push16(uint16_t value) {
     pointer_ = static_cast<uint16_t>(pointer_ - 2);
-    memory_.Write16(segment_, pointer_, value);
+    view_.SetWord(pointer_, value);
   }
   uint16_t Pop16() {
-    uint16_t value = memory_.Read16(segment_, pointer_);
+    uint16_t value = view_.Word(pointer_);
     pointer_ = static_cast<uint16_t>(pointer_ + 2);
     return value;
   }
   void Push8(uint8_t value) {
     pointer_ = static_cast<uint16_t>(pointer_ - 1);
-    memory_.Write8(segment_, pointer_, value);
+    view_.SetByte(pointer_, value);
   }
-  uint8_t Pop8() { return memory_.Read8(segment_, pointer_++); }
+  uint8_t Pop8() { return view_.Byte(pointer_++); }
 
   // Bytes at pointer + offset (frames are read in place by NEXT, RETURN, WEND).
   uint8_t Peek8(uint16_t offset) const {
-    return memory_.Read8(segment_, static_cast<uint16_t>(pointer_ + offset));
+    return view_.Byte(static_cast<uint16_t>(pointer_ + offset));
   }
   uint16_t Peek16(uint16_t offset) const {
-    return memory_.Read16(segment_, static_cast<uint16_t>(pointer_ + offset));
+    return view_.Word(static_cast<uint16_t>(pointer_ + offset));
   }
 
  private:
-  Memory& memory_;
-  uint16_t segment_ = 0;
+  SegmentView view_;  // the stack segment
   uint16_t pointer_ = memory_map::kStackTop;
 };
 

@@ -158,6 +158,12 @@ void Engine::PrintTraceMark(uint16_t line_number) {
 // slot for the program's next keyboard read (only the newest such key survives).
 void Engine::BreakPoll() {
   Keyboard& keyboard = interpreter_.keyboard();
+  // With the BIOS buffer empty, no expansion typing out and no pending key, the availability
+  // test would find nothing and change nothing: the usual case costs these three tests.
+  if (interpreter_.machine().keyboard().empty() && !keyboard.ExpansionActive() &&
+      interpreter_.work_area().Byte(work_area::kPendingKeyHeld) == 0) {
+    return;
+  }
   if (keyboard.KeyAvailable() && !BreakPollingOff()) keyboard.PollBreakKey();
 }
 

@@ -22,6 +22,7 @@
 #include <cstdint>
 
 #include "platform/memory.h"
+#include "platform/segment_view.h"
 
 namespace basic {
 
@@ -116,15 +117,17 @@ constexpr uint16_t kSlotBytes = 430;
 // Typed access to the WorkArea fields. The segment is fixed for the life of the interpreter.
 class WorkArea {
  public:
-  WorkArea(Memory& memory, uint16_t segment) : memory_(memory), segment_(segment) {}
+  WorkArea(Memory& memory, uint16_t segment) : view_(memory, segment) {}
 
-  uint16_t segment() const { return segment_; }
-  Memory& memory() const { return memory_; }
+  uint16_t segment() const { return view_.segment(); }
+  Memory& memory() const { return view_.memory(); }
 
-  uint8_t Byte(uint16_t offset) const { return memory_.Read8(segment_, offset); }
-  void SetByte(uint16_t offset, uint8_t value) { memory_.Write8(segment_, offset, value); }
-  uint16_t Word(uint16_t offset) const { return memory_.Read16(segment_, offset); }
-  void SetWord(uint16_t offset, uint16_t value) { memory_.Write16(segment_, offset, value); }
+  // Every statement reads its text through these: the fixed segment lies wholly inside the
+  // image, so they go straight to its bytes.
+  uint8_t Byte(uint16_t offset) const { return view_.Byte(offset); }
+  void SetByte(uint16_t offset, uint8_t value) { view_.SetByte(offset, value); }
+  uint16_t Word(uint16_t offset) const { return view_.Word(offset); }
+  void SetWord(uint16_t offset, uint16_t value) { view_.SetWord(offset, value); }
 
   // Program text bounds and execution state used on every statement.
   uint16_t TextStart() const { return Word(work_area::kTextStart); }
@@ -143,8 +146,7 @@ class WorkArea {
   uint8_t TextAttribute() const { return Byte(work_area::kTextAttribute); }
 
  private:
-  Memory& memory_;
-  uint16_t segment_;
+  SegmentView view_;
 };
 
 }  // namespace basic

@@ -27,10 +27,36 @@ constexpr uint16_t kConcatenationCheck = 52;
 constexpr uint16_t kConcatenationFrame = 6;
 constexpr uint8_t kLongestString = 255;
 
-// Operator tokens of the logical levels 1 (loosest) to 5.
-constexpr uint8_t kLogicalOperators[6] = {0, token::kEqv, token::kImp, token::kXor, token::kOr,
-                                          token::kAnd};
-constexpr int kLastLogicalLevel = 5;
+// The level of a logical operator, 1 (EQV, loosest) to 5 (AND); 0 for any other byte.
+int LogicalLevel(uint8_t byte) {
+  switch (byte) {
+    case token::kEqv: return 1;
+    case token::kImp: return 2;
+    case token::kXor: return 3;
+    case token::kOr: return 4;
+    case token::kAnd: return 5;
+    default: return 0;
+  }
+}
+
+// The arithmetic levels below the relations, loosest first.
+constexpr int kAdditiveLevel = 8;
+constexpr int kModuloLevel = 9;
+constexpr int kIntegerDivisionLevel = 10;
+constexpr int kMultiplicativeLevel = 11;
+
+// The level of an arithmetic operator; 0 for any other byte.
+int ArithmeticLevel(uint8_t byte) {
+  switch (byte) {
+    case '+':
+    case '-': return kAdditiveLevel;
+    case token::kMod: return kModuloLevel;
+    case '\\': return kIntegerDivisionLevel;
+    case '*':
+    case '/': return kMultiplicativeLevel;
+    default: return 0;
+  }
+}
 
 constexpr uint8_t kLess = 1;
 constexpr uint8_t kEqual = 2;
@@ -161,21 +187,20 @@ TypeCode Evaluator::RightOperand(Parse parse) {
   return operand_.Pop(stack);
 }
 
-// logical(n) := logical(n + 1) { operator(n) logical(n + 1) }, n = 1..5 for EQV IMP XOR OR AND;
-// logical(6) := not
+// logical(n) := not { operator(m) logical(m + 1) }, m >= n, for the operators EQV IMP XOR OR AND
+// of levels 1 (loosest) to 5; logical(6) := not. Climbing the levels in one loop consumes the
+// same operators in the same order as one function per level would.
 void Evaluator::ParseLogical(int level) {
-  if (level > kLastLogicalLevel) {
-    ParseNot();
-    return;
-  }
-  ParseLogical(level + 1);
+  ParseNot();
   if (accumulator_.IsString()) return;
   TextScanner& text = interpreter_.text();
-  const uint8_t op = kLogicalOperators[level];
-  while (text.Peek() == op) {
+  for (;;) {
+    const uint8_t op = text.Peek();
+    const int op_level = LogicalLevel(op);
+    if (op_level < level) return;
     text.NextRaw();
     accumulator_.SetInteger(ToInteger(accumulator_.value()));
-    RightOperand([&] { ParseLogical(level + 1); });
+    RightOperand([&] { ParseLogical(op_level + 1); });
     const int16_t left = operand_.Read(TypeCode::kInteger).AsInteger();
     const int16_t right = ToInteger(accumulator_.value());
     accumulator_.SetInteger(LogicalResult(op, left, right));
@@ -234,10 +259,10 @@ void Evaluator::ParseRelational() {
     CompareStrings(relation);
     strings.SetTemporaryTop(temporary_top);
   } else {
-    ParseAdditive();
+    ParseArithmetic(kAdditiveLevel);
   }
   for (uint8_t relation; (relation = ReadRelation()) != 0;) {
-    const TypeCode left_type = RightOperand([&] { ParseAdditive(); });
+    const TypeCode left_type = RightOperand([&] { ParseArithmetic(kAdditiveLevel); });
     const int comparison = NumberCompare(operand_.Read(left_type), accumulator_.value());
     accumulator_.SetInteger(RelationHolds(relation, comparison) ? -1 : 0);
   }
@@ -259,58 +284,33 @@ void Evaluator::CompareStrings(uint8_t relation) {
   accumulator_.SetInteger(RelationHolds(relation, comparison) ? -1 : 0);
 }
 
-// additive := modulo { ("+" | "-") modulo }; a "-" stays in the text and negates the operand.
-void Evaluator::ParseAdditive() {
-  TextScanner& text = interpreter_.text();
-  ParseModulo();
-  for (;;) {
-    const uint8_t byte = text.Peek();
-    if (byte == '+') {
-      text.NextRaw();
-    } else if (byte != '-') {
-      return;
-    }
-    const TypeCode left_type = RightOperand([&] { ParseModulo(); });
-    accumulator_.Set(NumberAdd(operand_.Read(left_type), accumulator_.value()));
-  }
-}
-
-// modulo := integer_division { MOD integer_division }
-void Evaluator::ParseModulo() {
-  TextScanner& text = interpreter_.text();
-  ParseIntegerDivision();
-  while (text.Peek() == token::kMod) {
-    text.NextRaw();
-    accumulator_.SetInteger(ToInteger(accumulator_.value()));
-    RightOperand([&] { ParseIntegerDivision(); });
-    const int16_t left = operand_.Read(TypeCode::kInteger).AsInteger();
-    accumulator_.SetInteger(IntegerRemainder(left, ToInteger(accumulator_.value())));
-  }
-}
-
-// integer_division := multiplicative { "\" multiplicative }
-void Evaluator::ParseIntegerDivision() {
-  TextScanner& text = interpreter_.text();
-  ParseMultiplicative();
-  while (text.Peek() == '\\') {
-    text.NextRaw();
-    accumulator_.SetInteger(ToInteger(accumulator_.value()));
-    RightOperand([&] { ParseMultiplicative(); });
-    const int16_t left = operand_.Read(TypeCode::kInteger).AsInteger();
-    accumulator_.SetInteger(IntegerQuotient(left, ToInteger(accumulator_.value())));
-  }
-}
-
-// multiplicative := power { ("*" | "/") power }
-void Evaluator::ParseMultiplicative() {
+// arithmetic(n) := power { operator(m) arithmetic(m + 1) }, m >= n, for the levels
+//   8: "+" "-"   9: MOD   10: "\"   11: "*" "/"        (arithmetic(12) := power)
+// A "-" stays in the text and negates the operand; MOD and "\" take integer operands.
+void Evaluator::ParseArithmetic(int level) {
   TextScanner& text = interpreter_.text();
   ParsePower();
-  for (uint8_t op; (op = text.Peek()) == '*' || op == '/';) {
-    text.NextRaw();
-    const TypeCode left_type = RightOperand([&] { ParsePower(); });
+  for (;;) {
+    const uint8_t op = text.Peek();
+    const int op_level = ArithmeticLevel(op);
+    if (op_level < level) return;
+    if (op != '-') text.NextRaw();
+    const bool integer_operands = op_level == kModuloLevel || op_level == kIntegerDivisionLevel;
+    if (integer_operands) accumulator_.SetInteger(ToInteger(accumulator_.value()));
+    const TypeCode left_type = RightOperand([&] { ParseArithmetic(op_level + 1); });
+    if (integer_operands) {
+      const int16_t left = operand_.Read(TypeCode::kInteger).AsInteger();
+      const int16_t right = ToInteger(accumulator_.value());
+      accumulator_.SetInteger(op == token::kMod ? IntegerRemainder(left, right)
+                                                : IntegerQuotient(left, right));
+      continue;
+    }
     const Number left = operand_.Read(left_type);
-    accumulator_.Set(op == '*' ? NumberMultiply(left, accumulator_.value())
-                               : NumberDivide(left, accumulator_.value()));
+    switch (op) {
+      case '*': accumulator_.Set(NumberMultiply(left, accumulator_.value())); break;
+      case '/': accumulator_.Set(NumberDivide(left, accumulator_.value())); break;
+      default: accumulator_.Set(NumberAdd(left, accumulator_.value())); break;
+    }
   }
 }
 

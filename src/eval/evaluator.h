@@ -58,14 +58,13 @@ class Evaluator {
   // One evaluation: its unwind point (the stack charge), its level-7 count and the temporary
   // top it releases back to.
   TypeCode Evaluate();
-  // The precedence levels, loosest first; each leaves its value in the Accumulator.
+  // The precedence levels, loosest first; each leaves its value in the Accumulator. The five
+  // logical levels and the four arithmetic levels are each climbed by one function that takes
+  // the loosest level it may consume.
   void ParseLogical(int level);
   void ParseNot();
   void ParseRelational();
-  void ParseAdditive();
-  void ParseModulo();
-  void ParseIntegerDivision();
-  void ParseMultiplicative();
+  void ParseArithmetic(int level);
   void ParsePower();
   void ParseSignedOperand();
   void ParseOperand();

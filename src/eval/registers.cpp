@@ -1,39 +1,7 @@
-// The value registers: end-aligned reads and writes, and the push/pop pair of the operand stack.
+// The value registers: the push/pop pair of the operand stack.
 #include "eval/registers.h"
 
 namespace basic {
-
-Number ValueArea::Read(TypeCode type) const {
-  const uint8_t* bytes = ValueBytes(type);
-  switch (type) {
-    case TypeCode::kInteger:
-      return Number::Of(static_cast<int16_t>(bytes[0] | bytes[1] << 8));
-    case TypeCode::kSingle:
-      return Number::Of(Single::FromBytes(bytes));
-    case TypeCode::kDouble:
-      return Number::Of(Double::FromBytes(bytes));
-    default:
-      return Number{};
-  }
-}
-
-void ValueArea::Write(Number value) {
-  uint8_t* bytes = ValueBytes(value.type);
-  switch (value.type) {
-    case TypeCode::kInteger:
-      bytes[0] = static_cast<uint8_t>(value.bits);
-      bytes[1] = static_cast<uint8_t>(value.bits >> 8);
-      break;
-    case TypeCode::kSingle:
-      value.AsSingle().ToBytes(bytes);
-      break;
-    case TypeCode::kDouble:
-      value.AsDouble().ToBytes(bytes);
-      break;
-    default:
-      break;
-  }
-}
 
 void Accumulator::Push(MachineStack& stack) const {
   const uint8_t size = ValueArea::SizeOf(type_);

@@ -33,10 +33,38 @@ class ValueArea {
   }
   uint8_t& GuardByte() { return area_[0]; }
 
-  // Reads the end-aligned bytes as a value of `type`.
-  Number Read(TypeCode type) const;
+  // Reads the end-aligned bytes as a value of `type` (inline: every operand passes here).
+  Number Read(TypeCode type) const {
+    const uint8_t* bytes = ValueBytes(type);
+    switch (type) {
+      case TypeCode::kInteger:
+        return Number::Of(static_cast<int16_t>(bytes[0] | bytes[1] << 8));
+      case TypeCode::kSingle:
+        return Number::Of(Single::FromBytes(bytes));
+      case TypeCode::kDouble:
+        return Number::Of(Double::FromBytes(bytes));
+      default:
+        return Number{};
+    }
+  }
   // Writes `value` end-aligned; the bytes below it are left as they were.
-  void Write(Number value);
+  void Write(Number value) {
+    uint8_t* bytes = ValueBytes(value.type);
+    switch (value.type) {
+      case TypeCode::kInteger:
+        bytes[0] = static_cast<uint8_t>(value.bits);
+        bytes[1] = static_cast<uint8_t>(value.bits >> 8);
+        break;
+      case TypeCode::kSingle:
+        value.AsSingle().ToBytes(bytes);
+        break;
+      case TypeCode::kDouble:
+        value.AsDouble().ToBytes(bytes);
+        break;
+      default:
+        break;
+    }
+  }
 
   static constexpr uint8_t SizeOf(TypeCode type) {
     return type == TypeCode::kString ? 4 : static_cast<uint8_t>(type);

@@ -29,6 +29,7 @@
 #include <cstdint>
 
 #include "platform/memory.h"
+#include "platform/segment_view.h"
 
 namespace basic {
 
@@ -73,13 +74,14 @@ constexpr uint8_t kArrayMark = 0x80;
 // Typed access to the header fields of the current VariableSegment.
 class VariableSegmentHeader {
  public:
-  VariableSegmentHeader(Memory& memory, uint16_t segment) : memory_(memory), segment_(segment) {}
+  VariableSegmentHeader(Memory& memory, uint16_t segment) : view_(memory, segment) {}
 
-  uint16_t segment() const { return segment_; }
-  uint8_t Byte(uint16_t offset) const { return memory_.Read8(segment_, offset); }
-  void SetByte(uint16_t offset, uint8_t value) { memory_.Write8(segment_, offset, value); }
-  uint16_t Word(uint16_t offset) const { return memory_.Read16(segment_, offset); }
-  void SetWord(uint16_t offset, uint16_t value) { memory_.Write16(segment_, offset, value); }
+  uint16_t segment() const { return view_.segment(); }
+  // Any offset of the segment: the header fields, and the entries the lookups walk.
+  uint8_t Byte(uint16_t offset) const { return view_.Byte(offset); }
+  void SetByte(uint16_t offset, uint8_t value) { view_.SetByte(offset, value); }
+  uint16_t Word(uint16_t offset) const { return view_.Word(offset); }
+  void SetWord(uint16_t offset, uint16_t value) { view_.SetWord(offset, value); }
 
   uint16_t VariableEnd() const { return Word(variable_segment::kVariableEnd); }
   void SetVariableEnd(uint16_t value) { SetWord(variable_segment::kVariableEnd, value); }
@@ -114,8 +116,7 @@ class VariableSegmentHeader {
   bool DimFlag() const { return Byte(variable_segment::kDimFlag) != 0; }
 
  private:
-  Memory& memory_;
-  uint16_t segment_;
+  SegmentView view_;
 };
 
 }  // namespace basic

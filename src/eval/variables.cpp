@@ -45,12 +45,6 @@ uint16_t ValueSize(uint8_t type) {
 
 }  // namespace
 
-TypeCode VariableRef::value_type() const {
-  uint8_t plain = type & static_cast<uint8_t>(~vs::kArrayMark);
-  if (plain > static_cast<uint8_t>(TypeCode::kDouble)) plain -= vs::kFunctionMark;
-  return static_cast<TypeCode>(plain);
-}
-
 Variables::Variables(Interpreter& interpreter) : interpreter_(interpreter) {}
 
 uint16_t Variables::segment() const { return interpreter_.work_area().VariableSegment(); }
@@ -124,23 +118,22 @@ TypeCode Variables::NameTypeAt(uint16_t position) const {
 }
 
 uint16_t Variables::SearchChain(uint16_t head_word) const {
-  const Memory& memory = interpreter_.memory();
-  const uint16_t seg = segment();
-  const uint16_t link = memory.Read16(seg, head_word);
+  const VariableSegmentHeader h = header();
+  const uint16_t link = h.Word(head_word);
   if (link == 0) return 0;
-  const uint8_t type = memory.Read8(seg, vs::kNameType);
-  const uint8_t length = memory.Read8(seg, vs::kNameLength);
+  const uint8_t type = h.Byte(vs::kNameType);
+  const uint8_t length = h.Byte(vs::kNameLength);
   uint16_t entry = static_cast<uint16_t>(vs::kVariableArea + link);
   for (;;) {
-    if (memory.Read8(seg, entry) == type && memory.Read8(seg, static_cast<uint16_t>(entry + 1)) == length) {
+    if (h.Byte(entry) == type && h.Byte(static_cast<uint16_t>(entry + 1)) == length) {
       bool same = true;
       for (uint16_t i = 0; i < length && same; ++i) {
-        same = memory.Read8(seg, static_cast<uint16_t>(entry + 2 + i)) ==
-               memory.Read8(seg, static_cast<uint16_t>(vs::kNameBytes + i));
+        same = h.Byte(static_cast<uint16_t>(entry + 2 + i)) ==
+               h.Byte(static_cast<uint16_t>(vs::kNameBytes + i));
       }
       if (same) return entry;
     }
-    const uint16_t next = memory.Read16(seg, static_cast<uint16_t>(entry - 2));
+    const uint16_t next = h.Word(static_cast<uint16_t>(entry - 2));
     if (next == 0) return 0;
     entry = static_cast<uint16_t>(entry + next);
   }
@@ -197,10 +190,10 @@ VariableRef Variables::FindSimple(Mode mode, uint8_t type_mark) {
   }
   const uint16_t value = static_cast<uint16_t>(entry + 2 + h.Byte(vs::kNameLength));
   if (mode == Mode::kAssign && plain == static_cast<uint8_t>(TypeCode::kString) &&
-      interpreter_.memory().Read8(segment(), static_cast<uint16_t>(value + 1)) != 0) {
+      h.Byte(static_cast<uint16_t>(value + 1)) != 0) {
     Raise(ErrorCode::kIllegalFunctionCall);
   }
-  return VariableRef{segment(), value, type, entry};
+  return VariableRef{h.segment(), value, type, entry};
 }
 
 VariableRef Variables::FindArrayElement(Mode mode) {

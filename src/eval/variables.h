@@ -34,7 +34,11 @@ struct VariableRef {
 
   bool exists() const { return entry != 0; }
   // The TypeCode of the value itself (marks removed).
-  TypeCode value_type() const;
+  TypeCode value_type() const {
+    uint8_t plain = type & static_cast<uint8_t>(~variable_segment::kArrayMark);
+    if (plain > static_cast<uint8_t>(TypeCode::kDouble)) plain -= variable_segment::kFunctionMark;
+    return static_cast<TypeCode>(plain);
+  }
   bool is_array_element() const { return (type & variable_segment::kArrayMark) != 0; }
 };
 

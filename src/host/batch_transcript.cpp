@@ -48,9 +48,10 @@ void BatchTranscript::WriteRow(int row) {
   int length = 0;
   uint16_t offset =
       static_cast<uint16_t>(memory_map::kScreenShadowOffset + 2 * (row - 1) * kColumns);
+  uint8_t cells[2 * kColumns];
+  memory_.CopyOut(memory_map::kBiosDataSegment, offset, cells, sizeof cells);
   for (int column = 0; column < kColumns; ++column) {
-    uint8_t c =
-        memory_.Read8(memory_map::kBiosDataSegment, static_cast<uint16_t>(offset + 2 * column));
+    uint8_t c = cells[2 * column];
     if (c == 0 || c == kLineEndMark) c = ' ';
     text[column] = static_cast<char>(c);
     if (c != ' ') length = column + 1;

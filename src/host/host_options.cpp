@@ -191,7 +191,9 @@ std::string HelpText() {
          "{DEL} {BS} {TAB} {ESC} {ENTER} {C-A}..{C-Z} (Ctrl) {A-A}..{A-Z} (Alt).\n"
          "{WAIT n} holds the keys behind it until n more statements have run.\n"
          "\n"
-         "Exit status: 0 at the end of a session, 2 for a bad command line or key script.\n";
+         "Exit status: 0 at the end of a session; 1 when the DOS command tail stops the\n"
+         "interpreter at start-up (such as /F:16), or with -q when the program fails;\n"
+         "2 for a bad command line or key script.\n";
 }
 
 std::string VersionText() { return "basic 0.1 (BASIC [MS-DOS] Ver 1.35)\n"; }

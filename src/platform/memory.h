@@ -40,19 +40,38 @@ class Memory {
     Write8(segment, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
   }
 
-  // Bulk moves within one segment; offsets wrap at 64 KiB like string moves on the CPU.
+  // Bulk moves within one segment; offsets wrap at 64 KiB like string moves on the CPU. A run
+  // that wraps neither at the segment's end nor at the image's end is one host block copy;
+  // only a wrapping run goes byte by byte.
   void Fill(uint16_t segment, uint16_t offset, size_t count, uint8_t value) {
+    if (Contiguous(segment, offset, count)) {
+      std::memset(bytes_.get() + Linear(segment, offset), value, count);
+      return;
+    }
     for (size_t i = 0; i < count; ++i) Write8(segment, static_cast<uint16_t>(offset + i), value);
   }
   void CopyIn(uint16_t segment, uint16_t offset, const uint8_t* source, size_t count) {
+    if (Contiguous(segment, offset, count)) {
+      std::memcpy(bytes_.get() + Linear(segment, offset), source, count);
+      return;
+    }
     for (size_t i = 0; i < count; ++i) Write8(segment, static_cast<uint16_t>(offset + i), source[i]);
   }
   void CopyOut(uint16_t segment, uint16_t offset, uint8_t* target, size_t count) const {
+    if (Contiguous(segment, offset, count)) {
+      std::memcpy(target, bytes_.get() + Linear(segment, offset), count);
+      return;
+    }
     for (size_t i = 0; i < count; ++i) target[i] = Read8(segment, static_cast<uint16_t>(offset + i));
   }
   // Overlap-safe move inside one segment (memmove semantics).
   void Move(uint16_t segment, uint16_t target, uint16_t source, size_t count) {
     if (target == source || count == 0) return;
+    if (Contiguous(segment, target, count) && Contiguous(segment, source, count)) {
+      std::memmove(bytes_.get() + Linear(segment, target), bytes_.get() + Linear(segment, source),
+                   count);
+      return;
+    }
     if (target < source) {
       for (size_t i = 0; i < count; ++i)
         Write8(segment, static_cast<uint16_t>(target + i), Read8(segment, static_cast<uint16_t>(source + i)));
@@ -60,6 +79,14 @@ class Memory {
       for (size_t i = count; i-- > 0;)
         Write8(segment, static_cast<uint16_t>(target + i), Read8(segment, static_cast<uint16_t>(source + i)));
     }
+  }
+
+  // The host address of segment:0000 when all 64 KiB of the segment lie inside the image, so
+  // that no 16-bit offset from it can leave the image; nullptr for a segment that wraps. Views
+  // of fixed segments keep it to reach their bytes without masking.
+  uint8_t* SegmentBase(uint16_t segment) {
+    const uint32_t start = uint32_t{segment} << 4;
+    return start + 0x10000 <= kSize ? bytes_.get() + start : nullptr;
   }
 
   // A pointer to a run of bytes that does not cross the end of the image, for scanners that
@@ -71,6 +98,12 @@ class Memory {
   }
 
  private:
+  // Whether `count` bytes from segment:offset lie in one run of the image, wrapping neither at
+  // the 64 KiB end of the segment nor at the end of the image.
+  static bool Contiguous(uint16_t segment, uint16_t offset, size_t count) {
+    return offset + count <= 0x10000 && (uint32_t{segment} << 4) + offset + count <= kSize;
+  }
+
   std::unique_ptr<uint8_t[]> bytes_;
 };
 

@@ -99,17 +99,27 @@ void VideoBios::ScrollWindow(int lines, BiosCursor top_left, BiosCursor bottom_r
   host_->RowsChanging(top + 1, bottom + 1);
   const uint16_t segment = memory_map::kBiosDataSegment;
   const size_t row_bytes = static_cast<size_t>(2 * (right - left + 1));
-  for (int i = 0; i < height - lines; ++i) {
-    int target = up ? top + i : bottom - i;
-    int source = up ? target + lines : target - lines;
-    memory_.Move(segment, CellOffset(target, left), CellOffset(source, left), row_bytes);
+  const int kept = height - lines;
+  if (left == 0 && right == kColumns - 1) {
+    // Full-width rows lie back to back, so the kept rows move as one block.
+    const int target = up ? top : top + lines;
+    const int source = up ? top + lines : top;
+    memory_.Move(segment, CellOffset(target, 0), CellOffset(source, 0), row_bytes * kept);
+  } else {
+    for (int i = 0; i < kept; ++i) {
+      int target = up ? top + i : bottom - i;
+      int source = up ? target + lines : target - lines;
+      memory_.Move(segment, CellOffset(target, left), CellOffset(source, left), row_bytes);
+    }
+  }
+  uint8_t blank_row[2 * kColumns];
+  for (size_t i = 0; i < row_bytes; i += 2) {
+    blank_row[i] = kBlank;
+    blank_row[i + 1] = attribute;
   }
   for (int i = 0; i < lines; ++i) {
     int row = up ? bottom - i : top + i;
-    for (int column = left; column <= right; ++column) {
-      memory_.Write8(segment, CellOffset(row, column), kBlank);
-      memory_.Write8(segment, CellOffset(row, column) + 1, attribute);
-    }
+    memory_.CopyIn(segment, CellOffset(row, left), blank_row, row_bytes);
   }
 }
 
@@ -139,8 +149,9 @@ void VideoBios::LineFeed() {
   ScrollWindow(1, {0, 0}, {kRows - 1, kColumns - 1}, attribute, true);
 }
 
-void VideoBios::Teletype(uint8_t character) {
-  BiosCursor cursor = GetCursor();
+void VideoBios::Teletype(uint8_t character) { TeletypeAt(character, GetCursor()); }
+
+void VideoBios::TeletypeAt(uint8_t character, BiosCursor cursor) {
   switch (character) {
     case '\r':
       memory_.Write8(memory_map::kBiosDataSegment, memory_map::kCursorColumnOffset, 0);

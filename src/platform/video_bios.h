@@ -71,6 +71,8 @@ class VideoBios {
   // attribute its cell already has and the cursor advances, wrapping after column 80 and
   // scrolling the whole screen up after row 25.
   void Teletype(uint8_t character);
+  // Teletype for a caller that has just read the cursor with GetCursor (it saves a read).
+  void TeletypeAt(uint8_t character, BiosCursor cursor);
   // 70h and 71h, the two functions of this machine that the PC BIOS lacks.
   VideoPlaneInfo PlaneInfo() const;
   VideoShadowInfo ShadowInfo() const;

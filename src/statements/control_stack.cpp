@@ -12,7 +12,8 @@ using control_stack::kKind;
 using control_stack::kLink;
 using control_stack::kPosition;
 
-ControlStack::ControlStack(Interpreter& interpreter) : interpreter_(interpreter) {}
+ControlStack::ControlStack(Interpreter& interpreter)
+    : interpreter_(interpreter), frames_(interpreter.memory(), interpreter.stack().segment()) {}
 
 uint16_t ControlStack::GosubTop() const {
   return interpreter_.work_area().Word(work_area::kGosubTop);
@@ -37,23 +38,6 @@ void ControlStack::Clear() {
   SetGosubTop(0);
   SetLoopTop(0);
   SetTrapLevel(0);
-}
-
-uint16_t ControlStack::FrameWord(uint16_t frame, uint16_t field) const {
-  return interpreter_.memory().Read16(interpreter_.stack().segment(),
-                                      static_cast<uint16_t>(frame + field));
-}
-void ControlStack::SetFrameWord(uint16_t frame, uint16_t field, uint16_t value) {
-  interpreter_.memory().Write16(interpreter_.stack().segment(),
-                                static_cast<uint16_t>(frame + field), value);
-}
-uint8_t ControlStack::FrameByte(uint16_t frame, uint16_t field) const {
-  return interpreter_.memory().Read8(interpreter_.stack().segment(),
-                                     static_cast<uint16_t>(frame + field));
-}
-void ControlStack::SetFrameByte(uint16_t frame, uint16_t field, uint8_t value) {
-  interpreter_.memory().Write8(interpreter_.stack().segment(), static_cast<uint16_t>(frame + field),
-                               value);
 }
 
 void ControlStack::PushGosub(uint16_t return_position, uint16_t target_line) {

@@ -21,6 +21,8 @@
 
 #include <cstdint>
 
+#include "platform/segment_view.h"
+
 namespace basic {
 
 class Interpreter;
@@ -60,11 +62,19 @@ class ControlStack {
   // Empties both chains and the trap level (the machine stack itself is reset by its owner).
   void Clear();
 
-  // A 16-bit field of the frame at `frame`.
-  uint16_t FrameWord(uint16_t frame, uint16_t field) const;
-  void SetFrameWord(uint16_t frame, uint16_t field, uint16_t value);
-  uint8_t FrameByte(uint16_t frame, uint16_t field) const;
-  void SetFrameByte(uint16_t frame, uint16_t field, uint8_t value);
+  // A 16-bit field of the frame at `frame` (inline: NEXT reads a dozen per round).
+  uint16_t FrameWord(uint16_t frame, uint16_t field) const {
+    return frames_.Word(static_cast<uint16_t>(frame + field));
+  }
+  void SetFrameWord(uint16_t frame, uint16_t field, uint16_t value) {
+    frames_.SetWord(static_cast<uint16_t>(frame + field), value);
+  }
+  uint8_t FrameByte(uint16_t frame, uint16_t field) const {
+    return frames_.Byte(static_cast<uint16_t>(frame + field));
+  }
+  void SetFrameByte(uint16_t frame, uint16_t field, uint8_t value) {
+    frames_.SetByte(static_cast<uint16_t>(frame + field), value);
+  }
 
   // GOSUB from its frame push on: checks for 20 bytes of room (error 27), resets the machine
   // stack to the statement-level pointer, pushes the frame with `return_position`, starts a new
@@ -84,6 +94,7 @@ class ControlStack {
 
  private:
   Interpreter& interpreter_;
+  SegmentView frames_;  // the machine stack's segment
 };
 
 }  // namespace basic

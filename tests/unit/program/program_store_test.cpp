@@ -88,10 +88,10 @@ TEST_F(ProgramStoreTest, LineLengthPokedPastTheEndOfTextMovesOnlyTheText) {
     std::vector<std::string> listing;
   };
   const Case cases[] = {
-      {"20 X", {"10 REM", "20 X"}},                   // same size as what lies before the end
+      {"20 X", {"10 REM", "20 X"}},                      // same size as what lies before the end
       {"20 PRINT 12345", {"10 REM", "20 PRINT 12345"}},  // longer
-      {"20 A", {"10 REM", "20 A"}},                   // shorter
-      {"20", {"10 REM"}},                             // deleted
+      {"20 A", {"10 REM", "20 A"}},                      // shorter
+      {"20", {"10 REM"}},                                // deleted
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
