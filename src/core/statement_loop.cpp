@@ -79,6 +79,7 @@ Engine::RunEnd Engine::RunStatements() {
   WorkArea& work_area = interpreter_.work_area();
   TextScanner& text = interpreter_.text();
   MachineStack& stack = interpreter_.stack();
+  const DispatchTables& tables = interpreter_.dispatch();
   for (;;) {
     switch (transfer_) {
       case Transfer::kNone:
@@ -111,13 +112,28 @@ Engine::RunEnd Engine::RunStatements() {
       continue;
     }
     work_area.SetCurrentStatement(static_cast<uint16_t>(text.position() - 1));
-    interpreter_.machine().keyboard().Tick();
-    BreakPoll();
+    KeyboardBios& keyboard_bios = interpreter_.machine().keyboard();
+    keyboard_bios.Tick();
+    // The Break poll has nothing to do without a key in the BIOS buffer, an expansion typing
+    // out or a pending key; the usual case costs these three tests.
+    if (!keyboard_bios.empty() || interpreter_.keyboard().ExpansionActive() ||
+        work_area.Byte(work_area::kPendingKeyHeld) != 0) {
+      BreakPoll();
+    }
     if (event_poll_ != nullptr) {
       event_poll_(interpreter_);
       if (transfer_ != Transfer::kNone) continue;  // a trap subroutine starts first
     }
-    Dispatch(byte);
+    // The two commonest kinds go straight to their handler; Dispatch sorts out the rest.
+    if (byte >= kFirstStatementToken && byte <= kLastStatementToken &&
+        tables.statements[byte] != nullptr) {
+      tables.statements[byte](interpreter_);
+    } else if (byte >= 'A' && byte <= 'Z' && tables.statements[token::kLet] != nullptr) {
+      text.set_position(static_cast<uint16_t>(text.position() - 1));
+      tables.statements[token::kLet](interpreter_);
+    } else {
+      Dispatch(byte);
+    }
   }
 }
 
@@ -158,12 +174,6 @@ void Engine::PrintTraceMark(uint16_t line_number) {
 // slot for the program's next keyboard read (only the newest such key survives).
 void Engine::BreakPoll() {
   Keyboard& keyboard = interpreter_.keyboard();
-  // With the BIOS buffer empty, no expansion typing out and no pending key, the availability
-  // test would find nothing and change nothing: the usual case costs these three tests.
-  if (interpreter_.machine().keyboard().empty() && !keyboard.ExpansionActive() &&
-      interpreter_.work_area().Byte(work_area::kPendingKeyHeld) == 0) {
-    return;
-  }
   if (keyboard.KeyAvailable() && !BreakPollingOff()) keyboard.PollBreakKey();
 }
 

@@ -5,6 +5,7 @@
 #include "core/interpreter.h"
 #include "eval/evaluator.h"
 #include "eval/user_functions.h"
+#include "eval/variables.h"
 #include "numeric/random.h"
 #include "program/tokens.h"
 
@@ -24,6 +25,7 @@ void PokeStatement(Interpreter& interpreter) {
   const uint8_t value = evaluator.EvaluateCommaByte();
   interpreter.text().RequireEndOfStatement();
   interpreter.memory().Write8(work_area.DefSegSegment(), address, value);
+  interpreter.variables().InvalidateLookups();
 }
 
 // RANDOMIZE n: the number is required; it is added to the seed modulo 65536.

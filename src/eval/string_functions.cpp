@@ -73,6 +73,14 @@ void ConvertImage(Evaluator& evaluator, TypeCode type) {
   evaluator.accumulator().Set(area.Read(type));
 }
 
+// The numeric value just evaluated as EvaluateByte takes it: an integer 0..255, else error 5.
+uint8_t ByteOfNumber(Evaluator& evaluator) {
+  const int16_t value = ToInteger(evaluator.accumulator().value());
+  evaluator.accumulator().SetInteger(value);
+  if (value < 0 || value > 255) Raise(ErrorCode::kIllegalFunctionCall);
+  return static_cast<uint8_t>(value);
+}
+
 }  // namespace
 
 // LEFT$(s, n)
@@ -225,19 +233,22 @@ void FunctionInstr(Evaluator& evaluator) {
   StringSpace& strings = interpreter.strings();
   const uint16_t start_position = text.position();
   const uint16_t temporary_top = strings.TemporaryTop();
-  uint16_t start = 1;
-  bool start_given = true;
+  // The first argument is read as a byte expression; when it turns out to be a string (or
+  // fails with a type mismatch) it is read again as s, and the search starts at 1. Asking for
+  // any value first spares the usual string case an exception.
+  bool string_first;
   try {
-    start = evaluator.EvaluateByte();
+    string_first = evaluator.EvaluateAny() == TypeCode::kString;
   } catch (const BasicError& error) {
-    // A string first argument: it is s, and the search starts at 1.
     if (error.code != ErrorCode::kTypeMismatch) throw;
+    string_first = true;
+  }
+  uint16_t start = 1;
+  if (string_first) {
     text.set_position(start_position);
     strings.SetTemporaryTop(temporary_top);
-    start = 1;
-    start_given = false;
-  }
-  if (start_given) {
+  } else {
+    start = ByteOfNumber(evaluator);
     if (start == 0) start = 1;
     text.Expect(',');
   }

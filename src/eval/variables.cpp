@@ -54,6 +54,7 @@ VariableSegmentHeader Variables::header() const {
 }
 
 void Variables::Reset(bool keep_declarations) {
+  InvalidateLookups();
   WorkArea& work_area = interpreter_.work_area();
   Memory& memory = interpreter_.memory();
   VariableSegmentHeader h = header();
@@ -107,6 +108,9 @@ void Variables::ReadName() {
 }
 
 TypeCode Variables::NameTypeAt(uint16_t position) const {
+  if (const RememberedLookup* known = Remembered(position, segment())) {
+    return static_cast<TypeCode>(known->type);
+  }
   const TextScanner& text = interpreter_.text();
   const uint8_t first = text.ByteAt(position);
   if (!IsLetter(first)) return TypeCode::kInteger;
@@ -140,6 +144,7 @@ uint16_t Variables::SearchChain(uint16_t head_word) const {
 }
 
 uint16_t Variables::CreateEntry(uint16_t head_word, uint8_t type_byte, uint16_t value_bytes) {
+  InvalidateLookups();
   Memory& memory = interpreter_.memory();
   const uint16_t seg = segment();
   VariableSegmentHeader h = header();
@@ -293,10 +298,49 @@ VariableRef Variables::FindArrayElement(Mode mode) {
 
 VariableRef Variables::Find(Mode mode) {
   VariableSegmentHeader h = header();
+  TextScanner& text = interpreter_.text();
   h.SetByte(vs::kLookupMode, mode == Mode::kRead ? vs::kLookupRead : vs::kLookupCreate);
+  const uint16_t start = text.position();
+  if (const RememberedLookup* known = Remembered(start, h.segment())) {
+    // The name buffer ends as reading the name would leave it: the entry holds its bytes.
+    h.SetWord(vs::kNameLetter, known->letter);
+    h.SetByte(vs::kNameType, known->type);
+    h.SetByte(vs::kNameLength, known->length);
+    for (uint16_t i = 0; i < known->length; ++i) {
+      h.SetByte(static_cast<uint16_t>(vs::kNameBytes + i),
+                h.Byte(static_cast<uint16_t>(known->entry + 2 + i)));
+    }
+    text.set_position(known->end);
+    const uint16_t value = static_cast<uint16_t>(known->entry + 2 + known->length);
+    if (mode == Mode::kAssign && known->type == static_cast<uint8_t>(TypeCode::kString) &&
+        h.Byte(static_cast<uint16_t>(value + 1)) != 0) {
+      Raise(ErrorCode::kIllegalFunctionCall);
+    }
+    return VariableRef{h.segment(), value, known->type, known->entry};
+  }
   ReadName();
-  if (interpreter_.text().Peek() == '(') return FindArrayElement(mode);
-  return FindSimple(mode, 0);
+  if (text.Peek() == '(') return FindArrayElement(mode);
+  const VariableRef ref = FindSimple(mode, 0);
+  Remember(start, ref);
+  return ref;
+}
+
+// Only names in the program text are remembered: the tokenized line buffer is rewritten by
+// every direct line, while any change to the program text resets the variables.
+void Variables::Remember(uint16_t position, const VariableRef& ref) {
+  if (!ref.exists()) return;
+  const WorkArea& work_area = interpreter_.work_area();
+  if (position < work_area.TextStart() || position >= work_area.TextEnd()) return;
+  const VariableSegmentHeader h = header();
+  RememberedLookup& slot = remembered_[position % kRememberedLookups];
+  slot.generation = generation_;
+  slot.position = position;
+  slot.end = interpreter_.text().position();
+  slot.segment = h.segment();
+  slot.entry = ref.entry;
+  slot.letter = static_cast<uint8_t>(h.Word(vs::kNameLetter));
+  slot.type = ref.type;
+  slot.length = h.Byte(vs::kNameLength);
 }
 
 VariableRef Variables::FindForReading() { return Find(Mode::kRead); }
@@ -352,6 +396,7 @@ void Variables::WriteNumber(const VariableRef& ref, Number value) {
 }
 
 void Variables::SetDefaultType(int letter, TypeCode type) {
+  InvalidateLookups();
   header().SetByte(static_cast<uint16_t>(vs::kDefaultTypeTable + letter), static_cast<uint8_t>(type));
 }
 TypeCode Variables::DefaultType(int letter) const {

@@ -81,6 +81,11 @@ class Variables {
   Number ReadNumber(const VariableRef& ref) const;
   void WriteNumber(const VariableRef& ref, Number value);
 
+  // Forgets every remembered lookup. Called by everything that changes which entry a name
+  // finds: creating, removing or moving entries, the resets, DEF type statements, and every
+  // write a program aims at memory (POKE), which may patch the text, a chain or the table.
+  void InvalidateLookups() { ++generation_; }
+
   // Declarations.
   void SetDefaultType(int letter, TypeCode type);
   TypeCode DefaultType(int letter) const;
@@ -92,6 +97,30 @@ class Variables {
 
  private:
   enum class Mode { kRead, kCreate, kAssign };
+  // A simple variable found at a position of the program text: what its lookup read and
+  // found, valid while the generation and the VariableSegment are the same. Lookups are
+  // remembered per text position, never values: the value is always read from memory.
+  struct RememberedLookup {
+    uint32_t generation = 0;  // 0: empty (the generation starts at 1)
+    uint16_t position = 0;    // of the name's first letter
+    uint16_t end = 0;         // the TextPointer after the name and the blanks behind it
+    uint16_t segment = 0;     // the VariableSegment then
+    uint16_t entry = 0;       // the entry's type-byte offset
+    uint8_t letter = 0;       // name buffer: letter index, type byte, name length
+    uint8_t type = 0;
+    uint8_t length = 0;
+  };
+  static constexpr uint16_t kRememberedLookups = 512;  // a power of two, indexed by position
+  // The remembered lookup for the name at `position`, or nullptr.
+  const RememberedLookup* Remembered(uint16_t position, uint16_t segment) const {
+    const RememberedLookup& slot = remembered_[position % kRememberedLookups];
+    if (slot.generation != generation_ || slot.position != position || slot.segment != segment) {
+      return nullptr;
+    }
+    return &slot;
+  }
+  void Remember(uint16_t position, const VariableRef& ref);
+
   VariableRef Find(Mode mode);
   // Reads a name into the name buffer and returns the type byte it got.
   void ReadName();
@@ -107,6 +136,8 @@ class Variables {
   uint16_t segment() const;
 
   Interpreter& interpreter_;
+  uint32_t generation_ = 1;
+  RememberedLookup remembered_[kRememberedLookups];
 };
 
 }  // namespace basic

@@ -40,10 +40,12 @@ class Memory {
     Write8(segment, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
   }
 
-  // Bulk moves within one segment; offsets wrap at 64 KiB like string moves on the CPU. A run
+  // Bulk moves within one segment; offsets wrap at 64 KiB like string moves on the CPU, and a
+  // count never exceeds the segment (a count computed from poked pointers may be huge). A run
   // that wraps neither at the segment's end nor at the image's end is one host block copy;
   // only a wrapping run goes byte by byte.
   void Fill(uint16_t segment, uint16_t offset, size_t count, uint8_t value) {
+    count = SegmentCount(count);
     if (Contiguous(segment, offset, count)) {
       std::memset(bytes_.get() + Linear(segment, offset), value, count);
       return;
@@ -51,6 +53,7 @@ class Memory {
     for (size_t i = 0; i < count; ++i) Write8(segment, static_cast<uint16_t>(offset + i), value);
   }
   void CopyIn(uint16_t segment, uint16_t offset, const uint8_t* source, size_t count) {
+    count = SegmentCount(count);
     if (Contiguous(segment, offset, count)) {
       std::memcpy(bytes_.get() + Linear(segment, offset), source, count);
       return;
@@ -58,6 +61,7 @@ class Memory {
     for (size_t i = 0; i < count; ++i) Write8(segment, static_cast<uint16_t>(offset + i), source[i]);
   }
   void CopyOut(uint16_t segment, uint16_t offset, uint8_t* target, size_t count) const {
+    count = SegmentCount(count);
     if (Contiguous(segment, offset, count)) {
       std::memcpy(target, bytes_.get() + Linear(segment, offset), count);
       return;
@@ -66,6 +70,7 @@ class Memory {
   }
   // Overlap-safe move inside one segment (memmove semantics).
   void Move(uint16_t segment, uint16_t target, uint16_t source, size_t count) {
+    count = SegmentCount(count);
     if (target == source || count == 0) return;
     if (Contiguous(segment, target, count) && Contiguous(segment, source, count)) {
       std::memmove(bytes_.get() + Linear(segment, target), bytes_.get() + Linear(segment, source),
@@ -100,8 +105,11 @@ class Memory {
  private:
   // Whether `count` bytes from segment:offset lie in one run of the image, wrapping neither at
   // the 64 KiB end of the segment nor at the end of the image.
+  static size_t SegmentCount(size_t count) { return count < 0x10000 ? count : 0x10000; }
+  // Written so that no count, however large, can wrap the test.
   static bool Contiguous(uint16_t segment, uint16_t offset, size_t count) {
-    return offset + count <= 0x10000 && (uint32_t{segment} << 4) + offset + count <= kSize;
+    return count <= size_t{0x10000} - offset &&
+           (uint32_t{segment} << 4) + offset + count <= kSize;
   }
 
   std::unique_ptr<uint8_t[]> bytes_;

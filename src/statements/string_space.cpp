@@ -4,6 +4,7 @@
 
 #include "core/interpreter.h"
 #include "eval/variable_segment.h"
+#include "eval/variables.h"
 
 namespace basic {
 
@@ -51,11 +52,10 @@ ArrayBlock ArrayBlockOf(const Memory& memory, uint16_t segment, uint16_t type_by
 
 }  // namespace
 
-StringSpace::StringSpace(Interpreter& interpreter) : interpreter_(interpreter) {}
-
-VariableSegmentHeader StringSpace::header() const {
-  return VariableSegmentHeader(interpreter_.memory(), interpreter_.work_area().VariableSegment());
-}
+StringSpace::StringSpace(Interpreter& interpreter)
+    : interpreter_(interpreter),
+      memory_(interpreter.memory()),
+      work_area_(interpreter.work_area()) {}
 
 StringDescriptor StringSpace::Descriptor(uint16_t segment, uint16_t offset) const {
   return StringDescriptor(interpreter_.memory(), segment, offset);
@@ -93,7 +93,16 @@ bool StringSpace::TryAssignString(StringDescriptor target, const StringResult& v
   // Last byte first: the source may lie in the temporary area just below the new place.
   const uint32_t source = Memory::Linear(value.segment, value.offset);
   const uint32_t destination = Memory::Linear(segment, place);
-  for (uint32_t i = length; i-- > 0;) memory.Write8(destination + i, memory.Read8(source + i));
+  size_t available = 0;
+  const uint8_t* source_bytes = memory.Span(source, &available);
+  const bool apart = source + length <= destination || destination + length <= source;
+  if (apart && available >= length && uint32_t{place} + length <= 0x10000 &&
+      destination + length <= Memory::kSize) {
+    // Neither run wraps and they do not overlap: one block copy does the same.
+    memory.CopyIn(segment, place, source_bytes, length);
+  } else {
+    for (uint32_t i = length; i-- > 0;) memory.Write8(destination + i, memory.Read8(source + i));
+  }
   target.Set(length, 0, place);
   return true;
 }
@@ -256,7 +265,7 @@ void StringSpace::CompactStrings() {
   h.SetHoleCount(0);
 }
 
-uint16_t StringSpace::ReserveTemporary(uint16_t bytes) {
+uint16_t StringSpace::ReserveTemporaryCompacting(uint16_t bytes) {
   VariableSegmentHeader h = header();
   const uint32_t end = uint32_t{h.TemporaryTop()} + bytes;
   if (end > 0xFFFF) Raise(ErrorCode::kOutOfStringSpace);
@@ -267,14 +276,13 @@ uint16_t StringSpace::ReserveTemporary(uint16_t bytes) {
   return h.TemporaryTop();
 }
 
-uint16_t StringSpace::TemporaryTop() const { return header().TemporaryTop(); }
-void StringSpace::SetTemporaryTop(uint16_t top) { header().SetTemporaryTop(top); }
 void StringSpace::ReleaseTemporaries() {
   VariableSegmentHeader h = header();
   h.SetTemporaryTop(h.VariableEnd());
 }
 
 void StringSpace::CutEntry(uint16_t type_byte, uint16_t bytes) {
+  interpreter_.variables().InvalidateLookups();
   Memory& memory = interpreter_.memory();
   VariableSegmentHeader h = header();
   const uint16_t segment = h.segment();

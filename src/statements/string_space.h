@@ -17,13 +17,14 @@
 
 #include <cstdint>
 
+#include "core/work_area.h"
 #include "eval/registers.h"
+#include "eval/variable_segment.h"
 #include "platform/memory.h"
 
 namespace basic {
 
 class Interpreter;
-class VariableSegmentHeader;
 
 // View of a 4-byte descriptor: length, location (0 = in the string space; else a FIELD
 // variable's record buffer in the WorkArea, never freed or moved), offset of the first byte.
@@ -71,9 +72,14 @@ class StringSpace {
   void CompactStrings();
   // Makes sure `bytes` are free above the temporary top (compacting once); returns the top.
   // Error 14 when there is no room.
-  uint16_t ReserveTemporary(uint16_t bytes = 255);
-  uint16_t TemporaryTop() const;
-  void SetTemporaryTop(uint16_t top);
+  uint16_t ReserveTemporary(uint16_t bytes = 255) {
+    const VariableSegmentHeader h = header();
+    if (uint32_t{h.TemporaryTop()} + bytes <= h.Limit()) return h.TemporaryTop();
+    return ReserveTemporaryCompacting(bytes);
+  }
+  // Inline: every evaluation reads and resets the top.
+  uint16_t TemporaryTop() const { return header().TemporaryTop(); }
+  void SetTemporaryTop(uint16_t top) { header().SetTemporaryTop(top); }
   // Releases every temporary string: the top goes back to the end of the variable area.
   void ReleaseTemporaries();
 
@@ -90,7 +96,11 @@ class StringSpace {
   uint16_t FreeBytes();
 
  private:
-  VariableSegmentHeader header() const;
+  VariableSegmentHeader header() const {
+    return VariableSegmentHeader(memory_, work_area_.VariableSegment());
+  }
+  // ReserveTemporary when the room is not there yet: the checks, compacting once.
+  uint16_t ReserveTemporaryCompacting(uint16_t bytes);
   // Takes a hole by the best-fit rule for `length` bytes; returns its offset or 0.
   uint16_t TakeHole(uint8_t length);
   void InsertHole(uint16_t index, uint16_t length, uint16_t offset);
@@ -102,6 +112,8 @@ class StringSpace {
   void CutEntry(uint16_t type_byte, uint16_t bytes);
 
   Interpreter& interpreter_;
+  Memory& memory_;
+  WorkArea& work_area_;
 };
 
 }  // namespace basic
