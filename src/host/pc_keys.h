@@ -17,6 +17,8 @@ constexpr uint16_t kBackspace = 0x0E08;
 constexpr uint16_t kTab = 0x0F09;
 constexpr uint16_t kEnter = 0x1C0D;
 constexpr uint16_t kEscape = 0x011B;
+// The Break key: the plain code 3, which no keyword shortcut replaces.
+constexpr uint16_t kBreak = 0x0003;
 
 // Scan code of each letter key A..Z, in letter order.
 constexpr uint8_t kLetterScanCodes[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,

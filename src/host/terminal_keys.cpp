@@ -15,6 +15,7 @@ constexpr uint8_t kKatakanaLastByte = 0xDF;
 constexpr uint32_t kUndefinedGlyph = 0x00B7;  // middle dot for control and unassigned bytes
 constexpr uint32_t kEscape = 0x1B;
 constexpr uint32_t kDeleteCharacter = 0x7F;
+constexpr uint32_t kControlBackslash = 0x1C;
 
 std::optional<uint16_t> TranslateKeyCode(uint32_t code) {
   switch (code) {
@@ -36,6 +37,9 @@ std::optional<uint16_t> TranslateKeyCode(uint32_t code) {
       return pc_key::kBackspace;
     case KEY_ENTER:
       return pc_key::kEnter;
+    // Ctrl-C types a keyword at the prompt, so End stands for the PC's Break key.
+    case KEY_END:
+      return pc_key::kBreak;
     default:
       break;
   }
@@ -58,6 +62,8 @@ std::optional<uint16_t> TranslateCharacter(uint32_t c) {
     // The Backspace key sends DEL; Ctrl-H (08h) stays Ctrl-H.
     case kDeleteCharacter:
       return pc_key::kBackspace;
+    case kControlBackslash:
+      return pc_key::kBreak;
     default:
       break;
   }

@@ -39,14 +39,6 @@ uint8_t VideoBios::AttributeAt(int row, int column) const {
   return memory_.Read8(memory_map::kBiosDataSegment, CellOffset(row, column) + 1);
 }
 
-BiosCursor VideoBios::GetCursor() const {
-  // The cursor bytes are ordinary memory a program can POKE; keep what we act on on-screen.
-  uint8_t row = memory_.Read8(memory_map::kBiosDataSegment, memory_map::kCursorRowOffset);
-  uint8_t column = memory_.Read8(memory_map::kBiosDataSegment, memory_map::kCursorColumnOffset);
-  return {static_cast<uint8_t>(std::min<int>(row, kRows - 1)),
-          static_cast<uint8_t>(std::min<int>(column, kColumns - 1))};
-}
-
 // Every cursor move goes through here so that the host hears of row changes.
 void VideoBios::MoveCursorTo(int row, int column) {
   int old_row = GetCursor().row;

@@ -12,8 +12,11 @@
 
 #include <cstdint>
 
+#include <algorithm>
+
 #include "platform/host_interfaces.h"
 #include "platform/memory.h"
+#include "platform/memory_map.h"
 
 namespace basic {
 
@@ -58,7 +61,15 @@ class VideoBios {
   void SetCursorShape(uint16_t shape);
   // 02h / 03h: cursor position, 0-based; a position off the screen is clamped onto it.
   void SetCursor(BiosCursor cursor);
-  BiosCursor GetCursor() const;
+  // Inline: the console asks for it on every character.
+  BiosCursor GetCursor() const {
+    // The cursor bytes are ordinary memory a program can POKE; keep what we act on on-screen.
+    const uint8_t row = memory_.Read8(memory_map::kBiosDataSegment, memory_map::kCursorRowOffset);
+    const uint8_t column =
+        memory_.Read8(memory_map::kBiosDataSegment, memory_map::kCursorColumnOffset);
+    return {static_cast<uint8_t>(std::min<int>(row, kRows - 1)),
+            static_cast<uint8_t>(std::min<int>(column, kColumns - 1))};
+  }
   // 06h / 07h: move the window (rows top..bottom, columns left..right, inclusive, 0-based) up
   // or down by `lines`, blanking the vacated rows with `attribute`; 0 lines (or more than the
   // window holds) blanks the whole window.

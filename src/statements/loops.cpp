@@ -7,6 +7,7 @@
 #include "numeric/conversion.h"
 #include "numeric/integer_arithmetic.h"
 #include "numeric/single_arithmetic.h"
+#include "platform/segment_view.h"
 #include "program/tokens.h"
 #include "statements/control_stack.h"
 #include "statements/match_scan.h"
@@ -23,32 +24,28 @@ constexpr Single kSingleOne = Single::Of(0x00, 0x00, 0x00, 0x81);
 class LoopVariable {
  public:
   LoopVariable(Interpreter& interpreter, uint16_t offset, TypeCode type)
-      : memory_(interpreter.memory()),
-        segment_(interpreter.work_area().VariableSegment()),
+      : segment_(interpreter.memory(), interpreter.work_area().VariableSegment()),
         offset_(offset),
         type_(type) {}
 
   Number Read() const {
-    if (type_ == TypeCode::kInteger) {
-      return Number::Of(static_cast<int16_t>(memory_.Read16(segment_, offset_)));
-    }
-    uint8_t bytes[4];
-    memory_.CopyOut(segment_, offset_, bytes, 4);
-    return Number::Of(Single::FromBytes(bytes));
+    const uint16_t low = segment_.Word(offset_);
+    if (type_ == TypeCode::kInteger) return Number::Of(static_cast<int16_t>(low));
+    const uint16_t high = segment_.Word(static_cast<uint16_t>(offset_ + 2));
+    return Number::Of(Single{uint32_t{low} | uint32_t{high} << 16});
   }
   void Write(Number value) {
     if (type_ == TypeCode::kInteger) {
-      memory_.Write16(segment_, offset_, static_cast<uint16_t>(value.AsInteger()));
+      segment_.SetWord(offset_, static_cast<uint16_t>(value.AsInteger()));
       return;
     }
-    uint8_t bytes[4];
-    value.AsSingle().ToBytes(bytes);
-    memory_.CopyIn(segment_, offset_, bytes, 4);
+    const uint32_t bits = value.AsSingle().bits;
+    segment_.SetWord(offset_, static_cast<uint16_t>(bits));
+    segment_.SetWord(static_cast<uint16_t>(offset_ + 2), static_cast<uint16_t>(bits >> 16));
   }
 
  private:
-  Memory& memory_;
-  uint16_t segment_;
+  SegmentView segment_;  // the VariableSegment
   uint16_t offset_;
   TypeCode type_;
 };
