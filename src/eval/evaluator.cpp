@@ -6,6 +6,7 @@
 #include "core/interpreter.h"
 #include "eval/function_table.h"
 #include "eval/user_functions.h"
+#include "eval/variable_segment.h"
 #include "eval/variables.h"
 #include "numeric/conversion.h"
 #include "numeric/exponential.h"
@@ -116,12 +117,16 @@ Evaluator::Evaluator(Interpreter& interpreter) : interpreter_(interpreter) {}
 // expression := logical(1)
 TypeCode Evaluator::Evaluate() {
   StackCharge frame(interpreter_.stack(), kEvaluationCheck + kEvaluationFrame, kEvaluationFrame);
-  StringSpace& strings = interpreter_.strings();
-  const uint16_t temporary_top = strings.TemporaryTop();
+  // The temporary top is read and put back through the header view in place: every
+  // expression passes here.
+  auto header = [&] {
+    return VariableSegmentHeader(interpreter_.memory(), interpreter_.work_area().VariableSegment());
+  };
+  const uint16_t temporary_top = header().TemporaryTop();
   CountRestore count(relational_count_);
   ParseLogical(1);
   // A string result stays where it is, in released space: the caller uses it at once.
-  strings.SetTemporaryTop(temporary_top);
+  header().SetTemporaryTop(temporary_top);
   interpreter_.text().SkipBlanks();
   return accumulator_.type();
 }

@@ -377,12 +377,17 @@ uint16_t Variables::FindArrayEntry() {
 Number Variables::ReadNumber(const VariableRef& ref) const {
   const Memory& memory = interpreter_.memory();
   uint8_t bytes[8];
-  const TypeCode type = ref.value_type();
-  memory.CopyOut(ref.segment, ref.offset, bytes, ValueArea::SizeOf(type));
-  switch (type) {
-    case TypeCode::kInteger: return Number::Of(static_cast<int16_t>(bytes[0] | bytes[1] << 8));
-    case TypeCode::kSingle: return Number::Of(Single::FromBytes(bytes));
-    case TypeCode::kDouble: return Number::Of(Double::FromBytes(bytes));
+  // Each case copies a constant number of bytes, which the compiler turns into one load.
+  switch (ref.value_type()) {
+    case TypeCode::kInteger:
+      memory.CopyOut(ref.segment, ref.offset, bytes, 2);
+      return Number::Of(static_cast<int16_t>(bytes[0] | bytes[1] << 8));
+    case TypeCode::kSingle:
+      memory.CopyOut(ref.segment, ref.offset, bytes, 4);
+      return Number::Of(Single::FromBytes(bytes));
+    case TypeCode::kDouble:
+      memory.CopyOut(ref.segment, ref.offset, bytes, 8);
+      return Number::Of(Double::FromBytes(bytes));
     default: Raise(ErrorCode::kTypeMismatch);
   }
 }
@@ -391,8 +396,18 @@ void Variables::WriteNumber(const VariableRef& ref, Number value) {
   const TypeCode type = ref.value_type();
   ValueArea area;
   area.Write(ConvertNumber(value, type));
-  interpreter_.memory().CopyIn(ref.segment, ref.offset, area.ValueBytes(type),
-                               ValueArea::SizeOf(type));
+  Memory& memory = interpreter_.memory();
+  switch (type) {
+    case TypeCode::kInteger:
+      memory.CopyIn(ref.segment, ref.offset, area.ValueBytes(type), 2);
+      break;
+    case TypeCode::kSingle:
+      memory.CopyIn(ref.segment, ref.offset, area.ValueBytes(type), 4);
+      break;
+    default:
+      memory.CopyIn(ref.segment, ref.offset, area.ValueBytes(type), ValueArea::SizeOf(type));
+      break;
+  }
 }
 
 void Variables::SetDefaultType(int letter, TypeCode type) {

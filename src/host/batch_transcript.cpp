@@ -12,6 +12,9 @@ constexpr uint8_t kLineEndMark = 0x0D;
 
 bool IsRow(int row) { return row >= 1 && row <= kRows; }
 
+// Character bytes that the transcript shows as a blank.
+bool ShowsBlank(uint8_t c) { return c == ' ' || c == 0 || c == kLineEndMark; }
+
 }  // namespace
 
 BatchTranscript::BatchTranscript(const Memory& memory, std::FILE* out)
@@ -50,11 +53,12 @@ void BatchTranscript::WriteRow(int row) {
       static_cast<uint16_t>(memory_map::kScreenShadowOffset + 2 * (row - 1) * kColumns);
   uint8_t cells[2 * kColumns];
   memory_.CopyOut(memory_map::kBiosDataSegment, offset, cells, sizeof cells);
-  for (int column = 0; column < kColumns; ++column) {
-    uint8_t c = cells[2 * column];
-    if (c == 0 || c == kLineEndMark) c = ' ';
-    text[column] = static_cast<char>(c);
-    if (c != ' ') length = column + 1;
+  // Trailing blanks are not written: find the last cell that shows something, then copy.
+  for (length = kColumns; length > 0 && ShowsBlank(cells[2 * (length - 1)]); --length) {
+  }
+  for (int column = 0; column < length; ++column) {
+    const uint8_t c = cells[2 * column];
+    text[column] = static_cast<char>(ShowsBlank(c) ? ' ' : c);
   }
   text[length] = '\n';
   std::fwrite(text, 1, static_cast<size_t>(length) + 1, out_);
