@@ -94,8 +94,15 @@ class Accumulator {
   const ValueArea& area() const { return area_; }
 
   // Pushes the value bytes as wide as the type, then the type byte (the evaluation level has
-  // already checked the room).
-  void Push(MachineStack& stack) const;
+  // already checked the room). The bytes land exactly as pushed one by one from the top byte
+  // down; they go as words, since every operator pushes its left operand.
+  void Push(MachineStack& stack) const {
+    const uint8_t* bytes = area_.ValueBytes(type_);
+    for (int i = ValueArea::SizeOf(type_) - 2; i >= 0; i -= 2) {
+      stack.Push16(static_cast<uint16_t>(bytes[i] | bytes[i + 1] << 8));
+    }
+    stack.Push8(static_cast<uint8_t>(type_));
+  }
 
  private:
   ValueArea area_;
@@ -109,7 +116,16 @@ class OperandRegister {
   ValueArea& area() { return area_; }
 
   // The inverse of Accumulator::Push: places the popped value end-aligned and returns its type.
-  TypeCode Pop(MachineStack& stack);
+  TypeCode Pop(MachineStack& stack) {
+    const auto type = static_cast<TypeCode>(stack.Pop8());
+    uint8_t* bytes = area_.ValueBytes(type);
+    for (int i = 0; i < ValueArea::SizeOf(type); i += 2) {
+      const uint16_t word = stack.Pop16();
+      bytes[i] = static_cast<uint8_t>(word);
+      bytes[i + 1] = static_cast<uint8_t>(word >> 8);
+    }
+    return type;
+  }
 
  private:
   ValueArea area_;
