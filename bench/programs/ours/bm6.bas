@@ -1,0 +1,17 @@
+10 REM BM6 - classic benchmark 6: inner FOR loop
+20 REM Scaled: the classic 1000-count loop is repeated R times (line 110).
+100 PRINT "S"
+105 DIM M(5)
+110 FOR R=1 TO 5000
+200 K=0
+300 K=K+1
+400 A=K/2*3+4-5
+500 GOSUB 820
+510 FOR L=1 TO 5
+520 NEXT L
+600 IF K<1000 THEN 300
+610 NEXT R
+700 PRINT "E"
+710 PRINT "RESULT";K;A;L
+800 END
+820 RETURN
