@@ -104,11 +104,15 @@ Engine::RunEnd Engine::RunStatements() {
     if (byte == ':') continue;
     if (byte == '\r') {
       work_area.SetIfFlag(false);
-      if (IsDirectMode()) {
+      // The direct line ends the run; a program line goes on with the line whose header the
+      // pointer now stands on.
+      const uint16_t line = work_area.CurrentLine();
+      if (line == 0 || work_area.Word(line) == 0) {
         stack.set_pointer(work_area.Word(work_area::kStatementStackPointer));
         return RunEnd::kFinished;
       }
-      transfer_ = Transfer::kLine;  // the pointer stands on the next line's header
+      if (text.position() == work_area.TextEnd()) return EndOfProgram();
+      BeginLine(text.position());
       continue;
     }
     work_area.SetCurrentStatement(static_cast<uint16_t>(text.position() - 1));
@@ -149,10 +153,10 @@ void Engine::BeginLine(uint16_t line_address) {
 }
 
 void Engine::TraceLine(uint16_t line_address) {
-  const uint16_t number = interpreter_.work_area().Word(line_address);
-  if (interpreter_.work_area().TraceMode() != trace_mode::kOff && number != 0) {
-    PrintTraceMark(number);
-  }
+  const WorkArea& work_area = interpreter_.work_area();
+  if (work_area.TraceMode() == trace_mode::kOff) return;
+  const uint16_t number = work_area.Word(line_address);
+  if (number != 0) PrintTraceMark(number);
 }
 
 void Engine::PrintTraceMark(uint16_t line_number) {

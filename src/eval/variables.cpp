@@ -394,19 +394,32 @@ Number Variables::ReadNumber(const VariableRef& ref) const {
 
 void Variables::WriteNumber(const VariableRef& ref, Number value) {
   const TypeCode type = ref.value_type();
-  ValueArea area;
-  area.Write(ConvertNumber(value, type));
+  // A value of the variable's own type is stored as it is; any other is converted (a string
+  // place raises Type mismatch there).
+  if (value.type != type) value = ConvertNumber(value, type);
+  uint8_t bytes[8];
   Memory& memory = interpreter_.memory();
   switch (type) {
     case TypeCode::kInteger:
-      memory.CopyIn(ref.segment, ref.offset, area.ValueBytes(type), 2);
+      bytes[0] = static_cast<uint8_t>(value.bits);
+      bytes[1] = static_cast<uint8_t>(value.bits >> 8);
+      memory.CopyIn(ref.segment, ref.offset, bytes, 2);
       break;
     case TypeCode::kSingle:
-      memory.CopyIn(ref.segment, ref.offset, area.ValueBytes(type), 4);
+      value.AsSingle().ToBytes(bytes);
+      memory.CopyIn(ref.segment, ref.offset, bytes, 4);
       break;
-    default:
+    case TypeCode::kDouble:
+      value.AsDouble().ToBytes(bytes);
+      memory.CopyIn(ref.segment, ref.offset, bytes, 8);
+      break;
+    default: {
+      // A type byte poked to another code: the value end-aligned in as many bytes as it names.
+      ValueArea area;
+      area.Write(value);
       memory.CopyIn(ref.segment, ref.offset, area.ValueBytes(type), ValueArea::SizeOf(type));
       break;
+    }
   }
 }
 

@@ -25,6 +25,8 @@ void BatchKeyboard::Tick() {
   if (script_) script_->Tick(sink_);
 }
 
+uint32_t BatchKeyboard::TickInterval() { return script_ && script_->Holding() ? 1 : 0; }
+
 bool BatchKeyboard::ReadInputKey(uint16_t* key) {
   if (input_ == nullptr) return false;
   if (flush_ != nullptr) std::fflush(flush_);

@@ -21,6 +21,8 @@ class BatchKeyboard : public KeyboardHost {
   bool WaitKey(uint16_t* key) override;
   bool TakeKey(uint16_t* key) override;
   void Tick() override;
+  // Ticks count statements only while a script hold is next; otherwise none are wanted.
+  uint32_t TickInterval() override;
 
  private:
   // The next key of the byte stream, or false at its end.

@@ -7,7 +7,7 @@ ScriptKeys::ScriptKeys(std::vector<KeyScriptItem> items) : items_(items.begin(),
 
 bool ScriptKeys::WaitKey(uint16_t* key) {
   // A waiting read does not sit out a hold: the keys behind it are wanted now.
-  while (!items_.empty() && items_.front().kind == KeyScriptItem::Kind::kWait) items_.pop_front();
+  while (Holding()) items_.pop_front();
   return TakeKey(key);
 }
 
@@ -19,7 +19,7 @@ bool ScriptKeys::TakeKey(uint16_t* key) {
 }
 
 void ScriptKeys::Tick(const KeySink& sink) {
-  if (items_.empty() || items_.front().kind != KeyScriptItem::Kind::kWait) return;
+  if (!Holding()) return;
   if (items_.front().wait > 0) {
     --items_.front().wait;
     return;

@@ -25,6 +25,10 @@ class ScriptKeys {
   // One statement ran: counts down a hold and, when it runs out, puts the keys behind it
   // (up to the next hold) into `sink`.
   void Tick(const KeySink& sink);
+  // Whether a {WAIT n} hold comes next, so that every statement must be counted.
+  bool Holding() const {
+    return !items_.empty() && items_.front().kind == KeyScriptItem::Kind::kWait;
+  }
   // Whether any key or hold is left.
   bool Exhausted() const { return items_.empty(); }
 

@@ -23,8 +23,10 @@ class TerminalKeyboard : public KeyboardHost {
   bool WaitKey(uint16_t* key) override;
   bool TakeKey(uint16_t* key) override;
   // Every kTicksPerPoll statements: keys typed meanwhile go into the keyboard buffer (where the
-  // Break poll sees them) and the screen is redrawn.
+  // Break poll sees them) and the screen is redrawn. While a script hold is next, every
+  // statement is ticked so the hold counts them.
   void Tick() override;
+  uint32_t TickInterval() override;
 
  private:
   // One key from the terminal; with `wait` false, only one that is already there.

@@ -1,22 +1,12 @@
 // Conversions between the numeric types and the shared integer rounding rule.
 #include "numeric/conversion.h"
 
-#include <bit>
 #include <cstdint>
 
 #include "core/basic_error.h"
 
 namespace basic {
 namespace {
-
-// A non-zero 16-bit magnitude normalised into a single (exponent 0x90 for bit 15).
-Single SingleFromMagnitude(uint16_t magnitude, bool negative) {
-  if (magnitude == 0) return Single{};
-  const int leading_zeros = std::countl_zero(magnitude);
-  const uint32_t mantissa = uint32_t{magnitude} << (8 + leading_zeros);
-  return Single{static_cast<uint32_t>(0x90 - leading_zeros) << 24 |
-                (negative ? Single::kSignBit : 0) | (mantissa & Single::kMantissaMask)};
-}
 
 // The magnitude of a single rounded to a whole number, halves up; kOverflow from 65536 on
 // (exponent above 0x90). The result can be 65536 only through the rounding.
@@ -30,13 +20,6 @@ uint32_t RoundedMagnitude(Single value) {
 }
 
 }  // namespace
-
-Single SingleFromInteger(int16_t value) {
-  const bool negative = value < 0;
-  return SingleFromMagnitude(static_cast<uint16_t>(negative ? -value : value), negative);
-}
-
-Single SingleFromUnsignedWord(uint16_t value) { return SingleFromMagnitude(value, false); }
 
 Single SingleFromDouble(Double value) {
   if (value.IsZero()) return Single{};

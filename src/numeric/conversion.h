@@ -2,16 +2,29 @@
 // every place that needs an integer, and the unsigned 16-bit form used for addresses.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "numeric/number.h"
 
 namespace basic {
 
-// Exact: the magnitude normalised, the sign bit set for a negative value; 0 gives all zero bytes.
-Single SingleFromInteger(int16_t value);
+// Exact: a non-zero 16-bit magnitude normalised into a single (exponent 0x90 for bit 15), the
+// sign bit set for a negative value; 0 gives all zero bytes.
+inline Single SingleFromMagnitude(uint16_t magnitude, bool negative) {
+  if (magnitude == 0) return Single{};
+  const int leading_zeros = std::countl_zero(magnitude);
+  const uint32_t mantissa = uint32_t{magnitude} << (8 + leading_zeros);
+  return Single{static_cast<uint32_t>(0x90 - leading_zeros) << 24 |
+                (negative ? Single::kSignBit : 0) | (mantissa & Single::kMantissaMask)};
+}
+// Exact (inline: an integer meeting a single in an expression comes here).
+inline Single SingleFromInteger(int16_t value) {
+  const bool negative = value < 0;
+  return SingleFromMagnitude(static_cast<uint16_t>(negative ? -value : value), negative);
+}
 // Exact: a 16-bit pattern taken as unsigned 0..65535.
-Single SingleFromUnsignedWord(uint16_t value);
+inline Single SingleFromUnsignedWord(uint16_t value) { return SingleFromMagnitude(value, false); }
 // Keeps the top 24 mantissa bits and rounds up when the next bit is 1 (halves away from zero).
 // Raises kOverflow when the rounding carries out of the largest exponent.
 Single SingleFromDouble(Double value);

@@ -1,124 +1,19 @@
-// Double-precision add, multiply, divide, compare and the steps by ten, on a 64-bit working
-// field: the 56 mantissa bits with the leading bit explicit, over the GuardByte.
+// Double-precision subtract, divide, compare and the steps by ten, on the same 64-bit working
+// field as the inline add and multiply: the 56 mantissa bits over the GuardByte.
 #include "numeric/double_arithmetic.h"
 
-#include <bit>
 #include <cstdint>
-#include <utility>
 
 #include "core/basic_error.h"
 #include "numeric/float_constants.h"
 
 namespace basic {
-namespace {
 
-constexpr int kLargestExponent = 255;
-constexpr uint64_t kTopBit = uint64_t{1} << 63;
-
-// The eight bits below the mantissa in the working field.
-constexpr uint8_t GuardByte(uint64_t field) { return static_cast<uint8_t>(field); }
-
-Double Pack(uint64_t mantissa, int exponent, bool negative) {
-  return Double{static_cast<uint64_t>(exponent) << 56 | (negative ? Double::kSignBit : 0) |
-                (mantissa & Double::kMantissaMask)};
-}
-
-// The add's rounding: bit 7 of the GuardByte rounds the mantissa up.
-Double RoundGuardAndPack(uint64_t field, int exponent, bool negative) {
-  uint64_t mantissa = field >> 8;
-  if (GuardByte(field) & 0x80) {
-    ++mantissa;
-    if (mantissa == uint64_t{1} << 56) {
-      mantissa = Double::kLeadingBit;
-      ++exponent;
-    }
-  }
-  if (exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
-  return Pack(mantissa, exponent, negative);
-}
-
-// The multiply's and divide's rounding: a constant added at the guard level (0x82, or 0x84
-// when the result was shifted left, since the truncation below it then counts double); a
-// carry out of the top shifts the field right.
-Double AddRoundingAndPack(uint64_t field, bool shifted, int exponent, bool negative) {
-  const uint64_t rounding = shifted ? 0x84 : 0x82;
-  uint64_t rounded = field + rounding;
-  if (rounded < field) {
-    rounded = rounded >> 1 | kTopBit;
-    ++exponent;
-  }
-  if (exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
-  return Pack(rounded >> 8, exponent, negative);
-}
-
-}  // namespace
-
-Double DoubleAdd(Double left, Double right) {
-  if (right.IsZero()) return left;
-  if (left.IsZero()) return right;
-  Double larger = right;
-  Double smaller = left;
-  if (left.exponent() > right.exponent()) std::swap(larger, smaller);
-  const int shift = larger.exponent() - smaller.exponent();
-  if (shift >= 63) return larger;
-
-  int exponent = larger.exponent();
-  bool negative = larger.negative();
-  const uint64_t big = larger.mantissa() << 8;
-  const uint64_t small = (smaller.mantissa() << 8) >> shift;
-  uint64_t field;
-  if (larger.negative() == smaller.negative()) {
-    field = big + small;
-    if (field < big) {  // carry out of the top
-      if (++exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
-      field = field >> 1 | kTopBit;
-    }
-  } else {
-    field = big - small;
-    if (small > big) {
-      negative = !negative;
-      field = small - big;
-    }
-    if (field == 0) return Double{};
-    const int leading_zeros = std::countl_zero(field);
-    exponent -= leading_zeros;
-    if (exponent <= 0) return Double{};
-    field <<= leading_zeros;
-  }
-  return RoundGuardAndPack(field, exponent, negative);
-}
+using double_detail::AddRoundingAndPack;
+using double_detail::kLargestExponent;
+using double_detail::kTopBit;
 
 Double DoubleSubtract(Double left, Double right) { return DoubleAdd(left, DoubleNegate(right)); }
-
-Double DoubleMultiply(Double left, Double right) {
-  if (left.IsZero() || right.IsZero()) return Double{};
-  int exponent = left.exponent() + right.exponent() - 128;
-  if (exponent <= 0) return Double{};
-  if (exponent > kLargestExponent + 1) Raise(ErrorCode::kOverflow);
-  const bool negative = left.negative() != right.negative();
-
-  // Each mantissa over a zero GuardByte, as four 16-bit words a0 (lowest) .. a3.
-  const uint64_t a_field = left.mantissa() << 8;
-  const uint64_t b_field = right.mantissa() << 8;
-  const uint64_t a0 = a_field & 0xFFFF, a1 = a_field >> 16 & 0xFFFF, a2 = a_field >> 32 & 0xFFFF,
-                 a3 = a_field >> 48;
-  const uint64_t b0 = b_field & 0xFFFF, b1 = b_field >> 16 & 0xFFFF, b2 = b_field >> 32 & 0xFFFF,
-                 b3 = b_field >> 48;
-  // The result holds the product from weight 2^64 up. Products whose word indices sum to 2 or
-  // less are not formed; those summing to 3 reach only their high word into the result. What
-  // is formed stays below the full product, so the 64-bit sum cannot overflow.
-  uint64_t field = (a0 * b3 >> 16) + (a1 * b2 >> 16) + (a2 * b1 >> 16) + (a3 * b0 >> 16);
-  field += a1 * b3 + a2 * b2 + a3 * b1;
-  field += (a2 * b3 + a3 * b2) << 16;
-  field += a3 * b3 << 32;
-  bool shifted = false;
-  if (!(field & kTopBit)) {
-    field <<= 1;
-    shifted = true;
-    if (--exponent == 0) return Double{};
-  }
-  return AddRoundingAndPack(field, shifted, exponent, negative);
-}
 
 Double DoubleDivide(Double left, Double right) {
   if (left.IsZero()) return Double{};

@@ -8,7 +8,7 @@
 
 namespace basic {
 
-Number NumberAdd(Number left, Number right) {
+Number NumberAddPromoted(Number left, Number right) {
   switch (PromotePair(left, right)) {
     case TypeCode::kInteger:
       return IntegerAdd(left.AsInteger(), right.AsInteger());
@@ -21,7 +21,7 @@ Number NumberAdd(Number left, Number right) {
 
 Number NumberSubtract(Number left, Number right) { return NumberAdd(left, NumberNegate(right)); }
 
-Number NumberMultiply(Number left, Number right) {
+Number NumberMultiplyPromoted(Number left, Number right) {
   switch (PromotePair(left, right)) {
     case TypeCode::kInteger:
       return IntegerMultiply(left.AsInteger(), right.AsInteger());
@@ -44,7 +44,7 @@ Number NumberDivide(Number left, Number right) {
   }
 }
 
-int NumberCompare(Number left, Number right) {
+int NumberComparePromoted(Number left, Number right) {
   switch (PromotePair(left, right)) {
     case TypeCode::kInteger:
       return left.AsInteger() < right.AsInteger() ? -1 : left.AsInteger() > right.AsInteger();

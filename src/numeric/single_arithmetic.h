@@ -3,18 +3,120 @@
 // 0; overflow raises kOverflow, a zero divisor kDivisionByZero.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+#include <utility>
+
+#include "core/basic_error.h"
 #include "numeric/number.h"
 
 namespace basic {
 
-Single SingleAdd(Single left, Single right);
+namespace single_detail {
+
+constexpr int kLargestExponent = 255;
+
+inline Single Pack(uint32_t mantissa, int exponent, bool negative) {
+  return Single{static_cast<uint32_t>(exponent) << 24 | (negative ? Single::kSignBit : 0) |
+                (mantissa & Single::kMantissaMask)};
+}
+
+// Rounds a normalised working field (top bit set) and packs it. Bit 7 of the extension byte
+// rounds the mantissa up; nothing below it counts, so exact halves round away from zero.
+inline Single RoundAndPack(uint32_t field, int exponent, bool negative) {
+  uint32_t mantissa = field >> 8;
+  if (field & 0x80) {
+    ++mantissa;
+    if (mantissa == 0x1000000) {
+      mantissa = 0x800000;
+      ++exponent;
+    }
+  }
+  if (exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
+  return Pack(mantissa, exponent, negative);
+}
+
+}  // namespace single_detail
+
+// Inline: every sum and difference of singles the evaluator forms comes here.
+inline Single SingleAdd(Single left, Single right) {
+  if (right.IsZero()) return left;
+  if (left.IsZero()) return right;
+  // The operand with the larger exponent stays in the accumulator (the right operand wins a
+  // tie) and gives the result its sign.
+  Single larger = right;
+  Single smaller = left;
+  if (left.exponent() > right.exponent()) std::swap(larger, smaller);
+  const int shift = larger.exponent() - smaller.exponent();
+  if (shift >= 31) return larger;
+
+  int exponent = larger.exponent();
+  bool negative = larger.negative();
+  const uint32_t big = larger.mantissa() << 8;
+  const uint32_t small = (smaller.mantissa() << 8) >> shift;  // bits below the field are lost
+  uint32_t field;
+  if (larger.negative() == smaller.negative()) {
+    const uint64_t sum = uint64_t{big} + small;
+    field = static_cast<uint32_t>(sum);
+    if (sum >> 32) {  // the carry enters at the top
+      if (++exponent > single_detail::kLargestExponent) Raise(ErrorCode::kOverflow);
+      field = static_cast<uint32_t>(sum >> 1);
+    }
+  } else {
+    field = big - small;
+    if (small > big) {  // only with equal exponents
+      negative = !negative;
+      field = small - big;
+    }
+    if (field == 0) return Single{};
+    const int leading_zeros = std::countl_zero(field);
+    exponent -= leading_zeros;
+    if (exponent <= 0) return Single{};
+    field <<= leading_zeros;
+  }
+  return single_detail::RoundAndPack(field, exponent, negative);
+}
+
 Single SingleSubtract(Single left, Single right);
 // The three lowest byte partial products are left out, as in the original routine.
-Single SingleMultiply(Single left, Single right);
+inline Single SingleMultiply(Single left, Single right) {
+  if (left.IsZero() || right.IsZero()) return Single{};
+  int exponent = left.exponent() + right.exponent() - 128;
+  if (exponent <= 0) return Single{};
+  // 256 is carried on: the normalising shift may still bring it back to 255.
+  if (exponent > single_detail::kLargestExponent + 1) Raise(ErrorCode::kOverflow);
+  const bool negative = left.negative() != right.negative();
+
+  const uint32_t a = left.mantissa();
+  const uint32_t b = right.mantissa();
+  const uint32_t a0 = a & 0xFF, a1 = a >> 8 & 0xFF, a2 = a >> 16;
+  const uint32_t b0 = b & 0xFF, b1 = b >> 8 & 0xFF, b2 = b >> 16;
+  // The upper 32 bits of the 48-bit product, without a0*b0, a0*b1 and a1*b0: every partial
+  // product that is formed has a weight of at least 2^16, so the sum is exact from there up.
+  uint32_t field = (a0 * b2 + a1 * b1 + a2 * b0) + ((a1 * b2 + a2 * b1) << 8) + ((a2 * b2) << 16);
+  if (!(field & 0x80000000)) {
+    field <<= 1;
+    if (--exponent == 0) return Single{};
+  }
+  return single_detail::RoundAndPack(field, exponent, negative);
+}
+
 // Restoring division to 25 quotient bits; 0 / anything (even 0) is 0.
 Single SingleDivide(Single left, Single right);
 // -1, 0 or 1 as left is less than, equal to or greater than right; -0 equals 0.
-int SingleCompare(Single left, Single right);
+inline int SingleCompare(Single left, Single right) {
+  if (left.IsZero()) {
+    if (right.IsZero()) return 0;
+    return right.negative() ? 1 : -1;
+  }
+  if (left.negative() != right.negative()) return left.negative() ? -1 : 1;
+  // Equal signs: the exponent byte, then the mantissa bytes from the top, which is the order
+  // of the bits read as an unsigned number.
+  if (left.bits == right.bits) return 0;
+  const int magnitude_order = left.bits < right.bits ? -1 : 1;
+  return left.negative() ? -magnitude_order : magnitude_order;
+}
+
 // 4x + x, then doubled: the step number conversion scales by.
 Single SingleTimesTen(Single value);
 Single SingleDivideByTen(Single value);

@@ -33,10 +33,15 @@ struct KeyboardHost {
   virtual bool WaitKey(uint16_t* /*key*/) { return false; }
   // A non-waiting read (INKEY$) found the BIOS buffer empty: may hand over one key now.
   virtual bool TakeKey(uint16_t* /*key*/) { return false; }
-  // Called before every statement and on every round of a device wait (a printer that is not
-  // ready); a front-end may push keys into the BIOS buffer here (typed ahead in a terminal, or
-  // script keys whose {WAIT n} has run out).
+  // Called before a statement and on a round of a device wait (a printer that is not ready), as
+  // often as TickInterval asks; a front-end may push keys into the BIOS buffer here (typed ahead
+  // in a terminal, or script keys whose {WAIT n} has run out).
   virtual void Tick() {}
+  // How many statements (or wait rounds) to let pass until the next Tick: 1 is every one, 0 is
+  // none until the host has been asked for a key again. Asked after every Tick, WaitKey and
+  // TakeKey, so a host whose wish changes only inside those calls is never ticked late; a Tick
+  // it did not want may still come and must then do nothing.
+  virtual uint32_t TickInterval() { return 1; }
 };
 
 // Bytes sent to the printer port.

@@ -10,7 +10,9 @@ uint16_t KeyboardBios::WaitKey() {
     return key;
   }
   uint16_t key = 0;
-  if (!host_->WaitKey(&key)) throw SessionEnd{0};
+  const bool got = host_->WaitKey(&key);
+  RefreshTicks();
+  if (!got) throw SessionEnd{0};
   return key;
 }
 
@@ -21,7 +23,11 @@ bool KeyboardBios::TestKey(uint16_t* key) const {
 }
 
 bool KeyboardBios::TakeKey(uint16_t* key) {
-  if (buffer_.empty()) return host_->TakeKey(key);
+  if (buffer_.empty()) {
+    const bool got = host_->TakeKey(key);
+    RefreshTicks();
+    return got;
+  }
   *key = buffer_.front();
   buffer_.pop_front();
   return true;

@@ -16,7 +16,10 @@ class KeyboardBios {
   KeyboardBios& operator=(const KeyboardBios&) = delete;
 
   // The key source asked when the buffer runs dry; nullptr restores the do-nothing default.
-  void set_host(KeyboardHost* host) { host_ = host != nullptr ? host : &default_host_; }
+  void set_host(KeyboardHost* host) {
+    host_ = host != nullptr ? host : &default_host_;
+    ticks_left_ = host_->TickInterval();
+  }
 
   // A front-end puts a key word into the buffer (typed ahead, or released by a script).
   void Push(uint16_t key) { buffer_.push_back(key); }
@@ -27,13 +30,27 @@ class KeyboardBios {
   bool TestKey(uint16_t* key) const;
   // A non-waiting take (INKEY$): the buffer's next key word, else one the host hands over now.
   bool TakeKey(uint16_t* key);
-  // Once per statement and per round of a device wait: lets the host push keys.
-  void Tick() { host_->Tick(); }
+  // Once per statement and per round of a device wait: lets the host push keys when its tick
+  // interval has run out. While it wants no ticks this is one test.
+  void Tick() {
+    if (ticks_left_ == 0 || --ticks_left_ != 0) return;
+    host_->Tick();
+    ticks_left_ = host_->TickInterval();
+  }
   bool empty() const { return buffer_.empty(); }
 
  private:
   KeyboardHost default_host_;
   KeyboardHost* host_ = &default_host_;
+  // Statements until the host's next Tick; 0 while it wants none.
+  uint32_t ticks_left_ = 1;
+  // After the host was asked for a key its wish may have changed: a sooner tick is taken over,
+  // a running count is kept (so a key read in every statement cannot starve the ticks).
+  void RefreshTicks() {
+    const uint32_t wanted = host_->TickInterval();
+    if (wanted != 0 && (ticks_left_ == 0 || wanted < ticks_left_)) ticks_left_ = wanted;
+  }
+
   std::deque<uint16_t> buffer_;
 };
 

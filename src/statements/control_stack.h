@@ -21,11 +21,10 @@
 
 #include <cstdint>
 
+#include "core/interpreter.h"
 #include "platform/segment_view.h"
 
 namespace basic {
-
-class Interpreter;
 
 namespace control_stack {
 constexpr uint16_t kForFrameBytes = 20;
@@ -50,15 +49,19 @@ constexpr uint16_t kForVariable = 18;
 // View of the frames and chain heads; cheap to make wherever a handler needs one.
 class ControlStack {
  public:
-  explicit ControlStack(Interpreter& interpreter);
+  explicit ControlStack(Interpreter& interpreter)
+      : interpreter_(interpreter),
+        work_area_(interpreter.work_area()),
+        stack_(interpreter.stack()),
+        frames_(interpreter.memory(), interpreter.stack().segment()) {}
 
-  uint16_t GosubTop() const;
-  void SetGosubTop(uint16_t frame);
-  uint16_t LoopTop() const;
-  void SetLoopTop(uint16_t frame);
+  uint16_t GosubTop() const { return work_area_.Word(work_area::kGosubTop); }
+  void SetGosubTop(uint16_t frame) { work_area_.SetWord(work_area::kGosubTop, frame); }
+  uint16_t LoopTop() const { return work_area_.Word(work_area::kLoopTop); }
+  void SetLoopTop(uint16_t frame) { work_area_.SetWord(work_area::kLoopTop, frame); }
   // The event code of a level started by an event trap (0 for ordinary subroutine levels).
-  uint8_t TrapLevel() const;
-  void SetTrapLevel(uint8_t code);
+  uint8_t TrapLevel() const { return work_area_.Byte(work_area::kTrapLevel); }
+  void SetTrapLevel(uint8_t code) { work_area_.SetByte(work_area::kTrapLevel, code); }
   // Empties both chains and the trap level (the machine stack itself is reset by its owner).
   void Clear();
 
@@ -84,8 +87,14 @@ class ControlStack {
 
   // Walks from LoopTop to the first frame of `kind`, dropping frames of the other kind on the
   // way (LoopTop and the stack pointer are cut back to the found frame). Error 1 for FOR,
-  // error 30 for WHILE when there is none.
-  uint16_t FindLoopByKind(uint16_t kind);
+  // error 30 for WHILE when there is none. The innermost frame being of `kind` (the usual
+  // case) takes no walk.
+  uint16_t FindLoopByKind(uint16_t kind) {
+    const uint16_t top = LoopTop();
+    if (top == 0 || FrameWord(top, control_stack::kKind) != kind) return WalkToLoopOfKind(kind);
+    stack_.set_pointer(top);
+    return top;
+  }
   // The loop frame whose position field equals `position`, or 0.
   uint16_t FindLoopByPosition(uint16_t position) const;
   // Removes `frame` and everything pushed after it: LoopTop becomes its link and the stack
@@ -93,7 +102,12 @@ class ControlStack {
   void DropLoop(uint16_t frame);
 
  private:
+  // FindLoopByKind past an innermost frame of the other kind.
+  uint16_t WalkToLoopOfKind(uint16_t kind);
+
   Interpreter& interpreter_;
+  WorkArea& work_area_;
+  MachineStack& stack_;
   SegmentView frames_;  // the machine stack's segment
 };
 
