@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/basic_error.h"
+#include "core/scan_memory.h"
 
 namespace basic {
 
@@ -63,6 +64,8 @@ class Engine {
   void SetEventPoll(EventPollFunction poll) { event_poll_ = poll; }
   // Prints the trace mark of the line at `line_address` when trace is on (RESUME).
   void TraceLine(uint16_t line_address);
+  // The remembered ends of FOR and WHILE scans.
+  ScanMemory& scan_memory() { return scan_memory_; }
 
   // --- memory layout and resets (memory_layout.cpp) ---
 
@@ -136,6 +139,7 @@ class Engine {
   bool stop_failed_ = false;  // the pending Stop comes from STOP
   bool quiet_ = false;
   EventPollFunction event_poll_ = nullptr;
+  ScanMemory scan_memory_;
 };
 
 }  // namespace basic

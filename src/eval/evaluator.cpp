@@ -3,6 +3,9 @@
 // and the operands: constants, parentheses, variables and functions.
 #include "eval/evaluator.h"
 
+#include <algorithm>
+#include <array>
+
 #include "core/interpreter.h"
 #include "eval/function_table.h"
 #include "eval/user_functions.h"
@@ -28,35 +31,36 @@ constexpr uint16_t kConcatenationCheck = 52;
 constexpr uint16_t kConcatenationFrame = 6;
 constexpr uint8_t kLongestString = 255;
 
-// The level of a logical operator, 1 (EQV, loosest) to 5 (AND); 0 for any other byte.
-int LogicalLevel(uint8_t byte) {
-  switch (byte) {
-    case token::kEqv: return 1;
-    case token::kImp: return 2;
-    case token::kXor: return 3;
-    case token::kOr: return 4;
-    case token::kAnd: return 5;
-    default: return 0;
-  }
-}
-
-// The arithmetic levels below the relations, loosest first.
+// The binary levels: 1 to 5 logical (loosest), then the relations and the arithmetic levels.
+constexpr int kTightestLogicalLevel = 5;
+constexpr int kRelationalLevel = 7;
 constexpr int kAdditiveLevel = 8;
 constexpr int kModuloLevel = 9;
 constexpr int kIntegerDivisionLevel = 10;
 constexpr int kMultiplicativeLevel = 11;
 
-// The level of an arithmetic operator; 0 for any other byte.
-int ArithmeticLevel(uint8_t byte) {
-  switch (byte) {
-    case '+':
-    case '-': return kAdditiveLevel;
-    case token::kMod: return kModuloLevel;
-    case '\\': return kIntegerDivisionLevel;
-    case '*':
-    case '/': return kMultiplicativeLevel;
-    default: return 0;
-  }
+// The precedence of every binary operator byte, 0 for any other byte: 1 (EQV, loosest) to 5
+// (AND), 7 for the relation characters, 8 to 11 for the arithmetic operators.
+constexpr std::array<uint8_t, 256> kBinaryLevels = [] {
+  std::array<uint8_t, 256> levels{};
+  levels[token::kEqv] = 1;
+  levels[token::kImp] = 2;
+  levels[token::kXor] = 3;
+  levels[token::kOr] = 4;
+  levels[token::kAnd] = kTightestLogicalLevel;
+  levels['<'] = levels['='] = levels['>'] = kRelationalLevel;
+  levels['+'] = levels['-'] = kAdditiveLevel;
+  levels[token::kMod] = kModuloLevel;
+  levels['\\'] = kIntegerDivisionLevel;
+  levels['*'] = levels['/'] = kMultiplicativeLevel;
+  return levels;
+}();
+
+// The tightest level of the operator family `level` belongs to: after a logical operator only
+// logical operators follow at the same place, after a relation only relations and logical ones.
+constexpr int FamilyTop(int level) {
+  return level < kRelationalLevel ? kTightestLogicalLevel : (level == kRelationalLevel ? kRelationalLevel
+                                                                   : kMultiplicativeLevel);
 }
 
 constexpr uint8_t kLess = 1;
@@ -124,7 +128,7 @@ TypeCode Evaluator::Evaluate() {
   };
   const uint16_t temporary_top = header().TemporaryTop();
   CountRestore count(relational_count_);
-  ParseLogical(1);
+  Climb(1);
   // A string result stays where it is, in released space: the caller uses it at once.
   header().SetTemporaryTop(temporary_top);
   interpreter_.text().SkipBlanks();
@@ -192,46 +196,100 @@ TypeCode Evaluator::RightOperand(Parse parse) {
   return operand_.Pop(stack);
 }
 
-// logical(n) := not { operator(m) logical(m + 1) }, m >= n, for the operators EQV IMP XOR OR AND
-// of levels 1 (loosest) to 5; logical(6) := not. Climbing the levels in one loop consumes the
-// same operators in the same order as one function per level would.
-void Evaluator::ParseLogical(int level) {
-  ParseNot();
-  if (accumulator_.IsString()) return;
+// expression := logical_operand { operator(m) operand(m + 1) }, climbed in one loop over the
+// levels  1 EQV  2 IMP  3 XOR  4 OR  5 AND  7 relations  8 "+" "-"  9 MOD  10 "\"  11 "*" "/";
+// operand(m) is a logical operand up to level 7 and a power beyond. A "-" stays in the text
+// and negates the operand; MOD, "\" and the logical operators take integer operands. The same
+// grammar as one function per level, climbed in one loop: each operator pushes its
+// left operand, reads its right operand one level tighter and combines them, so the order of
+// evaluation, the pushes and the conversions are those of one function per level.
+void Evaluator::Climb(int min_level) {
   TextScanner& text = interpreter_.text();
+  int ceiling = kMultiplicativeLevel;
+  if (min_level <= kRelationalLevel) {
+    ceiling = ParseLogicalOperand();
+    if (ceiling == 0) return;
+  } else {
+    ParsePower();
+  }
   for (;;) {
     const uint8_t op = text.Peek();
-    const int op_level = LogicalLevel(op);
-    if (op_level < level) return;
-    text.NextRaw();
-    accumulator_.SetInteger(ToInteger(accumulator_.value()));
-    RightOperand([&] { ParseLogical(op_level + 1); });
-    const int16_t left = operand_.Read(TypeCode::kInteger).AsInteger();
-    const int16_t right = ToInteger(accumulator_.value());
-    accumulator_.SetInteger(LogicalResult(op, left, right));
+    const int level = kBinaryLevels[op];
+    if (level < min_level || level > ceiling) return;
+    ceiling = std::min(ceiling, FamilyTop(level));
+    if (level == kRelationalLevel) {
+      const uint8_t relation = ReadRelation();
+      const TypeCode left_type = RightOperand([&] { Climb(kAdditiveLevel); });
+      const int comparison = NumberCompare(operand_.Read(left_type), accumulator_.value());
+      accumulator_.SetInteger(RelationHolds(relation, comparison) ? -1 : 0);
+      continue;
+    }
+    if (level < kRelationalLevel) {
+      text.NextRaw();
+      accumulator_.SetInteger(ToInteger(accumulator_.value()));
+      RightOperand([&] { Climb(level + 1); });
+      const int16_t left = operand_.Read(TypeCode::kInteger).AsInteger();
+      const int16_t right = ToInteger(accumulator_.value());
+      accumulator_.SetInteger(LogicalResult(op, left, right));
+      continue;
+    }
+    if (op != '-') text.NextRaw();
+    const bool integer_operands = level == kModuloLevel || level == kIntegerDivisionLevel;
+    if (integer_operands) accumulator_.SetInteger(ToInteger(accumulator_.value()));
+    const TypeCode left_type = RightOperand([&] { Climb(level + 1); });
+    if (integer_operands) {
+      const int16_t left = operand_.Read(TypeCode::kInteger).AsInteger();
+      const int16_t right = ToInteger(accumulator_.value());
+      accumulator_.SetInteger(op == token::kMod ? IntegerRemainder(left, right)
+                                                : IntegerQuotient(left, right));
+      continue;
+    }
+    const Number left = operand_.Read(left_type);
+    switch (op) {
+      case '*': accumulator_.Set(NumberMultiply(left, accumulator_.value())); break;
+      case '/': accumulator_.Set(NumberDivide(left, accumulator_.value())); break;
+      default: accumulator_.Set(NumberAdd(left, accumulator_.value())); break;
+    }
   }
 }
 
-// not := { "-" | "+" } NOT not | relational
-void Evaluator::ParseNot() {
+// logical_operand := { "-" | "+" } NOT relational_operand | relational_start, where NOT's
+// operand takes relations and arithmetic but no logical operator.
+int Evaluator::ParseLogicalOperand() {
   TextScanner& text = interpreter_.text();
   const uint16_t start = text.position();
   int minus_signs = 0;
   while (IsPrefixSign(text.PeekRaw())) {
     if (text.NextRaw() == '-') ++minus_signs;
   }
-  if (text.PeekRaw() != token::kNot) {
-    text.set_position(start);  // the signs belong to the operand's own level
-    ParseRelational();
-    return;
+  if (text.PeekRaw() == token::kNot) {
+    text.NextRaw();
+    ++relational_count_;  // NOT of a bare string is a type error
+    Climb(kRelationalLevel);
+    if (accumulator_.IsString()) Raise(ErrorCode::kTypeMismatch);
+    Number result = Number::Of(static_cast<int16_t>(~ToInteger(accumulator_.value())));
+    if (minus_signs % 2 != 0) result = NumberNegate(result);
+    accumulator_.Set(result);
+    return kTightestLogicalLevel;
   }
-  text.NextRaw();
-  ++relational_count_;  // NOT of a bare string is a type error
-  ParseNot();
-  if (accumulator_.IsString()) Raise(ErrorCode::kTypeMismatch);
-  Number result = Number::Of(static_cast<int16_t>(~ToInteger(accumulator_.value())));
-  if (minus_signs % 2 != 0) result = NumberNegate(result);
-  accumulator_.Set(result);
+  text.set_position(start);  // the signs belong to the operand's own level
+  const bool first = relational_count_++ == 0;
+  if (!StringOperandAhead()) {
+    ParsePower();
+    return kMultiplicativeLevel;
+  }
+  StringSpace& strings = interpreter_.strings();
+  const uint16_t temporary_top = strings.TemporaryTop();
+  EvaluateConcatenation();
+  const uint8_t relation = ReadRelation();
+  if (relation == 0) {
+    if (!first) Raise(ErrorCode::kTypeMismatch);
+    accumulator_.SetString();
+    return 0;
+  }
+  CompareStrings(relation);
+  strings.SetTemporaryTop(temporary_top);
+  return kRelationalLevel;
 }
 
 uint8_t Evaluator::ReadRelation() {
@@ -245,32 +303,6 @@ uint8_t Evaluator::ReadRelation() {
     return static_cast<uint8_t>(first | second);
   }
   return first;
-}
-
-// relational := additive { relation additive } | concatenation [ relation concatenation
-//               { relation additive } ]
-void Evaluator::ParseRelational() {
-  const bool first = relational_count_++ == 0;
-  if (StringOperandAhead()) {
-    StringSpace& strings = interpreter_.strings();
-    const uint16_t temporary_top = strings.TemporaryTop();
-    EvaluateConcatenation();
-    const uint8_t relation = ReadRelation();
-    if (relation == 0) {
-      if (!first) Raise(ErrorCode::kTypeMismatch);
-      accumulator_.SetString();
-      return;
-    }
-    CompareStrings(relation);
-    strings.SetTemporaryTop(temporary_top);
-  } else {
-    ParseArithmetic(kAdditiveLevel);
-  }
-  for (uint8_t relation; (relation = ReadRelation()) != 0;) {
-    const TypeCode left_type = RightOperand([&] { ParseArithmetic(kAdditiveLevel); });
-    const int comparison = NumberCompare(operand_.Read(left_type), accumulator_.value());
-    accumulator_.SetInteger(RelationHolds(relation, comparison) ? -1 : 0);
-  }
 }
 
 void Evaluator::CompareStrings(uint8_t relation) {
@@ -287,36 +319,6 @@ void Evaluator::CompareStrings(uint8_t relation) {
   }
   if (comparison == 0) comparison = left.length < right.length ? -1 : (left.length > right.length ? 1 : 0);
   accumulator_.SetInteger(RelationHolds(relation, comparison) ? -1 : 0);
-}
-
-// arithmetic(n) := power { operator(m) arithmetic(m + 1) }, m >= n, for the levels
-//   8: "+" "-"   9: MOD   10: "\"   11: "*" "/"        (arithmetic(12) := power)
-// A "-" stays in the text and negates the operand; MOD and "\" take integer operands.
-void Evaluator::ParseArithmetic(int level) {
-  TextScanner& text = interpreter_.text();
-  ParsePower();
-  for (;;) {
-    const uint8_t op = text.Peek();
-    const int op_level = ArithmeticLevel(op);
-    if (op_level < level) return;
-    if (op != '-') text.NextRaw();
-    const bool integer_operands = op_level == kModuloLevel || op_level == kIntegerDivisionLevel;
-    if (integer_operands) accumulator_.SetInteger(ToInteger(accumulator_.value()));
-    const TypeCode left_type = RightOperand([&] { ParseArithmetic(op_level + 1); });
-    if (integer_operands) {
-      const int16_t left = operand_.Read(TypeCode::kInteger).AsInteger();
-      const int16_t right = ToInteger(accumulator_.value());
-      accumulator_.SetInteger(op == token::kMod ? IntegerRemainder(left, right)
-                                                : IntegerQuotient(left, right));
-      continue;
-    }
-    const Number left = operand_.Read(left_type);
-    switch (op) {
-      case '*': accumulator_.Set(NumberMultiply(left, accumulator_.value())); break;
-      case '/': accumulator_.Set(NumberDivide(left, accumulator_.value())); break;
-      default: accumulator_.Set(NumberAdd(left, accumulator_.value())); break;
-    }
-  }
 }
 
 // power := { sign } operand { "^" signed_operand }, the signs applied after the powers

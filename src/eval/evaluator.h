@@ -58,13 +58,14 @@ class Evaluator {
   // One evaluation: its unwind point (the stack charge), its level-7 count and the temporary
   // top it releases back to.
   TypeCode Evaluate();
-  // The precedence levels, loosest first; each leaves its value in the Accumulator. The five
-  // logical levels and the four arithmetic levels are each climbed by one function that takes
-  // the loosest level it may consume.
-  void ParseLogical(int level);
-  void ParseNot();
-  void ParseRelational();
-  void ParseArithmetic(int level);
+  // The precedence levels, each leaving its value in the Accumulator. The binary levels in one
+  // precedence climb: consumes every operator of level `min_level`
+  // or tighter (1-5 logical, 7 relations, 8-11 arithmetic) in the order the nested levels
+  // would. Below level 8 the first operand is a logical operand (NOT or a relational start).
+  void Climb(int min_level);
+  // NOT with its prefix signs, or the start of a relational level; returns the tightest
+  // operator level that may still follow, or 0 after a bare string.
+  int ParseLogicalOperand();
   void ParsePower();
   void ParseSignedOperand();
   void ParseOperand();

@@ -85,6 +85,9 @@ class Variables {
   // finds: creating, removing or moving entries, the resets, DEF type statements, and every
   // write a program aims at memory (POKE), which may patch the text, a chain or the table.
   void InvalidateLookups() { ++generation_; }
+  // Changes whenever InvalidateLookups runs: other text-position memories (the loop scans)
+  // stay valid exactly as long as it is the same.
+  uint32_t LookupGeneration() const { return generation_; }
 
   // Declarations.
   void SetDefaultType(int letter, TypeCode type);

@@ -1,11 +1,12 @@
 // FOR, NEXT, WHILE and WEND: loop frames on the ControlStack, the forward scans that find the
 // matching NEXT or WEND, and the step and termination test of a FOR loop.
+#include <cstdint>
+
 #include "core/engine.h"
 #include "core/interpreter.h"
 #include "eval/evaluator.h"
 #include "eval/variables.h"
 #include "numeric/conversion.h"
-#include "numeric/integer_arithmetic.h"
 #include "numeric/single_arithmetic.h"
 #include "platform/segment_view.h"
 #include "program/tokens.h"
@@ -94,24 +95,73 @@ bool LoopEnds(ControlStack& control, uint16_t frame, Number value) {
   return control.FrameByte(frame, cs::kForStepSign) == 0 ? order > 0 : order < 0;
 }
 
+// Little-endian words at offsets from an origin: straight in the host bytes of a segment that
+// lies in the image (the usual case, kept in registers on NEXT's path), or through a view.
+struct RawWords {
+  uint8_t* bytes;
+  uint8_t Byte(uint16_t offset) const { return bytes[offset]; }
+  uint16_t Word(uint16_t offset) const {
+    return static_cast<uint16_t>(bytes[offset] | bytes[offset + 1] << 8);
+  }
+  void SetWord(uint16_t offset, uint16_t value) {
+    bytes[offset] = static_cast<uint8_t>(value);
+    bytes[offset + 1] = static_cast<uint8_t>(value >> 8);
+  }
+};
+struct ViewWords {
+  SegmentView view;
+  uint16_t origin;
+  uint8_t Byte(uint16_t offset) const { return view.Byte(static_cast<uint16_t>(origin + offset)); }
+  uint16_t Word(uint16_t offset) const { return view.Word(static_cast<uint16_t>(origin + offset)); }
+  void SetWord(uint16_t offset, uint16_t value) {
+    view.SetWord(static_cast<uint16_t>(origin + offset), value);
+  }
+};
+
 // Adds the step to the loop variable and tests it; true when the loop ends. An integer sum
-// that leaves 16 bits stores 32767 and ends the loop without a test.
-bool StepEnds(Interpreter& interpreter, ControlStack& control, uint16_t frame) {
-  const TypeCode type = FrameType(control, frame);
-  LoopVariable variable(interpreter, control.FrameWord(frame, cs::kForVariable), type);
-  const Number step = ReadFrameValue(control, frame, cs::kForStep, type);
-  Number value = variable.Read();
-  if (type == TypeCode::kInteger) {
-    value = IntegerAdd(value.AsInteger(), step.AsInteger());
-    if (value.type != TypeCode::kInteger) {
-      variable.Write(Number::Of(int16_t{32767}));
+// that leaves 16 bits stores 32767 and ends the loop without a test. The limit and the sign
+// are read after the variable is written, as a poked frame may share bytes with it.
+template <typename FrameWords, typename ValueWords>
+bool StepEndsIn(FrameWords frame, ValueWords value) {
+  int order;
+  if (static_cast<TypeCode>(frame.Byte(cs::kForType)) == TypeCode::kInteger) {
+    const int32_t sum = int32_t{static_cast<int16_t>(value.Word(0))} +
+                        static_cast<int16_t>(frame.Word(cs::kForStep));
+    if (sum < INT16_MIN || sum > INT16_MAX) {
+      value.SetWord(0, 32767);
       return true;
     }
+    value.SetWord(0, static_cast<uint16_t>(sum));
+    const int32_t limit = static_cast<int16_t>(frame.Word(cs::kForLimit));
+    order = sum < limit ? -1 : sum > limit;
   } else {
-    value = Number::Of(SingleAdd(value.AsSingle(), step.AsSingle()));
+    const Single old_value{uint32_t{value.Word(0)} | uint32_t{value.Word(2)} << 16};
+    const Single step{uint32_t{frame.Word(cs::kForStep)} | uint32_t{frame.Word(cs::kForStep + 2)}
+                                                               << 16};
+    const Single sum = SingleAdd(old_value, step);
+    value.SetWord(0, static_cast<uint16_t>(sum.bits));
+    value.SetWord(2, static_cast<uint16_t>(sum.bits >> 16));
+    const Single limit{uint32_t{frame.Word(cs::kForLimit)} | uint32_t{frame.Word(cs::kForLimit + 2)}
+                                                                 << 16};
+    order = SingleCompare(sum, limit);
   }
-  variable.Write(value);
-  return LoopEnds(control, frame, value);
+  if (order == 0) return false;
+  return frame.Byte(cs::kForStepSign) == 0 ? order > 0 : order < 0;
+}
+
+bool StepEnds(Interpreter& interpreter, ControlStack& control, uint16_t frame) {
+  Memory& memory = interpreter.memory();
+  const uint16_t stack_segment = interpreter.stack().segment();
+  const uint16_t variable_segment = interpreter.work_area().VariableSegment();
+  const uint16_t offset = control.FrameWord(frame, cs::kForVariable);
+  uint8_t* frames = memory.SegmentBase(stack_segment);
+  uint8_t* variables = memory.SegmentBase(variable_segment);
+  if (frames != nullptr && variables != nullptr && frame <= 0xFFFF - cs::kForFrameBytes &&
+      offset <= 0xFFFF - 4) {
+    return StepEndsIn(RawWords{frames + frame}, RawWords{variables + offset});
+  }
+  return StepEndsIn(ViewWords{SegmentView(memory, stack_segment), frame},
+                    ViewWords{SegmentView(memory, variable_segment), offset});
 }
 
 // NEXT from its lookup on; `variable_required` after a comma of the variable list.
@@ -132,7 +182,7 @@ void RunNext(Interpreter& interpreter, bool variable_required) {
     }
     if (!StepEnds(interpreter, control, frame)) {
       interpreter.work_area().SetCurrentLine(control.FrameWord(frame, cs::kLine));
-      interpreter.engine().ContinueAtStatement(control.FrameWord(frame, cs::kPosition));
+      text.set_position(control.FrameWord(frame, cs::kPosition));
       return;
     }
     control.DropLoop(frame);
@@ -170,8 +220,8 @@ void ForStatement(Interpreter& interpreter) {
   TextScanner& text = interpreter.text();
   WorkArea& work_area = interpreter.work_area();
   Evaluator& evaluator = interpreter.evaluator();
-  const ScanMatch next =
-      MatchScan(interpreter, text.position(), work_area.CurrentLine(), token::kFor, token::kNext);
+  const ScanMatch next = LoopMatchScan(interpreter, text.position(), work_area.CurrentLine(),
+                                       token::kFor, token::kNext);
   if (!next.found) Raise(ErrorCode::kForWithoutNext);
 
   const VariableRef ref = LookupLoopVariable(interpreter);
@@ -221,7 +271,7 @@ void WhileStatement(Interpreter& interpreter) {
   MachineStack& stack = interpreter.stack();
   const uint16_t condition = text.position();
   const ScanMatch wend =
-      MatchScan(interpreter, condition, work_area.CurrentLine(), token::kWhile, token::kWend);
+      LoopMatchScan(interpreter, condition, work_area.CurrentLine(), token::kWhile, token::kWend);
   if (!wend.found) Raise(ErrorCode::kWhileWithoutWend);
 
   // The condition is evaluated before the frame is placed, so that a condition that fails

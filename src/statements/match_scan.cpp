@@ -1,8 +1,10 @@
 // Forward scans over tokenized text: the length of one text item, and MatchScan.
 #include "statements/match_scan.h"
 
+#include "core/engine.h"
 #include "core/interpreter.h"
 #include "core/work_area.h"
+#include "eval/variables.h"
 #include "program/program_line.h"
 #include "program/tokens.h"
 
@@ -153,6 +155,21 @@ ScanMatch MatchScan(Interpreter& interpreter, uint16_t position, uint16_t line, 
         break;
     }
   }
+}
+
+ScanMatch LoopMatchScan(Interpreter& interpreter, uint16_t position, uint16_t line, uint8_t opening,
+                        uint8_t closing) {
+  ScanMemory& memory = interpreter.engine().scan_memory();
+  const uint32_t generation = interpreter.variables().LookupGeneration();
+  if (const ScanMemory::Match* known = memory.Find(position, line, closing, generation)) {
+    return {true, known->position, known->line};
+  }
+  const ScanMatch match = MatchScan(interpreter, position, line, opening, closing);
+  const WorkArea& work_area = interpreter.work_area();
+  if (match.found && position >= work_area.TextStart() && position < work_area.TextEnd()) {
+    memory.Remember(position, line, closing, generation, {match.position, match.line});
+  }
+  return match;
 }
 
 }  // namespace basic

@@ -29,4 +29,9 @@ struct ScanMatch {
 ScanMatch MatchScan(Interpreter& interpreter, uint16_t position, uint16_t line, uint8_t opening,
                     uint8_t closing);
 
+// MatchScan for a loop statement, answered from the Engine's ScanMemory when the same scan
+// ran before and neither the program nor any poked byte has changed since.
+ScanMatch LoopMatchScan(Interpreter& interpreter, uint16_t position, uint16_t line, uint8_t opening,
+                        uint8_t closing);
+
 }  // namespace basic

@@ -49,5 +49,23 @@ TEST(BatchKeyboardTest, ScriptKeysAreHeldUntilTheirTick) {
   EXPECT_FALSE(keyboard.WaitKey(&key));
 }
 
+TEST(BatchKeyboardTest, TicksAreWantedOnlyWhileAHoldIsNext) {
+  std::vector<uint16_t> buffer;
+  BatchKeyboard keyboard(ParseKeyScript("{WAIT 1}AB{WAIT 0}C").items,
+                         [&buffer](uint16_t key) { buffer.push_back(key); });
+  EXPECT_EQ(keyboard.TickInterval(), 1u);
+  keyboard.Tick();
+  EXPECT_EQ(keyboard.TickInterval(), 1u);
+  keyboard.Tick();
+  EXPECT_EQ(buffer, (std::vector<uint16_t>{'A', 'B'}));
+  EXPECT_EQ(keyboard.TickInterval(), 1u);  // the second hold is next
+  uint16_t key = 0;
+  ASSERT_TRUE(keyboard.WaitKey(&key));  // a waiting read skips the hold
+  EXPECT_EQ(key, 'C');
+  EXPECT_EQ(keyboard.TickInterval(), 0u);
+  BatchKeyboard from_input(stdin, nullptr);
+  EXPECT_EQ(from_input.TickInterval(), 0u);
+}
+
 }  // namespace
 }  // namespace basic

@@ -61,6 +61,50 @@ TEST(KeyboardBiosTest, NonWaitingTakeAsksTheHostOnlyWhenTheBufferIsEmpty) {
   EXPECT_EQ(host.ticks, 1);
 }
 
+// A host that asks for a tick every `interval` statements; a key read may change its wish.
+struct IntervalHost : KeyboardHost {
+  uint32_t interval = 0;
+  uint32_t interval_after_read = 0;
+  int ticks = 0;
+  bool TakeKey(uint16_t* /*key*/) override {
+    interval = interval_after_read;
+    return false;
+  }
+  void Tick() override { ++ticks; }
+  uint32_t TickInterval() override { return interval; }
+};
+
+TEST(KeyboardBiosTest, TicksReachTheHostOnlyAsOftenAsItAsks) {
+  KeyboardBios bios;
+  IntervalHost host;
+  host.interval = 3;
+  bios.set_host(&host);
+  for (int i = 0; i < 9; ++i) bios.Tick();
+  EXPECT_EQ(host.ticks, 3);
+
+  // Wanting none: no tick until a key read asks for them again, then every statement.
+  host.interval = 0;
+  for (int i = 0; i < 3; ++i) bios.Tick();
+  EXPECT_EQ(host.ticks, 4);  // the count that was running ends with one more
+  for (int i = 0; i < 5; ++i) bios.Tick();
+  EXPECT_EQ(host.ticks, 4);
+  uint16_t key = 0;
+  host.interval_after_read = 1;
+  EXPECT_FALSE(bios.TakeKey(&key));
+  for (int i = 0; i < 5; ++i) bios.Tick();
+  EXPECT_EQ(host.ticks, 9);
+
+  // A key read in every statement does not restart a longer count, so ticks still come.
+  host.interval = 4;
+  host.interval_after_read = 4;
+  bios.Tick();  // the count of 1 runs out; the next one is 4
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_FALSE(bios.TakeKey(&key));
+    bios.Tick();
+  }
+  EXPECT_EQ(host.ticks, 12);
+}
+
 TEST(KeyboardBiosTest, WithoutAHostAWaitEndsTheSession) {
   KeyboardBios bios;
   uint16_t key = 0;
