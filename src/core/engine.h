@@ -10,6 +10,7 @@
 namespace basic {
 
 class Interpreter;
+class WorkArea;
 
 // Called before every statement while any event trap is armed (installed by the trap owner).
 using EventPollFunction = void (*)(Interpreter&);
@@ -122,7 +123,8 @@ class Engine {
   // statement_loop.cpp
   RunEnd Execute(uint16_t line_address);
   RunEnd RunStatements();
-  void BeginLine(uint16_t line_address);
+  // Inline in the loop; `work_area` is the loop's own copy of the view.
+  inline void BeginLine(WorkArea& work_area, uint16_t line_address);
   void PrintTraceMark(uint16_t line_number);
   void BreakPoll();
   void Dispatch(uint8_t byte);

@@ -76,10 +76,14 @@ Engine::RunEnd Engine::Execute(uint16_t line_address) {
 }
 
 Engine::RunEnd Engine::RunStatements() {
-  WorkArea& work_area = interpreter_.work_area();
+  // A copy of the WorkArea view that never leaves this function: the compiler keeps its base
+  // in a register, where a byte store through the shared view would make it read it again.
+  WorkArea work_area = interpreter_.work_area();
   TextScanner& text = interpreter_.text();
   MachineStack& stack = interpreter_.stack();
   const DispatchTables& tables = interpreter_.dispatch();
+  KeyboardBios& keyboard_bios = interpreter_.machine().keyboard();
+  const Keyboard& keyboard = interpreter_.keyboard();
   for (;;) {
     switch (transfer_) {
       case Transfer::kNone:
@@ -87,7 +91,7 @@ Engine::RunEnd Engine::RunStatements() {
       case Transfer::kLine:
         transfer_ = Transfer::kNone;
         if (text.position() == work_area.TextEnd()) return EndOfProgram();
-        BeginLine(text.position());
+        BeginLine(work_area, text.position());
         break;
       case Transfer::kStop:
         transfer_ = Transfer::kNone;
@@ -100,7 +104,10 @@ Engine::RunEnd Engine::RunStatements() {
         return RunEnd::kExit;
     }
     work_area.SetWord(work_area::kStatementStackPointer, stack.pointer());
-    const uint8_t byte = text.Next();
+    uint16_t at = text.position();
+    while (work_area.Byte(at) == ' ') ++at;
+    const uint8_t byte = work_area.Byte(at);
+    text.set_position(static_cast<uint16_t>(at + 1));
     if (byte == ':') continue;
     if (byte == '\r') {
       work_area.SetIfFlag(false);
@@ -111,16 +118,16 @@ Engine::RunEnd Engine::RunStatements() {
         stack.set_pointer(work_area.Word(work_area::kStatementStackPointer));
         return RunEnd::kFinished;
       }
-      if (text.position() == work_area.TextEnd()) return EndOfProgram();
-      BeginLine(text.position());
+      ++at;
+      if (at == work_area.TextEnd()) return EndOfProgram();
+      BeginLine(work_area, at);
       continue;
     }
-    work_area.SetCurrentStatement(static_cast<uint16_t>(text.position() - 1));
-    KeyboardBios& keyboard_bios = interpreter_.machine().keyboard();
+    work_area.SetCurrentStatement(at);
     keyboard_bios.Tick();
     // The Break poll has nothing to do without a key in the BIOS buffer, an expansion typing
     // out or a pending key; the usual case costs these three tests.
-    if (!keyboard_bios.empty() || interpreter_.keyboard().ExpansionActive() ||
+    if (!keyboard_bios.empty() || keyboard.ExpansionActive() ||
         work_area.Byte(work_area::kPendingKeyHeld) != 0) {
       BreakPoll();
     }
@@ -133,7 +140,7 @@ Engine::RunEnd Engine::RunStatements() {
         tables.statements[byte] != nullptr) {
       tables.statements[byte](interpreter_);
     } else if (byte >= 'A' && byte <= 'Z' && tables.statements[token::kLet] != nullptr) {
-      text.set_position(static_cast<uint16_t>(text.position() - 1));
+      text.set_position(at);
       tables.statements[token::kLet](interpreter_);
     } else {
       Dispatch(byte);
@@ -142,14 +149,13 @@ Engine::RunEnd Engine::RunStatements() {
 }
 
 // Records the line as the current one, moves past its header and prints its trace mark.
-void Engine::BeginLine(uint16_t line_address) {
-  WorkArea& work_area = interpreter_.work_area();
-  const ProgramLine line(work_area, line_address);
+void Engine::BeginLine(WorkArea& work_area, uint16_t line_address) {
+  const uint16_t text = static_cast<uint16_t>(line_address + ProgramLine::kHeaderSize);
   work_area.SetCurrentLine(line_address);
-  work_area.SetCurrentStatement(line.Text());
+  work_area.SetCurrentStatement(text);
   work_area.SetIfFlag(false);
-  interpreter_.text().set_position(line.Text());
-  TraceLine(line_address);
+  interpreter_.text().set_position(text);
+  if (work_area.TraceMode() != trace_mode::kOff) TraceLine(line_address);
 }
 
 void Engine::TraceLine(uint16_t line_address) {

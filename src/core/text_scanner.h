@@ -26,17 +26,17 @@ class TextScanner {
 
   // next: skip blanks, return the next byte and consume it.
   uint8_t Next() {
-    SkipBlanks();
-    return work_area_.Byte(position_++);
+    const uint16_t at = BlanksSkipped();
+    position_ = static_cast<uint16_t>(at + 1);
+    return work_area_.Byte(at);
   }
   // peek: skip blanks, return the next byte without consuming it.
   uint8_t Peek() {
-    SkipBlanks();
-    return work_area_.Byte(position_);
+    const uint16_t at = BlanksSkipped();
+    position_ = at;
+    return work_area_.Byte(at);
   }
-  void SkipBlanks() {
-    while (work_area_.Byte(position_) == ' ') ++position_;
-  }
+  void SkipBlanks() { position_ = BlanksSkipped(); }
 
   // ":" or carriage return, or ELSE while the statements of an IF run.
   bool AtEndOfStatement() {
@@ -53,12 +53,20 @@ class TextScanner {
   }
   // Consumes `byte` if it comes next (blanks skipped).
   bool Accept(uint8_t byte) {
-    if (Peek() != byte) return false;
-    ++position_;
-    return true;
+    const uint16_t at = BlanksSkipped();
+    const bool taken = work_area_.Byte(at) == byte;
+    position_ = static_cast<uint16_t>(at + (taken ? 1 : 0));
+    return taken;
   }
 
  private:
+  // The position of the first non-blank at or after the pointer (walked in a register).
+  uint16_t BlanksSkipped() const {
+    uint16_t at = position_;
+    while (work_area_.Byte(at) == ' ') ++at;
+    return at;
+  }
+
   WorkArea& work_area_;
   uint16_t position_ = 0;
 };

@@ -182,6 +182,40 @@ uint8_t Evaluator::EvaluateCommaByte() {
   return EvaluateByte();
 }
 
+bool Evaluator::EvaluateSimpleSubscript(int16_t& value) {
+  TextScanner& text = interpreter_.text();
+  uint16_t position = text.position();
+  while (text.ByteAt(position) == ' ') ++position;
+  const uint8_t byte = text.ByteAt(position);
+  Variables& variables = interpreter_.variables();
+  VariableRef ref;
+  uint16_t end = 0;
+  if (byte == token::kIntegerConstant) {
+    end = static_cast<uint16_t>(position + 3);
+  } else if (Variables::IsLetter(byte)) {
+    ref = variables.RememberedSimple(position, end);
+    if (!ref.exists() || ref.value_type() == TypeCode::kString) return false;
+  } else {
+    return false;
+  }
+  while (text.ByteAt(end) == ' ') ++end;
+  if (text.ByteAt(end) != ',' && text.ByteAt(end) != ')') return false;
+  // An evaluation of its own: its stack check comes first.
+  interpreter_.stack().Check(kEvaluationCheck + kEvaluationFrame);
+  Number number;
+  if (ref.exists()) {
+    variables.MarkReadLookup();
+    number = variables.ReadNumber(ref);
+  } else {
+    number = UnsignedConstant(text.WordAt(static_cast<uint16_t>(position + 1)));
+  }
+  text.set_position(end);
+  accumulator_.Set(number);
+  value = ToInteger(number);
+  accumulator_.SetInteger(value);
+  return true;
+}
+
 void Evaluator::Recover() {
   relational_count_ = 0;
   interpreter_.strings().ReleaseTemporaries();
@@ -258,6 +292,14 @@ void Evaluator::Climb(int min_level) {
 int Evaluator::ParseLogicalOperand() {
   TextScanner& text = interpreter_.text();
   const uint16_t start = text.position();
+  const uint8_t byte = text.PeekRaw();
+  if (byte == token::kIntegerConstant ||
+      (Variables::IsLetter(byte) && interpreter_.variables().NameTypeAt(start) != TypeCode::kString)) {
+    // A number starts here: neither NOT nor a string can follow.
+    ++relational_count_;
+    ParsePower();
+    return kMultiplicativeLevel;
+  }
   int minus_signs = 0;
   while (IsPrefixSign(text.PeekRaw())) {
     if (text.NextRaw() == '-') ++minus_signs;
@@ -328,7 +370,7 @@ void Evaluator::ParsePower() {
   while (IsPrefixSign(text.PeekRaw())) {
     if (text.NextRaw() == '-') ++minus_signs;
   }
-  ParseOperand();
+  if (!ParseDirectOperand()) ParseOperand();
   while (text.Peek() == '^') {
     text.NextRaw();
     const TypeCode left_type = RightOperand([&] { ParseSignedOperand(); });
@@ -346,6 +388,24 @@ void Evaluator::ParseSignedOperand() {
   }
   ParseOperand();
   if (minus_signs % 2 != 0) accumulator_.Set(NumberNegate(accumulator_.value()));
+}
+
+bool Evaluator::ParseDirectOperand() {
+  TextScanner& text = interpreter_.text();
+  const uint8_t byte = text.PeekRaw();
+  if (byte == token::kIntegerConstant) {
+    const uint16_t value = static_cast<uint16_t>(text.position() + 1);
+    accumulator_.Set(UnsignedConstant(text.WordAt(value)));
+    text.set_position(static_cast<uint16_t>(value + 2));
+    return true;
+  }
+  if (!Variables::IsLetter(byte)) return false;
+  Variables& variables = interpreter_.variables();
+  const VariableRef ref = variables.FindRememberedForReading();
+  if (!ref.exists()) return false;
+  if (ref.value_type() == TypeCode::kString) Raise(ErrorCode::kTypeMismatch);
+  accumulator_.Set(variables.ReadNumber(ref));
+  return true;
 }
 
 // operand := constant | "(" expression ")" | function | variable

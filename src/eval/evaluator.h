@@ -38,6 +38,12 @@ class Evaluator {
   // "," (error 2 when missing), then EvaluateByte.
   uint8_t EvaluateCommaByte();
 
+  // A subscript that is one integer constant or one remembered simple numeric variable,
+  // followed by "," or ")": evaluated as EvaluateInteger would (the same stack check, lookup
+  // mode and result) without touching the name buffer; returns false, having read nothing,
+  // for any other subscript.
+  bool EvaluateSimpleSubscript(int16_t& value);
+
   // The string-operand level for string functions: one concatenation copied to the temporary
   // top, which stays advanced past it (the caller releases it). Returns the length; the
   // string_result() describes it. Error 13 for a numeric operand, 15 above 255 characters.
@@ -69,6 +75,9 @@ class Evaluator {
   void ParsePower();
   void ParseSignedOperand();
   void ParseOperand();
+  // An integer constant or a remembered simple variable at the TextPointer (blanks skipped),
+  // read as ParseOperand would; false, with nothing read, for any other operand.
+  bool ParseDirectOperand();
   void ParseNumericFunction(uint8_t token);
   // A relational operator at the TextPointer (consumed): bit 0 less, bit 1 equal, bit 2
   // greater; 0 when none follows.

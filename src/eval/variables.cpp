@@ -201,7 +201,7 @@ VariableRef Variables::FindSimple(Mode mode, uint8_t type_mark) {
   return VariableRef{h.segment(), value, type, entry};
 }
 
-VariableRef Variables::FindArrayElement(Mode mode) {
+VariableRef Variables::FindArrayElement(Mode mode, uint16_t known_entry) {
   Interpreter& in = interpreter_;
   Memory& memory = in.memory();
   MachineStack& stack = in.stack();
@@ -210,19 +210,27 @@ VariableRef Variables::FindArrayElement(Mode mode) {
   const uint16_t seg = segment();
   StackCharge charge(stack, kSubscriptStackCheck, kSubscriptStackBytes);
 
-  // The name buffer is kept aside while the subscripts are evaluated: they may name arrays.
+  // The name buffer is kept aside while a subscript is evaluated: it may name arrays. A
+  // subscript that is one constant or remembered variable leaves the buffer and the DIM flag
+  // as they were, so they are saved before the first other one.
+  const uint32_t generation = generation_;
   std::array<uint8_t, vs::kNameBufferBytes> name{};
-  memory.CopyOut(seg, vs::kNameLetter, name.data(), name.size());
+  bool name_saved = false;
   const bool dim = h.DimFlag();
   const uint8_t base = h.OptionBase();
   text.NextRaw();  // "("
   uint16_t dimensions = 0;
   const uint16_t counts_top = stack.pointer();
   for (;;) {
-    h.SetByte(vs::kDimFlag, 0);
-    const int16_t subscript = in.evaluator().EvaluateInteger();
-    h.SetByte(vs::kDimFlag, dim ? 1 : 0);
-    memory.CopyIn(seg, vs::kNameLetter, name.data(), name.size());
+    int16_t subscript = 0;
+    if (!in.evaluator().EvaluateSimpleSubscript(subscript)) {
+      if (!name_saved) memory.CopyOut(seg, vs::kNameLetter, name.data(), name.size());
+      name_saved = true;
+      h.SetByte(vs::kDimFlag, 0);
+      subscript = in.evaluator().EvaluateInteger();
+      h.SetByte(vs::kDimFlag, dim ? 1 : 0);
+      memory.CopyIn(seg, vs::kNameLetter, name.data(), name.size());
+    }
     if (subscript < 0 || (base == 1 && subscript == 0)) Raise(ErrorCode::kSubscriptOutOfRange);
     stack.Check(2);
     stack.Push16(static_cast<uint16_t>(subscript + 1 - base));
@@ -243,7 +251,8 @@ VariableRef Variables::FindArrayElement(Mode mode) {
   const uint16_t element_size = ValueSize(plain);
   const uint16_t head = VariableSegmentHeader::ArrayChainWord(h.Word(vs::kNameLetter));
   const uint8_t name_length = h.Byte(vs::kNameLength);
-  uint16_t entry = SearchChain(head);
+  // A remembered entry stands while no subscript changed the chains.
+  uint16_t entry = known_entry != 0 && generation == generation_ ? known_entry : SearchChain(head);
 
   if (entry != 0) {
     if (dim) Raise(ErrorCode::kDuplicateDefinition);
@@ -302,15 +311,15 @@ VariableRef Variables::Find(Mode mode) {
   h.SetByte(vs::kLookupMode, mode == Mode::kRead ? vs::kLookupRead : vs::kLookupCreate);
   const uint16_t start = text.position();
   if (const RememberedLookup* known = Remembered(start, h.segment())) {
-    // The name buffer ends as reading the name would leave it: the entry holds its bytes.
-    h.SetWord(vs::kNameLetter, known->letter);
-    h.SetByte(vs::kNameType, known->type);
-    h.SetByte(vs::kNameLength, known->length);
-    for (uint16_t i = 0; i < known->length; ++i) {
-      h.SetByte(static_cast<uint16_t>(vs::kNameBytes + i),
-                h.Byte(static_cast<uint16_t>(known->entry + 2 + i)));
-    }
+    WriteRememberedName(h, *known);
     text.set_position(known->end);
+    if (known->array) {
+      // The subscripts may reuse the slot: what it says is taken first.
+      const uint16_t parenthesis = known->end;
+      const VariableRef ref = FindArrayElement(mode, known->entry);
+      Remember(start, parenthesis, ref);
+      return ref;
+    }
     const uint16_t value = static_cast<uint16_t>(known->entry + 2 + known->length);
     if (mode == Mode::kAssign && known->type == static_cast<uint8_t>(TypeCode::kString) &&
         h.Byte(static_cast<uint16_t>(value + 1)) != 0) {
@@ -319,28 +328,52 @@ VariableRef Variables::Find(Mode mode) {
     return VariableRef{h.segment(), value, known->type, known->entry};
   }
   ReadName();
-  if (text.Peek() == '(') return FindArrayElement(mode);
+  if (text.Peek() == '(') {
+    const uint16_t parenthesis = text.position();
+    const VariableRef ref = FindArrayElement(mode, 0);
+    Remember(start, parenthesis, ref);
+    return ref;
+  }
   const VariableRef ref = FindSimple(mode, 0);
-  Remember(start, ref);
+  Remember(start, text.position(), ref);
   return ref;
 }
 
+VariableRef Variables::FindRememberedForReading() {
+  VariableSegmentHeader h = header();
+  TextScanner& text = interpreter_.text();
+  const RememberedLookup* known = Remembered(text.position(), h.segment());
+  if (known == nullptr || known->array) return VariableRef{};
+  h.SetByte(vs::kLookupMode, vs::kLookupRead);
+  WriteRememberedName(h, *known);
+  text.set_position(known->end);
+  return VariableRef{h.segment(), static_cast<uint16_t>(known->entry + 2 + known->length),
+                     known->type, known->entry};
+}
+
+void Variables::MarkReadLookup() { header().SetByte(vs::kLookupMode, vs::kLookupRead); }
+
 // Only names in the program text are remembered: the tokenized line buffer is rewritten by
 // every direct line, while any change to the program text resets the variables.
-void Variables::Remember(uint16_t position, const VariableRef& ref) {
+void Variables::Remember(uint16_t position, uint16_t end, const VariableRef& ref) {
   if (!ref.exists()) return;
+  RememberedLookup& slot = remembered_[position % kRememberedLookups];
+  // An array found through its remembered lookup usually finds it still there.
+  if (slot.generation == generation_ && slot.position == position && slot.entry == ref.entry) {
+    return;
+  }
   const WorkArea& work_area = interpreter_.work_area();
   if (position < work_area.TextStart() || position >= work_area.TextEnd()) return;
   const VariableSegmentHeader h = header();
-  RememberedLookup& slot = remembered_[position % kRememberedLookups];
   slot.generation = generation_;
   slot.position = position;
-  slot.end = interpreter_.text().position();
+  slot.end = end;
   slot.segment = h.segment();
   slot.entry = ref.entry;
   slot.letter = static_cast<uint8_t>(h.Word(vs::kNameLetter));
-  slot.type = ref.type;
+  slot.type = static_cast<uint8_t>(ref.type & ~vs::kArrayMark);
   slot.length = h.Byte(vs::kNameLength);
+  slot.array = ref.is_array_element();
 }
 
 VariableRef Variables::FindForReading() { return Find(Mode::kRead); }

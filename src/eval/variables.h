@@ -71,6 +71,23 @@ class Variables {
   // The array entry of the name at the TextPointer (no subscripts read), or 0 (ERASE).
   uint16_t FindArrayEntry();
 
+  // The place of the simple variable whose lookup at `position` is remembered, and in `end`
+  // the TextPointer that lookup leaves; nothing is read or written. exists() is false when no
+  // simple-variable lookup is remembered there.
+  VariableRef RememberedSimple(uint16_t position, uint16_t& end) const {
+    const RememberedLookup* known = Remembered(position, segment());
+    if (known == nullptr || known->array) return VariableRef{};
+    end = known->end;
+    return VariableRef{known->segment, static_cast<uint16_t>(known->entry + 2 + known->length),
+                       known->type, known->entry};
+  }
+  // Sets the lookup-mode byte as a lookup for reading does.
+  void MarkReadLookup();
+  // FindForReading for a simple variable whose lookup at the TextPointer is remembered (the
+  // lookup mode, name buffer and TextPointer as it leaves them); otherwise nothing is read or
+  // written and exists() is false.
+  VariableRef FindRememberedForReading();
+
   // The type a name at `position` would have (suffix or default type), without reading it
   // into the name buffer or moving the TextPointer; kInteger when no name begins there.
   TypeCode NameTypeAt(uint16_t position) const;
@@ -100,18 +117,20 @@ class Variables {
 
  private:
   enum class Mode { kRead, kCreate, kAssign };
-  // A simple variable found at a position of the program text: what its lookup read and
-  // found, valid while the generation and the VariableSegment are the same. Lookups are
-  // remembered per text position, never values: the value is always read from memory.
+  // A simple variable or an array found at a position of the program text: what its lookup
+  // read and found, valid while the generation and the VariableSegment are the same. Lookups
+  // are remembered per text position, never values: the value is always read from memory, and
+  // an array's subscripts are evaluated and checked every time.
   struct RememberedLookup {
     uint32_t generation = 0;  // 0: empty (the generation starts at 1)
     uint16_t position = 0;    // of the name's first letter
-    uint16_t end = 0;         // the TextPointer after the name and the blanks behind it
+    uint16_t end = 0;         // the TextPointer after the name (an array: at its "(")
     uint16_t segment = 0;     // the VariableSegment then
     uint16_t entry = 0;       // the entry's type-byte offset
-    uint8_t letter = 0;       // name buffer: letter index, type byte, name length
+    uint8_t letter = 0;       // name buffer: letter index, type byte (no marks), name length
     uint8_t type = 0;
     uint8_t length = 0;
+    bool array = false;
   };
   static constexpr uint16_t kRememberedLookups = 512;  // a power of two, indexed by position
   // The remembered lookup for the name at `position`, or nullptr.
@@ -122,13 +141,27 @@ class Variables {
     }
     return &slot;
   }
-  void Remember(uint16_t position, const VariableRef& ref);
+  void Remember(uint16_t position, uint16_t end, const VariableRef& ref);
+  // Writes the name buffer as reading the remembered name would leave it: the entry holds its
+  // bytes.
+  static void WriteRememberedName(VariableSegmentHeader& h, const RememberedLookup& known) {
+    namespace vs = variable_segment;
+    static_assert(vs::kNameLength == vs::kNameType + 1);
+    h.SetWord(vs::kNameLetter, known.letter);
+    h.SetWord(vs::kNameType, static_cast<uint16_t>(known.type | known.length << 8));
+    for (uint16_t i = 0; i < known.length; ++i) {
+      h.SetByte(static_cast<uint16_t>(vs::kNameBytes + i),
+                h.Byte(static_cast<uint16_t>(known.entry + 2 + i)));
+    }
+  }
 
   VariableRef Find(Mode mode);
   // Reads a name into the name buffer and returns the type byte it got.
   void ReadName();
   VariableRef FindSimple(Mode mode, uint8_t type_mark);
-  VariableRef FindArrayElement(Mode mode);
+  // The element named by the subscripts at the TextPointer ("(" next) of the array named in
+  // the name buffer; `known_entry` is its entry when a remembered lookup found it (0: search).
+  VariableRef FindArrayElement(Mode mode, uint16_t known_entry);
   // Searches a chain for the name buffer's type, length and name bytes; returns the entry's
   // type-byte offset or 0.
   uint16_t SearchChain(uint16_t head_word) const;

@@ -2,7 +2,9 @@
 // the views of fixed records (WorkArea, VariableSegment header, machine stack) on hot paths.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/memory.h"
 
@@ -30,16 +32,40 @@ class SegmentView {
     }
   }
   uint16_t Word(uint16_t offset) const {
-    if (base_ == nullptr || offset == 0xFFFF) return memory_->Read16(segment_, offset);
-    return static_cast<uint16_t>(base_[offset] | base_[offset + 1] << 8);
+    const uint8_t* const base = base_;
+    if (base == nullptr || offset == 0xFFFF) return memory_->Read16(segment_, offset);
+    return LoadWord(base + offset);
   }
   void SetWord(uint16_t offset, uint16_t value) {
-    if (base_ == nullptr || offset == 0xFFFF) {
+    uint8_t* const base = base_;
+    if (base == nullptr || offset == 0xFFFF) {
       memory_->Write16(segment_, offset, value);
       return;
     }
-    base_[offset] = static_cast<uint8_t>(value);
-    base_[offset + 1] = static_cast<uint8_t>(value >> 8);
+    StoreWord(base + offset, value);
+  }
+
+  // The segment's first byte in the image, or nullptr when the segment wraps: for loops that
+  // keep it in a register (a byte store through the view makes the compiler reload it).
+  uint8_t* bytes() const { return base_; }
+
+  // A little-endian word at host bytes: one access on a little-endian host.
+  static uint16_t LoadWord(const uint8_t* bytes) {
+    if constexpr (std::endian::native == std::endian::little) {
+      uint16_t value;
+      std::memcpy(&value, bytes, sizeof value);
+      return value;
+    } else {
+      return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+    }
+  }
+  static void StoreWord(uint8_t* bytes, uint16_t value) {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(bytes, &value, sizeof value);
+    } else {
+      bytes[0] = static_cast<uint8_t>(value);
+      bytes[1] = static_cast<uint8_t>(value >> 8);
+    }
   }
 
  private:
