@@ -222,12 +222,17 @@ void Evaluator::Recover() {
 }
 
 template <typename Parse>
-TypeCode Evaluator::RightOperand(Parse parse) {
+Number Evaluator::RightOperand(Parse parse) {
   MachineStack& stack = interpreter_.stack();
+  const uint16_t pointer = stack.pointer();
+  const Number left = accumulator_.value();
   accumulator_.Push(stack);
   parse();
   if (accumulator_.IsString()) Raise(ErrorCode::kTypeMismatch);
-  return operand_.Pop(stack);
+  // Popping the left operand: nothing the right operand does writes above its own frames, so
+  // the pushed bytes still hold the value kept here.
+  stack.set_pointer(pointer);
+  return left;
 }
 
 // expression := logical_operand { operator(m) operand(m + 1) }, climbed in one loop over the
@@ -253,16 +258,15 @@ void Evaluator::Climb(int min_level) {
     ceiling = std::min(ceiling, FamilyTop(level));
     if (level == kRelationalLevel) {
       const uint8_t relation = ReadRelation();
-      const TypeCode left_type = RightOperand([&] { Climb(kAdditiveLevel); });
-      const int comparison = NumberCompare(operand_.Read(left_type), accumulator_.value());
+      const Number left = RightOperand([&] { Climb(kAdditiveLevel); });
+      const int comparison = NumberCompare(left, accumulator_.value());
       accumulator_.SetInteger(RelationHolds(relation, comparison) ? -1 : 0);
       continue;
     }
     if (level < kRelationalLevel) {
       text.NextRaw();
       accumulator_.SetInteger(ToInteger(accumulator_.value()));
-      RightOperand([&] { Climb(level + 1); });
-      const int16_t left = operand_.Read(TypeCode::kInteger).AsInteger();
+      const int16_t left = RightOperand([&] { Climb(level + 1); }).AsInteger();
       const int16_t right = ToInteger(accumulator_.value());
       accumulator_.SetInteger(LogicalResult(op, left, right));
       continue;
@@ -270,15 +274,14 @@ void Evaluator::Climb(int min_level) {
     if (op != '-') text.NextRaw();
     const bool integer_operands = level == kModuloLevel || level == kIntegerDivisionLevel;
     if (integer_operands) accumulator_.SetInteger(ToInteger(accumulator_.value()));
-    const TypeCode left_type = RightOperand([&] { Climb(level + 1); });
+    const Number left = RightOperand([&] { Climb(level + 1); });
     if (integer_operands) {
-      const int16_t left = operand_.Read(TypeCode::kInteger).AsInteger();
+      const int16_t integer_left = left.AsInteger();
       const int16_t right = ToInteger(accumulator_.value());
-      accumulator_.SetInteger(op == token::kMod ? IntegerRemainder(left, right)
-                                                : IntegerQuotient(left, right));
+      accumulator_.SetInteger(op == token::kMod ? IntegerRemainder(integer_left, right)
+                                                : IntegerQuotient(integer_left, right));
       continue;
     }
-    const Number left = operand_.Read(left_type);
     switch (op) {
       case '*': accumulator_.Set(NumberMultiply(left, accumulator_.value())); break;
       case '/': accumulator_.Set(NumberDivide(left, accumulator_.value())); break;
@@ -373,8 +376,8 @@ void Evaluator::ParsePower() {
   if (!ParseDirectOperand()) ParseOperand();
   while (text.Peek() == '^') {
     text.NextRaw();
-    const TypeCode left_type = RightOperand([&] { ParseSignedOperand(); });
-    accumulator_.Set(NumberPower(operand_.Read(left_type), accumulator_.value()));
+    const Number left = RightOperand([&] { ParseSignedOperand(); });
+    accumulator_.Set(NumberPower(left, accumulator_.value()));
   }
   if (minus_signs % 2 != 0) accumulator_.Set(NumberNegate(accumulator_.value()));
 }

@@ -54,7 +54,6 @@ class Evaluator {
   void Recover();
 
   Accumulator& accumulator() { return accumulator_; }
-  OperandRegister& operand_register() { return operand_; }
   StringResult& string_result() { return string_result_; }
   Interpreter& interpreter() { return interpreter_; }
   // The RND sequence (RANDOMIZE moves it); it lasts for the whole run.
@@ -88,13 +87,12 @@ class Evaluator {
   uint8_t ParseStringOperand();
   void CompareStrings(uint8_t relation);
   // Pushes the Accumulator and evaluates the right operand with `parse`; returns the left
-  // operand's type (the left value is in the OperandRegister).
+  // operand, popped again.
   template <typename Parse>
-  TypeCode RightOperand(Parse parse);
+  Number RightOperand(Parse parse);
 
   Interpreter& interpreter_;
   Accumulator accumulator_;
-  OperandRegister operand_;
   StringResult string_result_;
   RandomSeed random_seed_;
   // Level-7 entries of the running evaluation; a bare string result is accepted only from

@@ -1,5 +1,5 @@
 // The evaluator's value registers: the Accumulator (value bytes end-aligned below their type,
-// with the GuardByte under them), the OperandRegister and the StringResult.
+// with the GuardByte under them) and the StringResult.
 //
 //   area index:  0       1  2  3  4  5  6  7  8
 //              +-------+--+--+--+--+--+--+--+--+
@@ -21,7 +21,7 @@
 
 namespace basic {
 
-// The 8-byte value area with its GuardByte, shared by both numeric registers.
+// The 8-byte value area with its GuardByte.
 class ValueArea {
  public:
   static constexpr int kValueBytes = 8;
@@ -69,7 +69,6 @@ class ValueArea {
   static constexpr uint8_t SizeOf(TypeCode type) {
     return type == TypeCode::kString ? 4 : static_cast<uint8_t>(type);
   }
-  void SwapWith(ValueArea& other) { area_.swap(other.area_); }
 
  private:
   std::array<uint8_t, 1 + kValueBytes> area_{};
@@ -98,8 +97,18 @@ class Accumulator {
   // down; they go as words, since every operator pushes its left operand.
   void Push(MachineStack& stack) const {
     const uint8_t* bytes = area_.ValueBytes(type_);
-    for (int i = ValueArea::SizeOf(type_) - 2; i >= 0; i -= 2) {
-      stack.Push16(static_cast<uint16_t>(bytes[i] | bytes[i + 1] << 8));
+    auto word = [bytes](int i) { return static_cast<uint16_t>(bytes[i] | bytes[i + 1] << 8); };
+    switch (ValueArea::SizeOf(type_)) {
+      case 2:
+        stack.Push16(word(0));
+        break;
+      case 4:
+        stack.Push16(word(2));
+        stack.Push16(word(0));
+        break;
+      default:
+        for (int i = ValueArea::SizeOf(type_) - 2; i >= 0; i -= 2) stack.Push16(word(i));
+        break;
     }
     stack.Push8(static_cast<uint8_t>(type_));
   }
@@ -107,28 +116,6 @@ class Accumulator {
  private:
   ValueArea area_;
   TypeCode type_ = TypeCode::kInteger;
-};
-
-// The left operand of a binary operator; it has no type of its own.
-class OperandRegister {
- public:
-  Number Read(TypeCode type) const { return area_.Read(type); }
-  ValueArea& area() { return area_; }
-
-  // The inverse of Accumulator::Push: places the popped value end-aligned and returns its type.
-  TypeCode Pop(MachineStack& stack) {
-    const auto type = static_cast<TypeCode>(stack.Pop8());
-    uint8_t* bytes = area_.ValueBytes(type);
-    for (int i = 0; i < ValueArea::SizeOf(type); i += 2) {
-      const uint16_t word = stack.Pop16();
-      bytes[i] = static_cast<uint8_t>(word);
-      bytes[i + 1] = static_cast<uint8_t>(word >> 8);
-    }
-    return type;
-  }
-
- private:
-  ValueArea area_;
 };
 
 // The string produced by the last string evaluation: it normally lies in released temporary

@@ -18,28 +18,57 @@ void ControlStack::Clear() {
   SetTrapLevel(0);
 }
 
+// The frame's words go in through local copies of the views, which no store can alias, so
+// that the bases stay in registers; the order of reads and writes is that of the pushes.
 void ControlStack::PushGosub(uint16_t return_position, uint16_t target_line) {
-  MachineStack& stack = stack_;
-  WorkArea& work_area = work_area_;
-  stack.Check(kGosubStackCheck);
-  stack.set_pointer(work_area.Word(work_area::kStatementStackPointer));
-  stack.Push16(LoopTop());
-  stack.Push16(work_area.CurrentLine());
-  stack.Push16(return_position);
-  stack.Push16(static_cast<uint16_t>((work_area.IfFlag() ? 1 : 0) | TrapLevel() << 8));
-  stack.Push16(GosubTop());
-  SetGosubTop(stack.pointer());
+  stack_.Check(kGosubStackCheck);
+  WorkArea work_area = work_area_;
+  SegmentView frames = frames_;
+  const uint16_t frame = static_cast<uint16_t>(work_area.Word(work_area::kStatementStackPointer) -
+                                               control_stack::kGosubFrameBytes);
+  auto field = [frame](uint16_t offset) { return static_cast<uint16_t>(frame + offset); };
+  frames.SetWord(field(control_stack::kGosubLoopTop), work_area.Word(work_area::kLoopTop));
+  frames.SetWord(field(control_stack::kGosubLine), work_area.CurrentLine());
+  frames.SetWord(field(control_stack::kGosubReturn), return_position);
+  frames.SetWord(field(control_stack::kGosubFlags),
+                 static_cast<uint16_t>((work_area.IfFlag() ? 1 : 0) |
+                                       work_area.Byte(work_area::kTrapLevel) << 8));
+  frames.SetWord(field(control_stack::kGosubPrevious), work_area.Word(work_area::kGosubTop));
+  stack_.set_pointer(frame);
+  work_area.SetWord(work_area::kGosubTop, frame);
   work_area.SetIfFlag(false);
-  SetTrapLevel(0);
-  SetLoopTop(0);
+  work_area.SetByte(work_area::kTrapLevel, 0);
+  work_area.SetWord(work_area::kLoopTop, 0);
   interpreter_.engine().StartAtLine(target_line);
 }
 
-uint16_t ControlStack::WalkToLoopOfKind(uint16_t kind) {
-  for (uint16_t frame = LoopTop(); frame != 0; frame = FrameWord(frame, kLink)) {
-    if (FrameWord(frame, kKind) != kind) continue;
-    SetLoopTop(frame);
-    stack_.set_pointer(frame);
+uint16_t ControlStack::PopGosub(uint16_t frame) {
+  WorkArea work_area = work_area_;
+  const SegmentView frames = frames_;
+  auto field = [&frames, frame](uint16_t offset) {
+    return frames.Word(static_cast<uint16_t>(frame + offset));
+  };
+  work_area.SetWord(work_area::kGosubTop, field(control_stack::kGosubPrevious));
+  const uint16_t flags = field(control_stack::kGosubFlags);
+  work_area.SetIfFlag((flags & 0xFF) != 0);
+  work_area.SetByte(work_area::kTrapLevel, static_cast<uint8_t>(flags >> 8));
+  const uint16_t return_position = field(control_stack::kGosubReturn);
+  work_area.SetCurrentLine(field(control_stack::kGosubLine));
+  work_area.SetWord(work_area::kLoopTop, field(control_stack::kGosubLoopTop));
+  stack_.set_pointer(static_cast<uint16_t>(frame + control_stack::kGosubFrameBytes));
+  return return_position;
+}
+
+uint16_t ControlStack::WalkToLoopOfKind(WorkArea work_area, SegmentView frames,
+                                        MachineStack& stack, uint16_t kind) {
+  auto word = [&frames](uint16_t frame, uint16_t field) {
+    return frames.Word(static_cast<uint16_t>(frame + field));
+  };
+  for (uint16_t frame = work_area.Word(work_area::kLoopTop); frame != 0;
+       frame = word(frame, kLink)) {
+    if (word(frame, kKind) != kind) continue;
+    work_area.SetWord(work_area::kLoopTop, frame);
+    stack.set_pointer(frame);
     return frame;
   }
   Raise(kind == kForKind ? ErrorCode::kNextWithoutFor : ErrorCode::kWendWithoutWhile);
@@ -50,11 +79,6 @@ uint16_t ControlStack::FindLoopByPosition(uint16_t position) const {
     if (FrameWord(frame, kPosition) == position) return frame;
   }
   return 0;
-}
-
-void ControlStack::DropLoop(uint16_t frame) {
-  SetLoopTop(FrameWord(frame, kLink));
-  stack_.set_pointer(static_cast<uint16_t>(frame + FrameWord(frame, kKind) + 2));
 }
 
 }  // namespace basic

@@ -33,6 +33,14 @@ constexpr uint16_t kForKind = kForFrameBytes - 2;
 constexpr uint16_t kWhileKind = kWhileFrameBytes - 2;
 // Room a GOSUB demands above the stack floor before it pushes its frame.
 constexpr uint16_t kGosubStackCheck = 20;
+constexpr uint16_t kGosubFrameBytes = 10;
+
+// Field offsets within a GOSUB frame.
+constexpr uint16_t kGosubPrevious = 0;
+constexpr uint16_t kGosubFlags = 2;
+constexpr uint16_t kGosubReturn = 4;
+constexpr uint16_t kGosubLine = 6;
+constexpr uint16_t kGosubLoopTop = 8;
 
 // Field offsets within a loop frame.
 constexpr uint16_t kLink = 0;
@@ -46,7 +54,10 @@ constexpr uint16_t kForLimit = 14;
 constexpr uint16_t kForVariable = 18;
 }  // namespace control_stack
 
-// View of the frames and chain heads; cheap to make wherever a handler needs one.
+// View of the frames and chain heads; cheap to make wherever a handler needs one. It holds its
+// own copies of the WorkArea and stack-segment views, and the paths NEXT takes never hand its
+// address to an out-of-line function, so a handler's local ControlStack keeps both bases in
+// registers across the byte stores.
 class ControlStack {
  public:
   explicit ControlStack(Interpreter& interpreter)
@@ -84,6 +95,9 @@ class ControlStack {
   // subroutine level and starts execution at `target_line`. The event traps enter here with
   // their event code already in TrapLevel.
   void PushGosub(uint16_t return_position, uint16_t target_line);
+  // RETURN's unwinding: the stack pointer goes just above the GOSUB frame at `frame`, whose
+  // chain heads, IF flag, trap level and line come back; returns its return position.
+  uint16_t PopGosub(uint16_t frame);
 
   // Walks from LoopTop to the first frame of `kind`, dropping frames of the other kind on the
   // way (LoopTop and the stack pointer are cut back to the found frame). Error 1 for FOR,
@@ -91,7 +105,9 @@ class ControlStack {
   // case) takes no walk.
   uint16_t FindLoopByKind(uint16_t kind) {
     const uint16_t top = LoopTop();
-    if (top == 0 || FrameWord(top, control_stack::kKind) != kind) return WalkToLoopOfKind(kind);
+    if (top == 0 || FrameWord(top, control_stack::kKind) != kind) {
+      return WalkToLoopOfKind(work_area_, frames_, stack_, kind);
+    }
     stack_.set_pointer(top);
     return top;
   }
@@ -99,14 +115,19 @@ class ControlStack {
   uint16_t FindLoopByPosition(uint16_t position) const;
   // Removes `frame` and everything pushed after it: LoopTop becomes its link and the stack
   // pointer the address just above it.
-  void DropLoop(uint16_t frame);
+  void DropLoop(uint16_t frame) {
+    SetLoopTop(FrameWord(frame, control_stack::kLink));
+    stack_.set_pointer(
+        static_cast<uint16_t>(frame + FrameWord(frame, control_stack::kKind) + 2));
+  }
 
  private:
-  // FindLoopByKind past an innermost frame of the other kind.
-  uint16_t WalkToLoopOfKind(uint16_t kind);
+  // FindLoopByKind past an innermost frame of the other kind (given the views, not `this`).
+  static uint16_t WalkToLoopOfKind(WorkArea work_area, SegmentView frames, MachineStack& stack,
+                                   uint16_t kind);
 
   Interpreter& interpreter_;
-  WorkArea& work_area_;
+  WorkArea work_area_;
   MachineStack& stack_;
   SegmentView frames_;  // the machine stack's segment
 };

@@ -21,6 +21,17 @@ bool IsLineReference(uint8_t byte) {
   return byte == token::kLineNumber || byte == token::kLinePointer;
 }
 
+// The line a reference at the TextPointer leads to. A reference that already holds its line's
+// address is read in place (every run of a jump after its first); a line number goes to the
+// program store, which finds the line and writes its address into the reference.
+uint16_t JumpTarget(Interpreter& interpreter) {
+  TextScanner& text = interpreter.text();
+  if (text.Peek() != token::kLinePointer) return interpreter.program().ResolveLineRef();
+  const uint16_t at = text.position();
+  text.set_position(static_cast<uint16_t>(at + kLineReferenceBytes));
+  return text.WordAt(static_cast<uint16_t>(at + 1));
+}
+
 // GOSUB from its step 2 on: the statement pointer becomes the return position (the end of
 // the statement at the TextPointer) and the frame goes on the stack.
 void GosubTo(Interpreter& interpreter, uint16_t target_line) {
@@ -79,13 +90,13 @@ uint16_t SelectFromLineList(Interpreter& interpreter, uint8_t n) {
 }
 
 void GotoStatement(Interpreter& interpreter) {
-  const uint16_t target = interpreter.program().ResolveLineRef();
+  const uint16_t target = JumpTarget(interpreter);
   interpreter.text().RequireEndOfStatement();
   interpreter.engine().StartAtLine(target);
 }
 
 void GosubStatement(Interpreter& interpreter) {
-  const uint16_t target = interpreter.program().ResolveLineRef();
+  const uint16_t target = JumpTarget(interpreter);
   interpreter.text().RequireEndOfStatement();
   GosubTo(interpreter, target);
 }
@@ -93,27 +104,17 @@ void GosubStatement(Interpreter& interpreter) {
 void ReturnStatement(Interpreter& interpreter) {
   TextScanner& text = interpreter.text();
   uint16_t target = 0;
-  if (!text.AtEndOfStatement()) target = interpreter.program().ResolveLineRef();
+  if (!text.AtEndOfStatement()) target = JumpTarget(interpreter);
   ControlStack control(interpreter);
   const uint16_t frame = control.GosubTop();
   if (frame == 0) Raise(ErrorCode::kReturnWithoutGosub);
 
   // Every loop frame of the subroutine lies above its GOSUB frame and goes with it.
-  MachineStack& stack = interpreter.stack();
-  WorkArea& work_area = interpreter.work_area();
-  stack.set_pointer(frame);
-  control.SetGosubTop(stack.Pop16());
-  const uint16_t flags = stack.Pop16();
-  work_area.SetIfFlag((flags & 0xFF) != 0);
-  control.SetTrapLevel(static_cast<uint8_t>(flags >> 8));
-  const uint16_t statement = stack.Pop16();
-  work_area.SetCurrentLine(stack.Pop16());
-  control.SetLoopTop(stack.Pop16());
-
+  const uint16_t statement = control.PopGosub(frame);
   if (target != 0) {
     interpreter.engine().StartAtLine(target);
   } else {
-    work_area.SetCurrentStatement(statement);
+    interpreter.work_area().SetCurrentStatement(statement);
     interpreter.engine().ContinueAtStatement(statement);
   }
 }
