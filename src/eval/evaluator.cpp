@@ -59,8 +59,8 @@ constexpr std::array<uint8_t, 256> kBinaryLevels = [] {
 // The tightest level of the operator family `level` belongs to: after a logical operator only
 // logical operators follow at the same place, after a relation only relations and logical ones.
 constexpr int FamilyTop(int level) {
-  return level < kRelationalLevel ? kTightestLogicalLevel : (level == kRelationalLevel ? kRelationalLevel
-                                                                   : kMultiplicativeLevel);
+  if (level < kRelationalLevel) return kTightestLogicalLevel;
+  return level == kRelationalLevel ? kRelationalLevel : kMultiplicativeLevel;
 }
 
 constexpr uint8_t kLess = 1;
@@ -238,10 +238,10 @@ Number Evaluator::RightOperand(Parse parse) {
 // expression := logical_operand { operator(m) operand(m + 1) }, climbed in one loop over the
 // levels  1 EQV  2 IMP  3 XOR  4 OR  5 AND  7 relations  8 "+" "-"  9 MOD  10 "\"  11 "*" "/";
 // operand(m) is a logical operand up to level 7 and a power beyond. A "-" stays in the text
-// and negates the operand; MOD, "\" and the logical operators take integer operands. The same
-// grammar as one function per level, climbed in one loop: each operator pushes its
-// left operand, reads its right operand one level tighter and combines them, so the order of
-// evaluation, the pushes and the conversions are those of one function per level.
+// and negates the operand; MOD, "\" and the logical operators take integer operands. Each
+// operator pushes its left operand, reads its right operand one level tighter and combines
+// them, so the order of evaluation, the pushes and the conversions are those of one function
+// per level.
 void Evaluator::Climb(int min_level) {
   TextScanner& text = interpreter_.text();
   int ceiling = kMultiplicativeLevel;
@@ -296,8 +296,9 @@ int Evaluator::ParseLogicalOperand() {
   TextScanner& text = interpreter_.text();
   const uint16_t start = text.position();
   const uint8_t byte = text.PeekRaw();
-  if (byte == token::kIntegerConstant ||
-      (Variables::IsLetter(byte) && interpreter_.variables().NameTypeAt(start) != TypeCode::kString)) {
+  const bool numeric_name =
+      Variables::IsLetter(byte) && interpreter_.variables().NameTypeAt(start) != TypeCode::kString;
+  if (byte == token::kIntegerConstant || numeric_name) {
     // A number starts here: neither NOT nor a string can follow.
     ++relational_count_;
     ParsePower();

@@ -59,16 +59,11 @@ uint16_t ControlStack::PopGosub(uint16_t frame) {
   return return_position;
 }
 
-uint16_t ControlStack::WalkToLoopOfKind(WorkArea work_area, SegmentView frames,
-                                        MachineStack& stack, uint16_t kind) {
-  auto word = [&frames](uint16_t frame, uint16_t field) {
-    return frames.Word(static_cast<uint16_t>(frame + field));
-  };
-  for (uint16_t frame = work_area.Word(work_area::kLoopTop); frame != 0;
-       frame = word(frame, kLink)) {
-    if (word(frame, kKind) != kind) continue;
-    work_area.SetWord(work_area::kLoopTop, frame);
-    stack.set_pointer(frame);
+uint16_t ControlStack::WalkToLoopOfKind(uint16_t kind) {
+  for (uint16_t frame = LoopTop(); frame != 0; frame = FrameWord(frame, kLink)) {
+    if (FrameWord(frame, kKind) != kind) continue;
+    SetLoopTop(frame);
+    stack_.set_pointer(frame);
     return frame;
   }
   Raise(kind == kForKind ? ErrorCode::kNextWithoutFor : ErrorCode::kWendWithoutWhile);
@@ -79,6 +74,11 @@ uint16_t ControlStack::FindLoopByPosition(uint16_t position) const {
     if (FrameWord(frame, kPosition) == position) return frame;
   }
   return 0;
+}
+
+void ControlStack::DropLoop(uint16_t frame) {
+  SetLoopTop(FrameWord(frame, kLink));
+  stack_.set_pointer(static_cast<uint16_t>(frame + FrameWord(frame, kKind) + 2));
 }
 
 }  // namespace basic

@@ -54,10 +54,7 @@ constexpr uint16_t kForLimit = 14;
 constexpr uint16_t kForVariable = 18;
 }  // namespace control_stack
 
-// View of the frames and chain heads; cheap to make wherever a handler needs one. It holds its
-// own copies of the WorkArea and stack-segment views, and the paths NEXT takes never hand its
-// address to an out-of-line function, so a handler's local ControlStack keeps both bases in
-// registers across the byte stores.
+// View of the frames and chain heads; cheap to make wherever a handler needs one.
 class ControlStack {
  public:
   explicit ControlStack(Interpreter& interpreter)
@@ -105,9 +102,7 @@ class ControlStack {
   // case) takes no walk.
   uint16_t FindLoopByKind(uint16_t kind) {
     const uint16_t top = LoopTop();
-    if (top == 0 || FrameWord(top, control_stack::kKind) != kind) {
-      return WalkToLoopOfKind(work_area_, frames_, stack_, kind);
-    }
+    if (top == 0 || FrameWord(top, control_stack::kKind) != kind) return WalkToLoopOfKind(kind);
     stack_.set_pointer(top);
     return top;
   }
@@ -115,19 +110,14 @@ class ControlStack {
   uint16_t FindLoopByPosition(uint16_t position) const;
   // Removes `frame` and everything pushed after it: LoopTop becomes its link and the stack
   // pointer the address just above it.
-  void DropLoop(uint16_t frame) {
-    SetLoopTop(FrameWord(frame, control_stack::kLink));
-    stack_.set_pointer(
-        static_cast<uint16_t>(frame + FrameWord(frame, control_stack::kKind) + 2));
-  }
+  void DropLoop(uint16_t frame);
 
  private:
-  // FindLoopByKind past an innermost frame of the other kind (given the views, not `this`).
-  static uint16_t WalkToLoopOfKind(WorkArea work_area, SegmentView frames, MachineStack& stack,
-                                   uint16_t kind);
+  // FindLoopByKind past an innermost frame of the other kind.
+  uint16_t WalkToLoopOfKind(uint16_t kind);
 
   Interpreter& interpreter_;
-  WorkArea work_area_;
+  WorkArea& work_area_;
   MachineStack& stack_;
   SegmentView frames_;  // the machine stack's segment
 };

@@ -100,13 +100,8 @@ bool LoopEnds(ControlStack& control, uint16_t frame, Number value) {
 struct RawWords {
   uint8_t* bytes;
   uint8_t Byte(uint16_t offset) const { return bytes[offset]; }
-  uint16_t Word(uint16_t offset) const {
-    return static_cast<uint16_t>(bytes[offset] | bytes[offset + 1] << 8);
-  }
-  void SetWord(uint16_t offset, uint16_t value) {
-    bytes[offset] = static_cast<uint8_t>(value);
-    bytes[offset + 1] = static_cast<uint8_t>(value >> 8);
-  }
+  uint16_t Word(uint16_t offset) const { return SegmentView::LoadWord(bytes + offset); }
+  void SetWord(uint16_t offset, uint16_t value) { SegmentView::StoreWord(bytes + offset, value); }
 };
 struct ViewWords {
   SegmentView view;
@@ -149,7 +144,22 @@ bool StepEndsIn(FrameWords frame, ValueWords value) {
   return frame.Byte(cs::kForStepSign) == 0 ? order > 0 : order < 0;
 }
 
-bool StepEnds(Interpreter& interpreter, ControlStack& control, uint16_t frame) {
+// What a NEXT does after its step: go on at the FOR's line and loop body, or end the loop.
+struct StepResult {
+  bool ends;
+  uint16_t line;      // of the FOR, while the loop goes on
+  uint16_t position;  // of its loop body
+};
+
+// The step, and where a loop that goes on continues, read from the same frame words (the
+// words come after the variable's store, as a poked frame may share bytes with it).
+template <typename FrameWords, typename ValueWords>
+StepResult StepIn(FrameWords frame, ValueWords value) {
+  if (StepEndsIn(frame, value)) return {true, 0, 0};
+  return {false, frame.Word(cs::kLine), frame.Word(cs::kPosition)};
+}
+
+StepResult Step(Interpreter& interpreter, ControlStack& control, uint16_t frame) {
   Memory& memory = interpreter.memory();
   const uint16_t stack_segment = interpreter.stack().segment();
   const uint16_t variable_segment = interpreter.work_area().VariableSegment();
@@ -158,10 +168,10 @@ bool StepEnds(Interpreter& interpreter, ControlStack& control, uint16_t frame) {
   uint8_t* variables = memory.SegmentBase(variable_segment);
   if (frames != nullptr && variables != nullptr && frame <= 0xFFFF - cs::kForFrameBytes &&
       offset <= 0xFFFF - 4) {
-    return StepEndsIn(RawWords{frames + frame}, RawWords{variables + offset});
+    return StepIn(RawWords{frames + frame}, RawWords{variables + offset});
   }
-  return StepEndsIn(ViewWords{SegmentView(memory, stack_segment), frame},
-                    ViewWords{SegmentView(memory, variable_segment), offset});
+  return StepIn(ViewWords{SegmentView(memory, stack_segment), frame},
+                ViewWords{SegmentView(memory, variable_segment), offset});
 }
 
 // NEXT from its lookup on; `variable_required` after a comma of the variable list.
@@ -180,9 +190,10 @@ void RunNext(Interpreter& interpreter, bool variable_required) {
         frame = control.FindLoopByKind(cs::kForKind);
       }
     }
-    if (!StepEnds(interpreter, control, frame)) {
-      interpreter.work_area().SetCurrentLine(control.FrameWord(frame, cs::kLine));
-      text.set_position(control.FrameWord(frame, cs::kPosition));
+    const StepResult step = Step(interpreter, control, frame);
+    if (!step.ends) {
+      interpreter.work_area().SetCurrentLine(step.line);
+      text.set_position(step.position);
       return;
     }
     control.DropLoop(frame);
