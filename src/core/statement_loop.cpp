@@ -85,23 +85,24 @@ Engine::RunEnd Engine::RunStatements() {
   KeyboardBios& keyboard_bios = interpreter_.machine().keyboard();
   const Keyboard& keyboard = interpreter_.keyboard();
   for (;;) {
-    switch (transfer_) {
-      case Transfer::kNone:
-        break;
-      case Transfer::kLine:
-        transfer_ = Transfer::kNone;
-        if (text.position() == work_area.TextEnd()) return EndOfProgram();
-        BeginLine(work_area, text.position());
-        break;
-      case Transfer::kStop:
-        transfer_ = Transfer::kNone;
-        return StopHere(stop_failed_ ? RunEnd::kFailed : RunEnd::kFinished);
-      case Transfer::kReady:
-        transfer_ = Transfer::kNone;
-        return RunEnd::kFinished;
-      case Transfer::kExit:
-        transfer_ = Transfer::kNone;
-        return RunEnd::kExit;
+    // Most statements transfer nothing: one test, then straight on.
+    if (transfer_ != Transfer::kNone) [[unlikely]] {
+      const Transfer transfer = transfer_;
+      transfer_ = Transfer::kNone;
+      switch (transfer) {
+        case Transfer::kNone:
+          break;
+        case Transfer::kLine:
+          if (text.position() == work_area.TextEnd()) return EndOfProgram();
+          BeginLine(work_area, text.position());
+          break;
+        case Transfer::kStop:
+          return StopHere(stop_failed_ ? RunEnd::kFailed : RunEnd::kFinished);
+        case Transfer::kReady:
+          return RunEnd::kFinished;
+        case Transfer::kExit:
+          return RunEnd::kExit;
+      }
     }
     work_area.SetWord(work_area::kStatementStackPointer, stack.pointer());
     uint16_t at = text.position();

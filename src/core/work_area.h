@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 
 #include "platform/memory.h"
 #include "platform/segment_view.h"
@@ -114,20 +115,36 @@ constexpr uint16_t kFileArea = 0x60C;
 constexpr uint16_t kSlotBytes = 430;
 }  // namespace work_area
 
-// Typed access to the WorkArea fields. The segment is fixed for the life of the interpreter.
+// Typed access to the WorkArea fields. The segment is fixed for the life of the interpreter
+// and lies wholly inside the image (the constructor insists), so every access goes straight to
+// its bytes without a test; only a word at offset FFFFh takes its high byte from offset 0.
 class WorkArea {
  public:
-  WorkArea(Memory& memory, uint16_t segment) : view_(memory, segment) {}
+  WorkArea(Memory& memory, uint16_t segment)
+      : memory_(&memory), segment_(segment), bytes_(memory.SegmentBase(segment)) {
+    if (bytes_ == nullptr) throw std::invalid_argument("the WorkArea segment must not wrap");
+  }
 
-  uint16_t segment() const { return view_.segment(); }
-  Memory& memory() const { return view_.memory(); }
+  uint16_t segment() const { return segment_; }
+  Memory& memory() const { return *memory_; }
 
-  // Every statement reads its text through these: the fixed segment lies wholly inside the
-  // image, so they go straight to its bytes.
-  uint8_t Byte(uint16_t offset) const { return view_.Byte(offset); }
-  void SetByte(uint16_t offset, uint8_t value) { view_.SetByte(offset, value); }
-  uint16_t Word(uint16_t offset) const { return view_.Word(offset); }
-  void SetWord(uint16_t offset, uint16_t value) { view_.SetWord(offset, value); }
+  // Every statement reads its text through these.
+  uint8_t Byte(uint16_t offset) const { return bytes_[offset]; }
+  void SetByte(uint16_t offset, uint8_t value) { bytes_[offset] = value; }
+  uint16_t Word(uint16_t offset) const {
+    if (offset == 0xFFFF) [[unlikely]] {
+      return static_cast<uint16_t>(bytes_[0xFFFF] | bytes_[0] << 8);
+    }
+    return SegmentView::LoadWord(bytes_ + offset);
+  }
+  void SetWord(uint16_t offset, uint16_t value) {
+    if (offset == 0xFFFF) [[unlikely]] {
+      bytes_[0xFFFF] = static_cast<uint8_t>(value);
+      bytes_[0] = static_cast<uint8_t>(value >> 8);
+      return;
+    }
+    SegmentView::StoreWord(bytes_ + offset, value);
+  }
 
   // Program text bounds and execution state used on every statement.
   uint16_t TextStart() const { return Word(work_area::kTextStart); }
@@ -146,7 +163,9 @@ class WorkArea {
   uint8_t TextAttribute() const { return Byte(work_area::kTextAttribute); }
 
  private:
-  SegmentView view_;
+  Memory* memory_;
+  uint16_t segment_;
+  uint8_t* bytes_;  // the segment's first byte in the image
 };
 
 }  // namespace basic

@@ -86,6 +86,8 @@ class ControlStack {
   void SetFrameByte(uint16_t frame, uint16_t field, uint8_t value) {
     frames_.SetByte(static_cast<uint16_t>(frame + field), value);
   }
+  // The stack segment's bytes in the image (nullptr when it wraps), for NEXT's raw path.
+  uint8_t* frame_bytes() const { return frames_.bytes(); }
 
   // GOSUB from its frame push on: checks for 20 bytes of room (error 27), resets the machine
   // stack to the statement-level pointer, pushes the frame with `return_position`, starts a new

@@ -164,7 +164,7 @@ StepResult Step(Interpreter& interpreter, ControlStack& control, uint16_t frame)
   const uint16_t stack_segment = interpreter.stack().segment();
   const uint16_t variable_segment = interpreter.work_area().VariableSegment();
   const uint16_t offset = control.FrameWord(frame, cs::kForVariable);
-  uint8_t* frames = memory.SegmentBase(stack_segment);
+  uint8_t* frames = control.frame_bytes();
   uint8_t* variables = memory.SegmentBase(variable_segment);
   if (frames != nullptr && variables != nullptr && frame <= 0xFFFF - cs::kForFrameBytes &&
       offset <= 0xFFFF - 4) {
