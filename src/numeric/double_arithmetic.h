@@ -17,6 +17,10 @@ namespace double_detail {
 constexpr int kLargestExponent = 255;
 constexpr uint64_t kTopBit = uint64_t{1} << 63;
 
+// The mantissa over a zero GuardByte. Shifting the exponent out moves the sign bit to where
+// the leading bit belongs, so setting the top bit is all the unpacking needed.
+constexpr uint64_t WorkingField(Double value) { return value.bits << 8 | kTopBit; }
+
 // The eight bits below the mantissa in the working field.
 constexpr uint8_t GuardByte(uint64_t field) { return static_cast<uint8_t>(field); }
 
@@ -67,8 +71,8 @@ inline Double DoubleAdd(Double left, Double right) {
 
   int exponent = larger.exponent();
   bool negative = larger.negative();
-  const uint64_t big = larger.mantissa() << 8;
-  const uint64_t small = (smaller.mantissa() << 8) >> shift;
+  const uint64_t big = double_detail::WorkingField(larger);
+  const uint64_t small = double_detail::WorkingField(smaller) >> shift;
   uint64_t field;
   if (larger.negative() == smaller.negative()) {
     field = big + small;
@@ -101,20 +105,20 @@ inline Double DoubleMultiply(Double left, Double right) {
   if (exponent > double_detail::kLargestExponent + 1) Raise(ErrorCode::kOverflow);
   const bool negative = left.negative() != right.negative();
 
-  // Each mantissa over a zero GuardByte, as four 16-bit words a0 (lowest) .. a3.
-  const uint64_t a_field = left.mantissa() << 8;
-  const uint64_t b_field = right.mantissa() << 8;
+  // Each mantissa over a zero GuardByte; a0 (lowest) .. a3 are the 16-bit words of the left.
+  const uint64_t a_field = double_detail::WorkingField(left);
+  const uint64_t b_field = double_detail::WorkingField(right);
   const uint64_t a0 = a_field & 0xFFFF, a1 = a_field >> 16 & 0xFFFF, a2 = a_field >> 32 & 0xFFFF,
                  a3 = a_field >> 48;
-  const uint64_t b0 = b_field & 0xFFFF, b1 = b_field >> 16 & 0xFFFF, b2 = b_field >> 32 & 0xFFFF,
-                 b3 = b_field >> 48;
-  // The result holds the product from weight 2^64 up. Products whose word indices sum to 2 or
-  // less are not formed; those summing to 3 reach only their high word into the result. What
-  // is formed stays below the full product, so the 64-bit sum cannot overflow.
-  uint64_t field = (a0 * b3 >> 16) + (a1 * b2 >> 16) + (a2 * b1 >> 16) + (a3 * b0 >> 16);
-  field += a1 * b3 + a2 * b2 + a3 * b1;
-  field += (a2 * b3 + a3 * b2) << 16;
-  field += a3 * b3 << 32;
+  // The result holds the product from weight 2^64 up. Word products whose indices sum to 2 or
+  // less are not formed; those summing to 3 reach only their high word into the result. So
+  // word ai meets the words of the right from index 3 - i up, the right shifted down by
+  // 16 (3 - i) bits, and that row reaches the result without its low 16 bits: the row's only
+  // partial product below the result is the one of index sum 3. What is formed stays below
+  // the full product, so the 64-bit sum cannot overflow.
+  uint64_t field = (a0 * (b_field >> 48) >> 16) + (a1 * (b_field >> 32) >> 16) +
+                   (a2 * (b_field >> 16) >> 16) +
+                   static_cast<uint64_t>(static_cast<unsigned __int128>(a3) * b_field >> 16);
   bool shifted = false;
   if (!(field & double_detail::kTopBit)) {
     field <<= 1;

@@ -16,6 +16,10 @@ namespace single_detail {
 
 constexpr int kLargestExponent = 255;
 
+// The mantissa over a zero extension byte. Shifting the exponent out moves the sign bit to
+// where the leading bit belongs, so setting the top bit is all the unpacking needed.
+constexpr uint32_t WorkingField(Single value) { return value.bits << 8 | 0x80000000u; }
+
 inline Single Pack(uint32_t mantissa, int exponent, bool negative) {
   return Single{static_cast<uint32_t>(exponent) << 24 | (negative ? Single::kSignBit : 0) |
                 (mantissa & Single::kMantissaMask)};
@@ -52,8 +56,9 @@ inline Single SingleAdd(Single left, Single right) {
 
   int exponent = larger.exponent();
   bool negative = larger.negative();
-  const uint32_t big = larger.mantissa() << 8;
-  const uint32_t small = (smaller.mantissa() << 8) >> shift;  // bits below the field are lost
+  const uint32_t big = single_detail::WorkingField(larger);
+  // Bits shifted below the field are lost.
+  const uint32_t small = single_detail::WorkingField(smaller) >> shift;
   uint32_t field;
   if (larger.negative() == smaller.negative()) {
     const uint64_t sum = uint64_t{big} + small;
@@ -90,10 +95,10 @@ inline Single SingleMultiply(Single left, Single right) {
   const uint32_t a = left.mantissa();
   const uint32_t b = right.mantissa();
   const uint32_t a0 = a & 0xFF, a1 = a >> 8 & 0xFF, a2 = a >> 16;
-  const uint32_t b0 = b & 0xFF, b1 = b >> 8 & 0xFF, b2 = b >> 16;
   // The upper 32 bits of the 48-bit product, without a0*b0, a0*b1 and a1*b0: every partial
   // product that is formed has a weight of at least 2^16, so the sum is exact from there up.
-  uint32_t field = (a0 * b2 + a1 * b1 + a2 * b0) + ((a1 * b2 + a2 * b1) << 8) + ((a2 * b2) << 16);
+  // Byte ai meets the bytes of b from index 2 - i up, which is b shifted down by 8 (2 - i).
+  uint32_t field = a2 * b + a1 * (b >> 8) + a0 * (b >> 16);
   if (!(field & 0x80000000)) {
     field <<= 1;
     if (--exponent == 0) return Single{};
