@@ -292,7 +292,7 @@ void Evaluator::Climb(int min_level) {
 
 // logical_operand := { "-" | "+" } NOT relational_operand | relational_start, where NOT's
 // operand takes relations and arithmetic but no logical operator.
-int Evaluator::ParseLogicalOperand() {
+[[gnu::always_inline]] inline int Evaluator::ParseLogicalOperand() {
   TextScanner& text = interpreter_.text();
   const uint16_t start = text.position();
   const uint8_t byte = text.PeekRaw();
@@ -367,8 +367,11 @@ void Evaluator::CompareStrings(uint8_t relation) {
   accumulator_.SetInteger(RelationHolds(relation, comparison) ? -1 : 0);
 }
 
-// power := { sign } operand { "^" signed_operand }, the signs applied after the powers
-void Evaluator::ParsePower() {
+// power := { sign } operand { "^" signed_operand }, the signs applied after the powers.
+// Every operand passes here and through ParseDirectOperand (and ParseLogicalOperand below the
+// arithmetic levels): they are folded into their callers to save a call and its register saves
+// per operand.
+[[gnu::always_inline]] inline void Evaluator::ParsePower() {
   TextScanner& text = interpreter_.text();
   int minus_signs = 0;
   while (IsPrefixSign(text.PeekRaw())) {
@@ -394,7 +397,7 @@ void Evaluator::ParseSignedOperand() {
   if (minus_signs % 2 != 0) accumulator_.Set(NumberNegate(accumulator_.value()));
 }
 
-bool Evaluator::ParseDirectOperand() {
+[[gnu::always_inline]] inline bool Evaluator::ParseDirectOperand() {
   TextScanner& text = interpreter_.text();
   const uint8_t byte = text.PeekRaw();
   if (byte == token::kIntegerConstant) {
