@@ -4,6 +4,7 @@
 #include "console/keyboard.h"
 #include "core/interpreter.h"
 #include "platform/memory_map.h"
+#include "program/tokens.h"
 
 namespace basic {
 
@@ -13,7 +14,6 @@ constexpr uint8_t kTab = 0x09;
 constexpr uint8_t kCursorRight = 0x0C;
 constexpr uint8_t kBell = 0x07;
 constexpr uint8_t kBlank = 0x20;
-constexpr uint8_t kDoubleBytePrefix = 0x06;
 constexpr int kColumns = VideoBios::kColumns;
 constexpr int kRows = VideoBios::kRows;
 }  // namespace
@@ -74,7 +74,7 @@ void Console::ConsolePutChar(uint8_t c) {
     PutCell(c);
     return;
   }
-  if (c == kDoubleBytePrefix && interpreter_.keyboard().DoubleByteMode()) {
+  if (c == token::kDoubleByteChar && interpreter_.keyboard().DoubleByteMode()) {
     double_byte_bytes_ = 2;
     return;
   }

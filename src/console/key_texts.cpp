@@ -5,11 +5,11 @@
 #include "console/printer.h"
 #include "core/interpreter.h"
 #include "platform/memory_map.h"
+#include "program/tokens.h"
 
 namespace basic {
 
 namespace {
-constexpr uint8_t kDoubleBytePrefix = 0x06;
 
 uint16_t FunctionSlot(int key) {
   return static_cast<uint16_t>(Keyboard::FunctionKeySlotsOffset() +
@@ -24,7 +24,7 @@ void Keyboard::DefineKey(int key, std::string_view text) {
   int placed = 0;
   for (size_t i = 0; i < text.size() && placed < kSlotBytes;) {
     const uint8_t c = static_cast<uint8_t>(text[i]);
-    if (c == kDoubleBytePrefix && DoubleByteMode()) {
+    if (c == token::kDoubleByteChar && DoubleByteMode()) {
       // A double-byte character goes in whole or not at all; blanks fill the slot then.
       if (kSlotBytes - placed < 3 || text.size() - i < 3) {
         memory.Fill(memory_map::kCodeSegment, static_cast<uint16_t>(slot + placed),
@@ -62,7 +62,7 @@ void Keyboard::ListKeyText(int key, bool to_printer) {
   line += " : ";
   for (char c : KeyText(key)) {
     const uint8_t byte = static_cast<uint8_t>(c);
-    const bool shown = byte >= 0x20 || (byte == kDoubleBytePrefix && DoubleByteMode());
+    const bool shown = byte >= 0x20 || (byte == token::kDoubleByteChar && DoubleByteMode());
     line.push_back(shown ? c : '?');
   }
   if (to_printer) {

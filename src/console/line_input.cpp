@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "core/interpreter.h"
+#include "program/tokens.h"
 
 namespace basic {
 
@@ -15,7 +16,6 @@ constexpr uint8_t kBackspace = 0x08;
 constexpr uint8_t kEditorUp = 0x0B;
 constexpr uint8_t kCancelLine = 0x18;  // Ctrl-X
 constexpr uint8_t kDelete = 0x7F;
-constexpr uint8_t kDoubleBytePrefix = 0x06;
 constexpr uint16_t kMaxLine = 255;
 
 // The characters of the entry so far, as byte counts (1, or 3 for a double-byte character),
@@ -119,7 +119,7 @@ LineRead Keyboard::ReadLine(LineMode mode, uint16_t maximum, uint16_t start) {
       n = 0;
       continue;
     }
-    if (c == kDoubleBytePrefix && DoubleByteMode()) {
+    if (c == token::kDoubleByteChar && DoubleByteMode()) {
       uint8_t high = ReadKey();
       uint8_t low = ReadKey();
       if (limit - n < 3) {
@@ -203,7 +203,7 @@ LineRead Keyboard::ReadRightAligned(uint16_t maximum) {
       redraw(0, ColumnsOf(bytes));
       continue;
     }
-    if (c == kDoubleBytePrefix && DoubleByteMode()) {
+    if (c == token::kDoubleByteChar && DoubleByteMode()) {
       uint8_t high = ReadKey();
       uint8_t low = ReadKey();
       if (limit - n < 3) {

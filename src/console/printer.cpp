@@ -4,12 +4,9 @@
 
 #include "console/keyboard.h"
 #include "core/interpreter.h"
+#include "program/tokens.h"
 
 namespace basic {
-
-namespace {
-constexpr uint8_t kDoubleBytePrefix = 0x06;
-}  // namespace
 
 Printer::Printer(Interpreter& interpreter) : interpreter_(interpreter) {
   WorkArea& work = interpreter_.work_area();
@@ -53,7 +50,7 @@ void Printer::PrinterPutChar(uint8_t c) {
     column = 1;
   } else if (c == '\n') {
     // The column stays.
-  } else if (c == kDoubleBytePrefix && interpreter_.keyboard().DoubleByteMode()) {
+  } else if (c == token::kDoubleByteChar && interpreter_.keyboard().DoubleByteMode()) {
     // The prefix takes no column but keeps the character's two columns on one line.
     if (width != kNoLineBreak && column + 1 > width) {
       PrinterNewLine();

@@ -4,12 +4,12 @@
 
 #include "core/basic_error.h"
 #include "numeric/format_number.h"
+#include "program/tokens.h"
 
 namespace basic {
 namespace {
 
 constexpr int kMaxDigitPositions = 63;
-constexpr uint8_t kDoubleByteLead = 0x06;
 
 // What a numeric field asks for, as read from the format.
 struct NumericField {
@@ -235,7 +235,7 @@ void LayOutString(const UsingString& item, int width, bool double_byte_mode, Out
   size_t at = 0;
   while (columns > 0 && at < item.length) {
     uint8_t byte = item.bytes[at];
-    if (double_byte_mode && byte == kDoubleByteLead && at + 2 < item.length) {
+    if (double_byte_mode && byte == token::kDoubleByteChar && at + 2 < item.length) {
       if (columns < 2) break;
       out.Put(byte);
       out.Put(item.bytes[at + 1]);
@@ -296,7 +296,7 @@ void RunUsingPass(const UsingFormat& format, UsingItems& items, bool double_byte
       continue;
     }
     uint8_t byte = reader.At(at);
-    if (double_byte_mode && byte == kDoubleByteLead) {
+    if (double_byte_mode && byte == token::kDoubleByteChar) {
       size_t end = at + 3 < reader.length() ? at + 3 : reader.length();
       for (; at < end; ++at) out.Put(reader.At(at));
       previous_is_literal = false;

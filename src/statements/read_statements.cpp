@@ -17,7 +17,6 @@ namespace basic {
 namespace {
 
 constexpr uint8_t kLineFeed = 0x0A;
-constexpr uint8_t kDoubleByteLead = 0x06;
 
 class DataPointer {
  public:
@@ -94,7 +93,7 @@ class DataReader {
   uint8_t Byte() const { return work_area_.Byte(position_); }
   void Step() {
     position_ =
-        static_cast<uint16_t>(position_ + (double_byte_mode_ && Byte() == kDoubleByteLead ? 3 : 1));
+        static_cast<uint16_t>(position_ + (double_byte_mode_ && Byte() == token::kDoubleByteChar ? 3 : 1));
   }
   void SkipBlanksAndLineFeeds() {
     while (Byte() == ' ' || Byte() == kLineFeed) ++position_;

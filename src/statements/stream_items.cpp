@@ -5,11 +5,11 @@
 
 #include "core/basic_error.h"
 #include "numeric/scan_number.h"
+#include "program/tokens.h"
 
 namespace basic {
 namespace {
 
-constexpr uint8_t kDoubleByteLead = 0x06;
 constexpr uint8_t kLineFeed = 0x0A;
 constexpr uint16_t kMaximumItem = 255;
 
@@ -34,7 +34,7 @@ enum class Stop { kNone, kLineEnd, kFull };
 // Reads the rest of a double-byte character after its lead and adds it whole; a carriage
 // return among its bytes still ends the line.
 Stop AddDoubleByte(ItemStream& stream, ItemBuilder& builder) {
-  if (!builder.Add(kDoubleByteLead)) return Stop::kFull;
+  if (!builder.Add(token::kDoubleByteChar)) return Stop::kFull;
   for (int i = 0; i < 2; ++i) {
     const uint8_t byte = stream.GetChar();
     if (byte == '\r') {
@@ -57,7 +57,7 @@ void ReadStreamItem(ItemStream& stream, bool double_byte_mode, StreamItem* item)
   for (;; byte = stream.GetChar()) {
     if (quoted ? byte == '"' : (byte == ',' || byte == '\r')) break;
     Stop stop = Stop::kNone;
-    if (double_byte_mode && byte == kDoubleByteLead) {
+    if (double_byte_mode && byte == token::kDoubleByteChar) {
       stop = AddDoubleByte(stream, builder);
     } else if (!builder.Add(byte)) {
       stop = Stop::kFull;
@@ -73,7 +73,7 @@ void ReadStreamLine(ItemStream& stream, bool double_byte_mode, StreamItem* item)
   ItemBuilder builder(item);
   for (uint8_t byte = stream.GetChar(); byte != '\r'; byte = stream.GetChar()) {
     Stop stop = Stop::kNone;
-    if (double_byte_mode && byte == kDoubleByteLead) {
+    if (double_byte_mode && byte == token::kDoubleByteChar) {
       stop = AddDoubleByte(stream, builder);
     } else if (!builder.Add(byte)) {
       stop = Stop::kFull;

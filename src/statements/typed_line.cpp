@@ -6,11 +6,11 @@
 #include <span>
 
 #include "numeric/scan_number.h"
+#include "program/tokens.h"
 
 namespace basic {
 namespace {
 
-constexpr uint8_t kDoubleByteLead = 0x06;
 constexpr uint8_t kLineFeed = 0x0A;
 
 }  // namespace
@@ -21,7 +21,7 @@ TypedLine::TypedLine(const uint8_t* bytes, uint16_t length, bool double_byte_mod
 }
 
 uint16_t TypedLine::CharacterBytes(uint16_t index) const {
-  return double_byte_mode_ && At(index) == kDoubleByteLead ? 3 : 1;
+  return double_byte_mode_ && At(index) == token::kDoubleByteChar ? 3 : 1;
 }
 
 TypedLine::Item TypedLine::StringItem() {
