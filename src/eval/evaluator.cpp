@@ -7,7 +7,9 @@
 #include <array>
 
 #include "core/interpreter.h"
+#include "eval/compiled_expression.h"
 #include "eval/function_table.h"
+#include "eval/grammar.h"
 #include "eval/user_functions.h"
 #include "eval/variable_segment.h"
 #include "eval/variables.h"
@@ -20,86 +22,28 @@
 
 namespace basic {
 
+using grammar::FamilyTop;
+using grammar::IsPrefixSign;
+using grammar::kBinaryLevels;
+using grammar::kEvaluationCheck;
+using grammar::kEvaluationFrame;
+using grammar::kMultiplicativeLevel;
+using grammar::kParenthesisBytes;
+using grammar::kRelationalLevel;
+using grammar::kTightestLogicalLevel;
+using grammar::kAdditiveLevel;
+using grammar::kModuloLevel;
+using grammar::kIntegerDivisionLevel;
+using grammar::LogicalResult;
+using grammar::RelationBit;
+using grammar::RelationHolds;
+using grammar::UnsignedConstant;
+
 namespace {
 
-// Every evaluation takes its frame (return, unwind point, level-7 count) and then demands 60
-// bytes to spare; a parenthesis level takes 44 bytes more, 50 per nesting level in all.
-constexpr uint16_t kEvaluationCheck = 60;
-constexpr uint16_t kEvaluationFrame = 6;
-constexpr uint16_t kParenthesisBytes = 44;
 constexpr uint16_t kConcatenationCheck = 52;
 constexpr uint16_t kConcatenationFrame = 6;
 constexpr uint8_t kLongestString = 255;
-
-// The binary levels: 1 to 5 logical (loosest), then the relations and the arithmetic levels.
-constexpr int kTightestLogicalLevel = 5;
-constexpr int kRelationalLevel = 7;
-constexpr int kAdditiveLevel = 8;
-constexpr int kModuloLevel = 9;
-constexpr int kIntegerDivisionLevel = 10;
-constexpr int kMultiplicativeLevel = 11;
-
-// The precedence of every binary operator byte, 0 for any other byte: 1 (EQV, loosest) to 5
-// (AND), 7 for the relation characters, 8 to 11 for the arithmetic operators.
-constexpr std::array<uint8_t, 256> kBinaryLevels = [] {
-  std::array<uint8_t, 256> levels{};
-  levels[token::kEqv] = 1;
-  levels[token::kImp] = 2;
-  levels[token::kXor] = 3;
-  levels[token::kOr] = 4;
-  levels[token::kAnd] = kTightestLogicalLevel;
-  levels['<'] = levels['='] = levels['>'] = kRelationalLevel;
-  levels['+'] = levels['-'] = kAdditiveLevel;
-  levels[token::kMod] = kModuloLevel;
-  levels['\\'] = kIntegerDivisionLevel;
-  levels['*'] = levels['/'] = kMultiplicativeLevel;
-  return levels;
-}();
-
-// The tightest level of the operator family `level` belongs to: after a logical operator only
-// logical operators follow at the same place, after a relation only relations and logical ones.
-constexpr int FamilyTop(int level) {
-  if (level < kRelationalLevel) return kTightestLogicalLevel;
-  return level == kRelationalLevel ? kRelationalLevel : kMultiplicativeLevel;
-}
-
-constexpr uint8_t kLess = 1;
-constexpr uint8_t kEqual = 2;
-constexpr uint8_t kGreater = 4;
-
-bool IsPrefixSign(uint8_t byte) { return byte == '+' || byte == '-' || byte == ' '; }
-
-uint8_t RelationBit(uint8_t byte) {
-  switch (byte) {
-    case '<': return kLess;
-    case '=': return kEqual;
-    case '>': return kGreater;
-    default: return 0;
-  }
-}
-
-bool RelationHolds(uint8_t relation, int comparison) {
-  if (comparison < 0) return (relation & kLess) != 0;
-  if (comparison > 0) return (relation & kGreater) != 0;
-  return (relation & kEqual) != 0;
-}
-
-// Numeric constants 32768..65535 in program text (decimal constants and line numbers) become
-// singles of the same value.
-Number UnsignedConstant(uint16_t word) {
-  if (word < 0x8000) return Number::Of(static_cast<int16_t>(word));
-  return Number::Of(SingleFromUnsignedWord(word));
-}
-
-int16_t LogicalResult(uint8_t op, int16_t left, int16_t right) {
-  switch (op) {
-    case token::kEqv: return static_cast<int16_t>(~(left ^ right));
-    case token::kImp: return static_cast<int16_t>(~left | right);
-    case token::kXor: return static_cast<int16_t>(left ^ right);
-    case token::kOr: return static_cast<int16_t>(left | right);
-    default: return static_cast<int16_t>(left & right);
-  }
-}
 
 // Puts the level-7 count back when an evaluation ends, normally or not.
 class CountRestore {
@@ -118,8 +62,77 @@ class CountRestore {
 
 Evaluator::Evaluator(Interpreter& interpreter) : interpreter_(interpreter) {}
 
-// expression := logical(1)
 TypeCode Evaluator::Evaluate() {
+  TextScanner& text = interpreter_.text();
+  const uint16_t start = text.position();
+  const uint32_t generation = interpreter_.variables().LookupGeneration();
+  const uint16_t segment = interpreter_.work_area().VariableSegment();
+  ExpressionCache::Slot& slot = compiled_.SlotFor(start);
+  if (slot.Holds(start, generation, segment)) {
+    Number value;
+    if (slot.compiled && RunCompiledExpression(interpreter_, slot.expression, true, value)) {
+      accumulator_.Set(value);
+      text.set_position(slot.expression.end);
+      return value.type;
+    }
+    return EvaluateInText();
+  }
+  const TypeCode type = EvaluateInText();
+  // Only program text is compiled: the direct line is rewritten by every typed line.
+  const WorkArea& work_area = interpreter_.work_area();
+  if (type != TypeCode::kString && start >= work_area.TextStart() && start < work_area.TextEnd() &&
+      interpreter_.variables().LookupGeneration() == generation) {
+    Learn(compiled_.SlotFor(start), start, generation, segment);
+  }
+  return type;
+}
+
+void Evaluator::Learn(ExpressionCache::Slot& slot, uint16_t start, uint32_t generation,
+                      uint16_t segment) {
+  slot.generation = generation;
+  slot.position = start;
+  slot.segment = segment;
+  Number value;
+  slot.compiled = CompileExpression(interpreter_, start, slot.expression) &&
+                  slot.expression.end == interpreter_.text().position() &&
+                  RunCompiledExpression(interpreter_, slot.expression, false, value) &&
+                  value == accumulator_.value();
+}
+
+bool Evaluator::RunCompiledAssignment(uint16_t name) {
+  const ExpressionCache::Slot& slot = compiled_.SlotFor(name);
+  if (!slot.Holds(name, interpreter_.variables().LookupGeneration(),
+                  interpreter_.work_area().VariableSegment()) ||
+      !slot.compiled) {
+    return false;
+  }
+  Number value;
+  if (!RunCompiledExpression(interpreter_, slot.expression, true, value)) return false;
+  accumulator_.Set(value);
+  interpreter_.text().set_position(slot.expression.end);
+  return true;
+}
+
+void Evaluator::LearnAssignment(uint16_t name, uint16_t expression, uint32_t generation) {
+  const WorkArea& work_area = interpreter_.work_area();
+  const uint16_t segment = work_area.VariableSegment();
+  if (interpreter_.variables().LookupGeneration() != generation || name < work_area.TextStart() ||
+      name >= work_area.TextEnd()) {
+    return;
+  }
+  const ExpressionCache::Slot& source = compiled_.SlotFor(expression);
+  if (!source.Holds(expression, generation, segment) || !source.compiled) return;
+  ExpressionCache::Slot& slot = compiled_.SlotFor(name);
+  if (&slot == &source) return;
+  slot.generation = generation;
+  slot.position = name;
+  slot.segment = segment;
+  slot.expression = source.expression;
+  slot.compiled = CompileAssignment(interpreter_, name, slot.expression);
+}
+
+// expression := logical(1)
+TypeCode Evaluator::EvaluateInText() {
   StackCharge frame(interpreter_.stack(), kEvaluationCheck + kEvaluationFrame, kEvaluationFrame);
   // The temporary top is read and put back through the header view in place: every
   // expression passes here.

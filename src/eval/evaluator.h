@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "eval/expression_cache.h"
 #include "eval/registers.h"
 #include "numeric/number.h"
 #include "numeric/random.h"
@@ -49,6 +50,14 @@ class Evaluator {
   // string_result() describes it. Error 13 for a numeric operand, 15 above 255 characters.
   uint8_t EvaluateConcatenation();
 
+  // LET with its variable name at `name`: runs the compiled assignment remembered for it, and
+  // then the TextPointer stands after the expression; false, with nothing done, when there is
+  // none or it gives the statement back.
+  bool RunCompiledAssignment(uint16_t name);
+  // After LET has run in full from `name`, with its expression from `expression`: remembers
+  // the compiled assignment when the expression has a compiled form and the variable allows it.
+  void LearnAssignment(uint16_t name, uint16_t expression, uint32_t generation);
+
   // The statement loop's recovery after an error or a stop: forgets every partial evaluation
   // and releases the temporary strings.
   void Recover();
@@ -60,9 +69,15 @@ class Evaluator {
   RandomSeed& random_seed() { return random_seed_; }
 
  private:
-  // One evaluation: its unwind point (the stack charge), its level-7 count and the temporary
-  // top it releases back to.
+  // One evaluation: through the expression's compiled form when it has one, else read from the
+  // text (and compiled for the next time when it is a program expression the form covers).
   TypeCode Evaluate();
+  // One evaluation read from the text: its unwind point (the stack charge), its level-7 count
+  // and the temporary top it releases back to.
+  TypeCode EvaluateInText();
+  // Compiles the expression just evaluated from `start` into `slot`, keeping the compiled form
+  // only when it gives the same value and end as the evaluation did.
+  void Learn(ExpressionCache::Slot& slot, uint16_t start, uint32_t generation, uint16_t segment);
   // The precedence levels, each leaving its value in the Accumulator. The binary levels in one
   // precedence climb: consumes every operator of level `min_level`
   // or tighter (1-5 logical, 7 relations, 8-11 arithmetic) in the order the nested levels
@@ -98,6 +113,7 @@ class Evaluator {
   // Level-7 entries of the running evaluation; a bare string result is accepted only from
   // the first one (NOT counts as one, since NOT of a string is a type error).
   uint16_t relational_count_ = 0;
+  ExpressionCache compiled_;
 };
 
 }  // namespace basic

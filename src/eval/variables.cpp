@@ -7,6 +7,7 @@
 #include "core/interpreter.h"
 #include "core/machine_stack.h"
 #include "eval/evaluator.h"
+#include "eval/grammar.h"
 #include "numeric/conversion.h"
 #include "statements/string_space.h"
 
@@ -20,8 +21,8 @@ namespace {
 constexpr int kSignificantCharacters = 15;
 // A subscript list needs this much stack to spare; the saved name buffer and the return take
 // the bytes charged below it.
-constexpr uint16_t kSubscriptStackCheck = 52;
-constexpr uint16_t kSubscriptStackBytes = 22;
+using grammar::kSubscriptStackBytes;
+using grammar::kSubscriptStackCheck;
 constexpr int kLetters = 26;
 
 bool IsNameCharacter(uint8_t byte) {
@@ -123,17 +124,23 @@ TypeCode Variables::NameTypeAt(uint16_t position) const {
 
 uint16_t Variables::SearchChain(uint16_t head_word) const {
   const VariableSegmentHeader h = header();
+  uint8_t name[vs::kNameBufferBytes];
+  const uint8_t length = h.Byte(vs::kNameLength);
+  for (uint16_t i = 0; i < length; ++i) name[i] = h.Byte(static_cast<uint16_t>(vs::kNameBytes + i));
+  return SearchChainFor(head_word, h.Byte(vs::kNameType), length, name);
+}
+
+uint16_t Variables::SearchChainFor(uint16_t head_word, uint8_t type, uint8_t length,
+                                   const uint8_t* name) const {
+  const VariableSegmentHeader h = header();
   const uint16_t link = h.Word(head_word);
   if (link == 0) return 0;
-  const uint8_t type = h.Byte(vs::kNameType);
-  const uint8_t length = h.Byte(vs::kNameLength);
   uint16_t entry = static_cast<uint16_t>(vs::kVariableArea + link);
   for (;;) {
     if (h.Byte(entry) == type && h.Byte(static_cast<uint16_t>(entry + 1)) == length) {
       bool same = true;
       for (uint16_t i = 0; i < length && same; ++i) {
-        same = h.Byte(static_cast<uint16_t>(entry + 2 + i)) ==
-               h.Byte(static_cast<uint16_t>(vs::kNameBytes + i));
+        same = h.Byte(static_cast<uint16_t>(entry + 2 + i)) == name[i];
       }
       if (same) return entry;
     }
@@ -141,6 +148,36 @@ uint16_t Variables::SearchChain(uint16_t head_word) const {
     if (next == 0) return 0;
     entry = static_cast<uint16_t>(entry + next);
   }
+}
+
+Variables::NameInspection Variables::InspectName(uint16_t position) const {
+  const TextScanner& text = interpreter_.text();
+  const VariableSegmentHeader h = header();
+  NameInspection name;
+  const uint8_t first = text.ByteAt(position);
+  if (!IsLetter(first)) return name;
+  name.valid = true;
+  name.letter = static_cast<uint8_t>(first - 'A');
+  ++position;
+  while (IsNameCharacter(text.ByteAt(position))) {
+    if (name.length < kSignificantCharacters) name.bytes[name.length++] = text.ByteAt(position);
+    ++position;
+  }
+  if (name.length % 2 != 0) name.bytes[name.length++] = 0;
+  name.type = SuffixType(text.ByteAt(position));
+  if (name.type != 0) {
+    ++position;
+  } else {
+    name.type = h.DefaultType(name.letter);
+  }
+  while (text.ByteAt(position) == ' ') ++position;
+  name.end = position;
+  name.subscripted = text.ByteAt(position) == '(';
+  const uint16_t head = name.subscripted ? VariableSegmentHeader::ArrayChainWord(name.letter)
+                                         : VariableSegmentHeader::SimpleChainWord(name.letter);
+  const uint8_t mark = name.subscripted ? vs::kArrayMark : 0;
+  name.entry = SearchChainFor(head, static_cast<uint8_t>(name.type | mark), name.length, name.bytes);
+  return name;
 }
 
 uint16_t Variables::CreateEntry(uint16_t head_word, uint8_t type_byte, uint16_t value_bytes) {

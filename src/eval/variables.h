@@ -91,6 +91,20 @@ class Variables {
   // The type a name at `position` would have (suffix or default type), without reading it
   // into the name buffer or moving the TextPointer; kInteger when no name begins there.
   TypeCode NameTypeAt(uint16_t position) const;
+
+  // What reading the name at `position` would put into the name buffer and find, with nothing
+  // read into the buffer or written anywhere: for the compiled expressions.
+  struct NameInspection {
+    bool valid = false;    // a letter starts a name there
+    uint8_t letter = 0;    // name buffer: letter index, type byte (no marks), name length
+    uint8_t type = 0;
+    uint8_t length = 0;
+    uint8_t bytes[16] = {};
+    uint16_t end = 0;      // the TextPointer after the name and the blanks behind it
+    bool subscripted = false;  // "(" stands at `end`
+    uint16_t entry = 0;    // the simple variable's or the array's entry, 0 when none exists
+  };
+  NameInspection InspectName(uint16_t position) const;
   // Whether a letter starts a name.
   static bool IsLetter(uint8_t byte) { return byte >= 'A' && byte <= 'Z'; }
 
@@ -165,6 +179,9 @@ class Variables {
   // Searches a chain for the name buffer's type, length and name bytes; returns the entry's
   // type-byte offset or 0.
   uint16_t SearchChain(uint16_t head_word) const;
+  // The same search for the given type, length and name bytes.
+  uint16_t SearchChainFor(uint16_t head_word, uint8_t type, uint8_t length,
+                          const uint8_t* name) const;
   // Appends a zero-filled entry of `value_bytes` value bytes named by the name buffer to the
   // chain; error 7 when it does not fit even after compacting the string space.
   uint16_t CreateEntry(uint16_t head_word, uint8_t type_byte, uint16_t value_bytes);

@@ -43,10 +43,18 @@ void StoreEvaluated(Interpreter& interpreter, const VariableRef& target, TypeCod
 }
 
 void LetStatement(Interpreter& interpreter) {
+  TextScanner& text = interpreter.text();
+  Evaluator& evaluator = interpreter.evaluator();
+  text.SkipBlanks();
+  const uint16_t name = text.position();
+  if (evaluator.RunCompiledAssignment(name)) return;
+  const uint32_t generation = interpreter.variables().LookupGeneration();
   // The variable exists (0 or empty) before the expression is evaluated.
   const VariableRef target = LookupForAssignment(interpreter);
-  interpreter.text().Expect('=');
-  StoreEvaluated(interpreter, target, interpreter.evaluator().EvaluateAny());
+  text.Expect('=');
+  const uint16_t expression = text.position();
+  StoreEvaluated(interpreter, target, evaluator.EvaluateAny());
+  evaluator.LearnAssignment(name, expression, generation);
 }
 
 void SwapStatement(Interpreter& interpreter) {

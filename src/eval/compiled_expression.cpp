@@ -1,0 +1,335 @@
+// Running a compiled expression: the same arithmetic and conversions as the evaluator, in the
+// same order, over a value stack; any failure gives the expression back to the evaluator.
+#include "eval/compiled_expression.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/basic_error.h"
+#include "core/interpreter.h"
+#include "eval/grammar.h"
+#include "eval/registers.h"
+#include "eval/variables.h"
+#include "eval/variable_segment.h"
+#include "numeric/conversion.h"
+#include "numeric/exponential.h"
+#include "numeric/integer_arithmetic.h"
+#include "numeric/number_arithmetic.h"
+#include "numeric/number_functions.h"
+#include "numeric/single_arithmetic.h"
+#include "numeric/square_root.h"
+#include "numeric/trigonometry.h"
+#include "platform/memory_map.h"
+#include "program/tokens.h"
+
+namespace basic {
+
+namespace {
+
+namespace vs = variable_segment;
+
+Number ReadValue(const SegmentView& segment, uint16_t offset, TypeCode type) {
+  switch (type) {
+    case TypeCode::kInteger:
+      return Number::Of(static_cast<int16_t>(segment.Word(offset)));
+    case TypeCode::kSingle:
+      return Number::Of(Single{uint32_t{segment.Word(offset)} |
+                               uint32_t{segment.Word(static_cast<uint16_t>(offset + 2))} << 16});
+    default: {
+      uint64_t bits = 0;
+      for (int i = 3; i >= 0; --i) {
+        bits = bits << 16 | segment.Word(static_cast<uint16_t>(offset + 2 * i));
+      }
+      return Number::Of(Double{bits});
+    }
+  }
+}
+
+Number ApplyFunction(uint8_t function, Number x) {
+  switch (function) {
+    case token::fn::kAbs: return NumberAbs(x);
+    case token::fn::kAtn: return NumberAtn(x);
+    case token::fn::kCdbl: return Number::Of(ToDouble(x));
+    case token::fn::kCint: return Number::Of(ToInteger(x));
+    case token::fn::kCos: return NumberCos(x);
+    case token::fn::kCsng: return Number::Of(ToSingle(x));
+    case token::fn::kExp: return NumberExp(x);
+    case token::fn::kFix: return NumberFix(x);
+    case token::fn::kInt: return NumberInt(x);
+    case token::fn::kLog: return NumberLog(x);
+    case token::fn::kSgn: return Number::Of(NumberSgn(x));
+    case token::fn::kSin: return NumberSin(x);
+    case token::fn::kSqr: return NumberSqr(x);
+    default: return NumberTan(x);
+  }
+}
+
+// The element's place, or false when a subscript is out of range; the subscripts are the
+// `dimensions` values from `subscripts` on, first dimension first.
+bool ElementOffset(const SegmentView& variables, uint16_t fields, uint8_t dimensions,
+                   const Number* subscripts, uint16_t element_size, uint16_t& block,
+                   uint16_t& offset) {
+  if (variables.Word(fields) != dimensions) return false;
+  const uint8_t base = variables.Byte(vs::kOptionBase);
+  uint32_t index = 0;
+  for (uint8_t i = 0; i < dimensions; ++i) {
+    const int16_t subscript = subscripts[i].AsInteger();
+    if (subscript < 0 || (base == 1 && subscript == 0)) return false;
+    const uint16_t want = static_cast<uint16_t>(subscript + 1 - base);
+    const uint16_t count =
+        variables.Word(static_cast<uint16_t>(fields + 2 + 2 * (dimensions - 1 - i)));
+    if (want > count) return false;
+    index = index * count + (want - 1u);
+  }
+  block = variables.Word(static_cast<uint16_t>(fields + 2 + 2 * dimensions + 2));
+  offset = static_cast<uint16_t>(index * element_size);
+  return true;
+}
+
+// The value stack below the top value, left uninitialised: every value is written before it
+// is read.
+union ValueStack {
+  ValueStack() {}
+  Number values[CompiledExpression::kMaxDepth];
+};
+
+// The variable segment's values: straight from its bytes when it lies inside the image.
+class ValueReader {
+ public:
+  explicit ValueReader(const SegmentView& variables) : view_(variables), bytes_(variables.bytes()) {}
+
+  Number Single(uint16_t offset) const {
+    if (bytes_ != nullptr && offset <= 0xFFFC) {
+      uint32_t bits;
+      std::memcpy(&bits, bytes_ + offset, sizeof bits);
+      return Number::Of(basic::Single{bits});
+    }
+    return Number::Of(basic::Single{uint32_t{view_.Word(offset)} |
+                                    uint32_t{view_.Word(static_cast<uint16_t>(offset + 2))} << 16});
+  }
+  Number Value(uint16_t offset, TypeCode type) const {
+    if (type == TypeCode::kSingle) return Single(offset);
+    return ReadValue(view_, offset, type);
+  }
+  // The operand a step names; kStack is taken by the caller.
+  Number Fetch(const ExpressionStep& step) const {
+    switch (step.operand) {
+      case ExpressionOperand::kConstant: return step.value;
+      case ExpressionOperand::kSingleVariable: return Single(step.offset);
+      default: return ReadValue(view_, step.offset, step.value.type);
+    }
+  }
+
+ private:
+  const SegmentView& view_;
+  const uint8_t* bytes_;
+};
+
+}  // namespace
+
+bool IsNumericType(uint8_t type) {
+  return type == static_cast<uint8_t>(TypeCode::kInteger) ||
+         type == static_cast<uint8_t>(TypeCode::kSingle) ||
+         type == static_cast<uint8_t>(TypeCode::kDouble);
+}
+
+namespace {
+
+int16_t Truth(bool holds) { return holds ? int16_t{-1} : int16_t{0}; }
+
+// A binary operation of `left` with `right`.
+Number Combine(const ExpressionStep& step, Number left, Number right) {
+  switch (step.op) {
+    case ExpressionOp::kAdd: return NumberAdd(left, right);
+    case ExpressionOp::kMultiply: return NumberMultiply(left, right);
+    case ExpressionOp::kDivide: return NumberDivide(left, right);
+    case ExpressionOp::kIntegerDivide:
+      return Number::Of(IntegerQuotient(left.AsInteger(), ToInteger(right)));
+    case ExpressionOp::kModulo:
+      return Number::Of(IntegerRemainder(left.AsInteger(), ToInteger(right)));
+    case ExpressionOp::kPower: return NumberPower(left, right);
+    case ExpressionOp::kCompare:
+      return Number::Of(Truth(grammar::RelationHolds(step.count, NumberCompare(left, right))));
+    case ExpressionOp::kLogical:
+      return Number::Of(grammar::LogicalResult(step.count, left.AsInteger(), ToInteger(right)));
+    case ExpressionOp::kAddSingles:
+      return Number::Of(SingleAdd(left.AsSingle(), right.AsSingle()));
+    case ExpressionOp::kMultiplySingles:
+      return Number::Of(SingleMultiply(left.AsSingle(), right.AsSingle()));
+    default:  // kCompareSingles
+      return Number::Of(Truth(
+          grammar::RelationHolds(step.count, SingleCompare(left.AsSingle(), right.AsSingle()))));
+  }
+}
+
+// The top of the value stack stays in `top`; the values under it in `stack`.
+bool Run(Memory& memory, const SegmentView& variables, const CompiledExpression& compiled,
+         Number& result) {
+  const ValueReader reader(variables);
+  const ExpressionStep* const steps = compiled.steps;
+  // The commonest forms, one operand or one operation on two, go straight.
+  if (compiled.step_count == 1 && steps[0].op == ExpressionOp::kPush) {
+    result = reader.Fetch(steps[0]);
+    return true;
+  }
+  if (compiled.step_count == 2 && steps[0].op == ExpressionOp::kPush &&
+      steps[1].op >= ExpressionOp::kAdd && steps[1].operand != ExpressionOperand::kStack) {
+    result = Combine(steps[1], reader.Fetch(steps[0]), reader.Fetch(steps[1]));
+    return true;
+  }
+  ValueStack under;
+  Number* const stack = under.values;
+  int depth = 0;  // values in `stack`
+  Number top;
+  const ExpressionStep* const end = steps + compiled.step_count;
+  for (const ExpressionStep* step = steps; step != end; ++step) {
+    if (step->op >= ExpressionOp::kAdd) {
+      Number right;
+      if (step->operand == ExpressionOperand::kStack) {
+        right = top;
+        top = stack[--depth];
+      } else {
+        right = reader.Fetch(*step);
+      }
+      top = Combine(*step, top, right);
+      continue;
+    }
+    switch (step->op) {
+      case ExpressionOp::kPush:
+        if (step != steps) stack[depth++] = top;
+        top = reader.Fetch(*step);
+        break;
+      case ExpressionOp::kElement: {
+        // The subscripts: the ones under the top, then the top.
+        stack[depth] = top;
+        depth -= step->count - 1;
+        uint16_t block = 0;
+        uint16_t offset = 0;
+        if (!ElementOffset(variables, step->offset, step->count, &stack[depth],
+                           static_cast<uint16_t>(step->value.type), block, offset)) {
+          return false;
+        }
+        top = ReadValue(SegmentView(memory, block), offset, step->value.type);
+        break;
+      }
+      case ExpressionOp::kToInteger:
+        top = Number::Of(ToInteger(top));
+        break;
+      case ExpressionOp::kNegate:
+        top = NumberNegate(top);
+        break;
+      case ExpressionOp::kNot:
+        top = Number::Of(static_cast<int16_t>(~ToInteger(top)));
+        break;
+      default:  // kFunction
+        top = ApplyFunction(step->count, top);
+        break;
+    }
+  }
+  result = top;
+  return true;
+}
+
+// Two single operands and an operation of singles, with the variable segment in the image:
+// the commonest expression (K+1, K<1000), with the fewest steps in between.
+bool RunSinglesPair(const uint8_t* variables, const CompiledExpression& compiled,
+                    Number& result) {
+  auto load = [variables](const ExpressionStep& step) {
+    if (step.operand == ExpressionOperand::kConstant) return step.value.AsSingle();
+    uint32_t bits;
+    std::memcpy(&bits, variables + step.offset, sizeof bits);
+    return Single{bits};
+  };
+  const ExpressionStep& operation = compiled.steps[1];
+  const Single left = load(compiled.steps[0]);
+  const Single right = load(operation);
+  switch (operation.op) {
+    case ExpressionOp::kAddSingles:
+      result = Number::Of(SingleAdd(left, right));
+      return true;
+    case ExpressionOp::kMultiplySingles:
+      result = Number::Of(SingleMultiply(left, right));
+      return true;
+    default:
+      result = Number::Of(Truth(grammar::RelationHolds(operation.count, SingleCompare(left, right))));
+      return true;
+  }
+}
+
+// Writes the first `count` bytes of `image` (padded to whole words of 8) at `target`,
+// leaving the bytes after them as they are.
+void WritePrefix(uint8_t* target, const uint8_t* image, int count) {
+  for (int at = 0; at < count; at += 8) {
+    const int bytes = std::min(8, count - at);
+    const uint64_t mask = bytes == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * bytes)) - 1;
+    uint64_t old_bits;
+    uint64_t new_bits;
+    std::memcpy(&old_bits, target + at, sizeof old_bits);
+    std::memcpy(&new_bits, image + at, sizeof new_bits);
+    new_bits = (old_bits & ~mask) | (new_bits & mask);
+    std::memcpy(target + at, &new_bits, sizeof new_bits);
+  }
+}
+
+// What the lookups and the assignment leave in the variable segment.
+void WriteResults(Memory& memory, SegmentView& variables, const CompiledExpression& compiled,
+                  Number stored) {
+  uint8_t* const bytes = variables.bytes();
+  if (compiled.assignment) {
+    const uint8_t size = ValueArea::SizeOf(compiled.target_type);
+    if (bytes != nullptr && compiled.target <= 0xFFF8) {
+      std::memcpy(bytes + compiled.target, &stored.bits, size);
+    } else {
+      ValueArea area;
+      area.Write(stored);
+      memory.CopyIn(variables.segment(), compiled.target, area.ValueBytes(compiled.target_type),
+                    size);
+    }
+  }
+  if (bytes != nullptr) {
+    WritePrefix(bytes + vs::kNameLetter, compiled.name_image, compiled.name_bytes);
+  } else {
+    memory.CopyIn(variables.segment(), vs::kNameLetter, compiled.name_image, compiled.name_bytes);
+  }
+  if (compiled.any_lookup) {
+    variables.SetByte(vs::kLookupMode, vs::kLookupRead);
+  } else if (compiled.assignment) {
+    variables.SetByte(vs::kLookupMode, vs::kLookupCreate);
+  }
+  if (compiled.any_element) {
+    variables.SetByte(vs::kArraysUsed, 1);
+    variables.SetWord(vs::kSubscriptCount, compiled.subscript_count);
+  }
+}
+
+}  // namespace
+
+bool RunCompiledExpression(Interpreter& interpreter, const CompiledExpression& compiled,
+                           bool write_lookups, Number& result) {
+  if (interpreter.stack().pointer() < memory_map::kStackFloor + uint32_t{compiled.stack_need}) {
+    return false;
+  }
+  Memory& memory = interpreter.memory();
+  SegmentView variables(memory, interpreter.work_area().VariableSegment());
+  // A subscript list clears the DIM flag for its subscripts and sets it back as 0 or 1.
+  if (compiled.any_element && variables.Byte(vs::kDimFlag) != 0) return false;
+  Number stored;
+  try {
+    if (compiled.singles_pair && variables.bytes() != nullptr) {
+      RunSinglesPair(variables.bytes(), compiled, result);
+    } else if (!Run(memory, variables, compiled, result)) {
+      return false;
+    }
+    if (compiled.assignment) {
+      stored = result.type == compiled.target_type ? result
+                                                   : ConvertNumber(result, compiled.target_type);
+    }
+  } catch (const BasicError&) {
+    // Overflow, division by zero, an illegal argument: the evaluator meets it again itself.
+    return false;
+  }
+  if (write_lookups) WriteResults(memory, variables, compiled, stored);
+  return true;
+}
+
+}  // namespace basic

@@ -1,0 +1,101 @@
+// A numeric expression of the program text in compiled form: the operations the evaluator
+// performs for it, in its order, over a small value stack, with the bytes its variable lookups
+// leave in the variable segment. Only expressions without side effects are compiled; running
+// one either gives exactly the evaluator's result or gives up, having written nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "numeric/number.h"
+
+namespace basic {
+
+class Interpreter;
+
+enum class ExpressionOp : uint8_t {
+  kPush,           // push the step's operand
+  kElement,        // pop `count` integer subscripts, push the element of the array whose value
+                   // fields start at `offset`, of type `value.type`
+  kToInteger,      // the top converted to integer (halves away from zero)
+  kNegate,         // unary minus
+  kNot,            // the top converted to integer and complemented
+  kFunction,       // `count`: the function token of a pure numeric function of one argument
+  // The binary operations, from here on, combine the value below the top with the right
+  // operand: the step's operand, or the top itself (popped) when the operand is kStack.
+  kAdd,            // (a "-" negated its operand already)
+  kMultiply,
+  kDivide,
+  kIntegerDivide,  // the left operand already an integer
+  kModulo,
+  kPower,
+  kCompare,        // `count`: the relation bits (1 less, 2 equal, 4 greater)
+  kLogical,        // `count`: the operator token; the left operand already an integer
+  // The same operations where both operands are known to be singles (an integer constant
+  // beside a single is promoted when the expression is compiled, as the operation would).
+  kAddSingles,
+  kMultiplySingles,
+  kCompareSingles,
+};
+
+// Where a push or a binary operation takes its (right) operand from.
+enum class ExpressionOperand : uint8_t {
+  kStack,           // the value on top of the stack
+  kConstant,        // `value`
+  kVariable,        // the value of type `value.type` at `offset` of the variable segment
+  kSingleVariable,  // the same for a single
+};
+
+struct ExpressionStep {
+  ExpressionOp op = ExpressionOp::kPush;
+  ExpressionOperand operand = ExpressionOperand::kStack;
+  uint8_t count = 0;
+  uint16_t offset = 0;
+  Number value{};
+};
+
+struct CompiledExpression {
+  static constexpr int kMaxSteps = 48;
+  static constexpr int kMaxDepth = 16;  // values on the stack at once
+  static constexpr int kNameBufferBytes = 20;
+
+  uint16_t end = 0;         // the TextPointer after the expression and its trailing blanks
+  uint16_t stack_need = 0;  // bytes of machine stack the evaluation may check for, at most
+  uint8_t step_count = 0;
+  // The name buffer as the lookups leave it: its first `name_bytes` bytes are written.
+  uint8_t name_bytes = 0;
+  bool any_lookup = false;      // the lookup-mode byte is set to read
+  bool any_element = false;     // the arrays-used flag is set and the subscript count written
+  uint16_t subscript_count = 0;
+  uint8_t name_image[kNameBufferBytes + 4] = {};  // padded to whole words of 8
+  // Two steps, each with a single operand (a constant or a variable at an offset below
+  // FFFDh), the second an operation of singles.
+  bool singles_pair = false;
+  // An assignment (LET) to a simple numeric variable: the value, converted to the variable's
+  // type, is stored at `target` of the variable segment. The assignment's lookup of its
+  // variable comes first in the name buffer and sets the lookup mode to create.
+  bool assignment = false;
+  TypeCode target_type = TypeCode::kInteger;
+  uint16_t target = 0;
+  ExpressionStep steps[kMaxSteps];
+};
+
+// A type byte of 2, 4 or 8: the only ones the compiled form reads or stores.
+bool IsNumericType(uint8_t type);
+
+// Compiles the expression at `position` (the TextPointer of an evaluation); false when it is
+// not one this form covers. Reads the text and the variable segment, writes nothing.
+bool CompileExpression(Interpreter& interpreter, uint16_t position,
+                       CompiledExpression& compiled);
+
+// Runs `compiled` against the current variables: true with `result` set when every step
+// succeeded; false, with nothing written, when any step would fail, so that the evaluator
+// runs the expression itself and meets the failure where it belongs. With `write_lookups`
+// the lookup bytes are written into the variable segment on success.
+bool RunCompiledExpression(Interpreter& interpreter, const CompiledExpression& compiled,
+                           bool write_lookups, Number& result);
+
+// Turns `compiled`, the expression of the LET statement whose variable name is at `name`,
+// into the whole assignment; false when the variable is not a simple numeric one that exists.
+bool CompileAssignment(Interpreter& interpreter, uint16_t name, CompiledExpression& compiled);
+
+}  // namespace basic

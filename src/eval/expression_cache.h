@@ -1,0 +1,38 @@
+// The compiled forms of the expressions met in the program text, one slot per text position
+// (direct-mapped). A slot holds while the variables' lookup generation and the variable segment
+// are those it was made under: every change to the program text, the variable chains or the
+// default types, and every POKE, moves the generation on.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "eval/compiled_expression.h"
+
+namespace basic {
+
+class ExpressionCache {
+ public:
+  struct Slot {
+    uint32_t generation = 0;  // 0: empty (lookup generations start at 1)
+    uint16_t position = 0;
+    uint16_t segment = 0;
+    bool compiled = false;    // false: the expression is one the compiled form does not cover
+    CompiledExpression expression;
+
+    bool Holds(uint16_t at, uint32_t current_generation, uint16_t current_segment) const {
+      return generation == current_generation && position == at && segment == current_segment;
+    }
+  };
+
+  ExpressionCache() : slots_(std::make_unique<Slot[]>(kSlots)) {}
+
+  Slot& SlotFor(uint16_t position) { return slots_[position % kSlots]; }
+
+ private:
+  static constexpr uint16_t kSlots = 1024;
+
+  std::unique_ptr<Slot[]> slots_;
+};
+
+}  // namespace basic

@@ -1,0 +1,477 @@
+// The compiler of numeric expressions: reads the tokenized text the way the evaluator's
+// precedence climb does, level for level, and writes down the operations in the order the
+// evaluator performs them. Anything with a side effect or a string gives up.
+#include <algorithm>
+#include <cstring>
+
+#include "core/interpreter.h"
+#include "core/machine_stack.h"
+#include "eval/compiled_expression.h"
+#include "eval/grammar.h"
+#include "eval/variable_segment.h"
+#include "eval/variables.h"
+#include "program/tokens.h"
+
+namespace basic {
+
+namespace {
+
+namespace g = grammar;
+namespace vs = variable_segment;
+
+// The functions of one number that read and write nothing but their argument and result.
+bool IsPureFunction(uint8_t function) {
+  switch (function) {
+    case token::fn::kAbs:
+    case token::fn::kAtn:
+    case token::fn::kCdbl:
+    case token::fn::kCint:
+    case token::fn::kCos:
+    case token::fn::kCsng:
+    case token::fn::kExp:
+    case token::fn::kFix:
+    case token::fn::kInt:
+    case token::fn::kLog:
+    case token::fn::kSgn:
+    case token::fn::kSin:
+    case token::fn::kSqr:
+    case token::fn::kTan:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The most bytes one pushed operand takes: a double and its type byte.
+constexpr uint16_t kPushedOperandBytes = 9;
+
+// What is known, when compiling, of the type of a value on the stack.
+enum class Kind : uint8_t { kInteger, kSingle, kDouble, kIntegerOrSingle, kAny };
+
+Kind KindOf(TypeCode type) {
+  switch (type) {
+    case TypeCode::kInteger: return Kind::kInteger;
+    case TypeCode::kSingle: return Kind::kSingle;
+    default: return Kind::kDouble;
+  }
+}
+
+// A sum or product: the wider type, where an integer pair may overflow into a single.
+Kind Promoted(Kind left, Kind right) {
+  if (left == Kind::kAny || right == Kind::kAny) return Kind::kAny;
+  if (left == Kind::kDouble || right == Kind::kDouble) return Kind::kDouble;
+  if (left == Kind::kSingle || right == Kind::kSingle) return Kind::kSingle;
+  return Kind::kIntegerOrSingle;
+}
+
+Kind FunctionResult(uint8_t function, Kind argument) {
+  switch (function) {
+    case token::fn::kCint:
+    case token::fn::kSgn:
+      return Kind::kInteger;
+    case token::fn::kCsng: return Kind::kSingle;
+    case token::fn::kCdbl: return Kind::kDouble;
+    case token::fn::kAbs:
+    case token::fn::kFix:
+    case token::fn::kInt:
+      return argument == Kind::kInteger ? Kind::kIntegerOrSingle : argument;
+    default:  // the transcendental functions work in single for an integer argument
+      if (argument == Kind::kDouble || argument == Kind::kAny) return argument;
+      return Kind::kSingle;
+  }
+}
+
+class Compiler {
+ public:
+  Compiler(Interpreter& interpreter, CompiledExpression& out)
+      : text_(interpreter.text()), variables_(interpreter.variables()), out_(out) {}
+
+  bool Compile(uint16_t position) {
+    out_ = CompiledExpression{};
+    position_ = position;
+    if (!Evaluation() || depth_ != 1) return false;
+    out_.end = position_;
+    out_.stack_need = static_cast<uint16_t>(need_);
+    out_.singles_pair = IsSinglesPair();
+    return true;
+  }
+
+ private:
+  uint8_t Raw() const { return text_.ByteAt(position_); }
+  uint16_t WordAfter() const { return text_.WordAt(static_cast<uint16_t>(position_ + 1)); }
+  void SkipBlanks() {
+    while (Raw() == ' ') ++position_;
+  }
+  uint8_t Peek() {
+    SkipBlanks();
+    return Raw();
+  }
+  bool Expect(uint8_t byte) {
+    if (Peek() != byte) return false;
+    ++position_;
+    return true;
+  }
+  // The stack check of `bytes` made at the current depth below the evaluation's entry.
+  void Need(uint32_t bytes) { need_ = std::max(need_, below_ + bytes); }
+
+  bool Emit(ExpressionOp op, uint8_t count = 0, uint16_t offset = 0) {
+    if (out_.step_count == CompiledExpression::kMaxSteps) return false;
+    Kind kind = Kind::kInteger;
+    bool binary = true;
+    switch (op) {
+      case ExpressionOp::kElement:
+        depth_ = depth_ - count + 1;
+        kind = Top();
+        binary = false;
+        break;
+      case ExpressionOp::kNegate:
+        kind = Top() == Kind::kInteger ? Kind::kIntegerOrSingle : Top();
+        binary = false;
+        break;
+      case ExpressionOp::kFunction:
+        kind = FunctionResult(count, Top());
+        binary = false;
+        break;
+      case ExpressionOp::kToInteger:
+      case ExpressionOp::kNot:
+        binary = false;
+        break;
+      case ExpressionOp::kAdd:
+      case ExpressionOp::kMultiply:
+        if (PromoteToSingles()) {
+          op = op == ExpressionOp::kAdd ? ExpressionOp::kAddSingles : ExpressionOp::kMultiplySingles;
+        }
+        kind = Promoted(kinds_[depth_ - 2], Top());
+        break;
+      case ExpressionOp::kCompare:
+        if (PromoteToSingles()) op = ExpressionOp::kCompareSingles;
+        break;
+      case ExpressionOp::kDivide:
+        kind = kinds_[depth_ - 2] == Kind::kDouble || Top() == Kind::kDouble ? Kind::kDouble
+               : kinds_[depth_ - 2] == Kind::kAny || Top() == Kind::kAny    ? Kind::kAny
+                                                                            : Kind::kSingle;
+        break;
+      case ExpressionOp::kPower:
+        kind = Kind::kAny;
+        break;
+      default:  // the integer results
+        break;
+    }
+    ExpressionStep step{op, ExpressionOperand::kStack, count, offset, Number{}};
+    if (binary) {
+      --depth_;
+      // A right operand that is one push becomes the operation's own operand.
+      ExpressionStep& last = out_.steps[out_.step_count - 1];
+      if (last.op == ExpressionOp::kPush) {
+        step.operand = last.operand;
+        step.offset = last.offset;
+        step.value = last.value;
+        --out_.step_count;
+      }
+    }
+    kinds_[depth_ - 1] = kind;
+    out_.steps[out_.step_count++] = step;
+    return true;
+  }
+  // Pushes a constant or a variable's value.
+  bool EmitPush(ExpressionOperand operand, uint16_t offset, Number value) {
+    if (out_.step_count == CompiledExpression::kMaxSteps) return false;
+    if (depth_ == CompiledExpression::kMaxDepth) return false;
+    kinds_[depth_++] = KindOf(value.type);
+    if (operand == ExpressionOperand::kVariable && value.type == TypeCode::kSingle) {
+      operand = ExpressionOperand::kSingleVariable;
+    }
+    out_.steps[out_.step_count++] = ExpressionStep{ExpressionOp::kPush, operand, 0, offset, value};
+    return true;
+  }
+  bool EmitConstant(Number value) { return EmitPush(ExpressionOperand::kConstant, 0, value); }
+  Kind Top() const { return kinds_[depth_ - 1]; }
+
+  // Whether the two top values are singles once an integer constant among them is promoted
+  // (the promotion the operation itself would make); promotes it.
+  bool PromoteToSingles() {
+    Kind& left = kinds_[depth_ - 2];
+    Kind& right = kinds_[depth_ - 1];
+    if (left == Kind::kSingle && right == Kind::kInteger && PromoteConstant(1)) right = Kind::kSingle;
+    if (right == Kind::kSingle && left == Kind::kInteger && PromoteConstant(0)) left = Kind::kSingle;
+    return left == Kind::kSingle && right == Kind::kSingle;
+  }
+  // The operand (0 left, 1 right) as a single, when it is a constant step: the right operand
+  // is the last step; the left one the step before it only when the right one is a single step.
+  bool PromoteConstant(int operand) {
+    const int index = out_.step_count - 1 - (operand == 0 ? 1 : 0);
+    if (index < 0) return false;
+    if (operand == 0 && !IsSingleStep(out_.steps[out_.step_count - 1])) return false;
+    ExpressionStep& step = out_.steps[index];
+    if (step.op != ExpressionOp::kPush || step.operand != ExpressionOperand::kConstant ||
+        step.value.type != TypeCode::kInteger) {
+      return false;
+    }
+    step.value = Number::Of(SingleFromInteger(step.value.AsInteger()));
+    return true;
+  }
+  bool IsSinglesPair() const {
+    if (out_.step_count != 2) return false;
+    const ExpressionStep& operation = out_.steps[1];
+    const bool singles = operation.op == ExpressionOp::kAddSingles ||
+                         operation.op == ExpressionOp::kMultiplySingles ||
+                         operation.op == ExpressionOp::kCompareSingles;
+    auto single_operand = [](const ExpressionStep& step) {
+      return (step.operand == ExpressionOperand::kSingleVariable && step.offset <= 0xFFFC) ||
+             (step.operand == ExpressionOperand::kConstant && step.value.type == TypeCode::kSingle);
+    };
+    return singles && out_.steps[0].op == ExpressionOp::kPush && single_operand(out_.steps[0]) &&
+           single_operand(operation);
+  }
+  static bool IsSingleStep(const ExpressionStep& step) {
+    return step.op == ExpressionOp::kPush &&
+           (step.operand == ExpressionOperand::kSingleVariable ||
+            (step.operand == ExpressionOperand::kConstant && step.value.type == TypeCode::kSingle));
+  }
+
+  // A name read outside any subscript stays in the name buffer (a subscript list puts the
+  // buffer back after each subscript).
+  void NoteName(const Variables::NameInspection& name, uint8_t type_byte) {
+    out_.any_lookup = true;
+    if (subscript_level_ != 0) return;
+    uint8_t* image = out_.name_image;
+    image[0] = name.letter;
+    image[1] = 0;
+    image[2] = type_byte;
+    image[3] = name.length;
+    std::copy(name.bytes, name.bytes + name.length, image + 4);
+    out_.name_bytes = std::max<uint8_t>(out_.name_bytes, static_cast<uint8_t>(4 + name.length));
+  }
+
+  // One evaluation: its frame and check, the climb from the loosest level, trailing blanks.
+  bool Evaluation() {
+    Need(g::kEvaluationCheck + g::kEvaluationFrame);
+    below_ += g::kEvaluationFrame;
+    if (!Climb(1)) return false;
+    SkipBlanks();
+    below_ -= g::kEvaluationFrame;
+    return true;
+  }
+
+  // The right operand of a binary operator, its left one pushed on the machine stack.
+  template <typename Parse>
+  bool RightOperand(Parse parse) {
+    below_ += kPushedOperandBytes;
+    if (!parse()) return false;
+    below_ -= kPushedOperandBytes;
+    return true;
+  }
+
+  bool Climb(int min_level) {
+    int ceiling = g::kMultiplicativeLevel;
+    if (min_level <= g::kRelationalLevel) {
+      ceiling = LogicalOperand();
+      if (ceiling == 0) return false;
+    } else if (!Power()) {
+      return false;
+    }
+    for (;;) {
+      const uint8_t op = Peek();
+      const int level = g::kBinaryLevels[op];
+      if (level < min_level || level > ceiling) return true;
+      ceiling = std::min(ceiling, g::FamilyTop(level));
+      if (level == g::kRelationalLevel) {
+        const uint8_t relation = ReadRelation();
+        if (!RightOperand([&] { return Climb(g::kAdditiveLevel); })) return false;
+        if (!Emit(ExpressionOp::kCompare, relation)) return false;
+        continue;
+      }
+      if (level < g::kRelationalLevel) {
+        ++position_;
+        if (!Emit(ExpressionOp::kToInteger)) return false;
+        if (!RightOperand([&] { return Climb(level + 1); })) return false;
+        if (!Emit(ExpressionOp::kLogical, op)) return false;
+        continue;
+      }
+      if (op != '-') ++position_;
+      const bool integer_operands = level == g::kModuloLevel || level == g::kIntegerDivisionLevel;
+      if (integer_operands && !Emit(ExpressionOp::kToInteger)) return false;
+      if (!RightOperand([&] { return Climb(level + 1); })) return false;
+      ExpressionOp combine = ExpressionOp::kAdd;
+      if (op == token::kMod) combine = ExpressionOp::kModulo;
+      if (op == '\\') combine = ExpressionOp::kIntegerDivide;
+      if (op == '*') combine = ExpressionOp::kMultiply;
+      if (op == '/') combine = ExpressionOp::kDivide;
+      if (!Emit(combine)) return false;
+    }
+  }
+
+  uint8_t ReadRelation() {
+    const uint8_t first = g::RelationBit(Peek());
+    ++position_;
+    const uint8_t second = g::RelationBit(Raw());
+    if (second != 0 && second != first) {
+      ++position_;
+      return static_cast<uint8_t>(first | second);
+    }
+    return first;
+  }
+
+  // NOT or a numeric operand; the tightest level that may follow, 0 to give up.
+  int LogicalOperand() {
+    const uint16_t start = position_;
+    int minus_signs = 0;
+    while (g::IsPrefixSign(Raw())) {
+      if (text_.ByteAt(position_++) == '-') ++minus_signs;
+    }
+    if (Raw() == token::kNot) {
+      ++position_;
+      if (!Climb(g::kRelationalLevel) || !Emit(ExpressionOp::kNot)) return 0;
+      if (minus_signs % 2 != 0 && !Emit(ExpressionOp::kNegate)) return 0;
+      return g::kTightestLogicalLevel;
+    }
+    position_ = start;
+    return Power() ? g::kMultiplicativeLevel : 0;
+  }
+
+  // { sign } operand { "^" signed_operand }, the signs applied after the powers.
+  bool Power() {
+    int minus_signs = 0;
+    while (g::IsPrefixSign(Raw())) {
+      if (text_.ByteAt(position_++) == '-') ++minus_signs;
+    }
+    if (!Operand()) return false;
+    while (Peek() == '^') {
+      ++position_;
+      if (!RightOperand([&] { return SignedOperand(); })) return false;
+      if (!Emit(ExpressionOp::kPower)) return false;
+    }
+    return minus_signs % 2 == 0 || Emit(ExpressionOp::kNegate);
+  }
+
+  bool SignedOperand() {
+    int minus_signs = 0;
+    while (g::IsPrefixSign(Raw())) {
+      if (text_.ByteAt(position_++) == '-') ++minus_signs;
+    }
+    if (!Operand()) return false;
+    return minus_signs % 2 == 0 || Emit(ExpressionOp::kNegate);
+  }
+
+  bool Operand() {
+    const uint8_t byte = Peek();
+    switch (byte) {
+      case token::kHexConstant:
+      case token::kOctalConstant: {
+        const Number value = Number::Of(static_cast<int16_t>(WordAfter()));
+        position_ = static_cast<uint16_t>(position_ + 3);
+        return EmitConstant(value);
+      }
+      case token::kIntegerConstant: {
+        const Number value = g::UnsignedConstant(WordAfter());
+        position_ = static_cast<uint16_t>(position_ + 3);
+        return EmitConstant(value);
+      }
+      case token::kSingleConstant: {
+        uint8_t bytes[4];
+        for (int i = 0; i < 4; ++i) bytes[i] = text_.ByteAt(static_cast<uint16_t>(position_ + 1 + i));
+        position_ = static_cast<uint16_t>(position_ + 5);
+        return EmitConstant(Number::Of(Single::FromBytes(bytes)));
+      }
+      case token::kDoubleConstant: {
+        uint8_t bytes[8];
+        for (int i = 0; i < 8; ++i) bytes[i] = text_.ByteAt(static_cast<uint16_t>(position_ + 1 + i));
+        position_ = static_cast<uint16_t>(position_ + 9);
+        return EmitConstant(Number::Of(Double::FromBytes(bytes)));
+      }
+      case '(': {
+        ++position_;
+        below_ += g::kParenthesisBytes;
+        if (!Evaluation()) return false;
+        below_ -= g::kParenthesisBytes;
+        return Expect(')');
+      }
+      case token::kFunctionPrefix: {
+        const uint8_t function = text_.ByteAt(static_cast<uint16_t>(position_ + 1));
+        if (!IsPureFunction(function)) return false;
+        position_ = static_cast<uint16_t>(position_ + 2);
+        if (!Expect('(') || !Evaluation() || !Expect(')')) return false;
+        return Emit(ExpressionOp::kFunction, function);
+      }
+      default:
+        return Variable();
+    }
+  }
+
+  bool Variable() {
+    const Variables::NameInspection name = variables_.InspectName(position_);
+    if (!name.valid || !IsNumericType(name.type)) return false;
+    const Number typed{static_cast<TypeCode>(name.type), 0};
+    if (!name.subscripted) {
+      NoteName(name, name.type);
+      position_ = name.end;
+      const uint16_t offset =
+          name.entry == 0 ? vs::kZeroArea : static_cast<uint16_t>(name.entry + 2 + name.length);
+      return EmitPush(ExpressionOperand::kVariable, offset, typed);
+    }
+    // Arrays that do not exist yet are left to the evaluator.
+    if (name.entry == 0) return false;
+    NoteName(name, static_cast<uint8_t>(name.type | vs::kArrayMark));
+    position_ = static_cast<uint16_t>(name.end + 1);
+    Need(g::kSubscriptStackCheck);
+    below_ += g::kSubscriptStackBytes;
+    ++subscript_level_;
+    uint8_t dimensions = 0;
+    for (;;) {
+      if (!Evaluation() || !Emit(ExpressionOp::kToInteger)) return false;
+      Need(2);
+      below_ += 2;
+      ++dimensions;
+      const uint8_t separator = Peek();
+      ++position_;
+      if (separator == ')') break;
+      if (separator != ',') return false;
+    }
+    --subscript_level_;
+    below_ -= g::kSubscriptStackBytes + 2u * dimensions;
+    const uint16_t fields = static_cast<uint16_t>(name.entry + 2 + name.length);
+    if (variables_.header().Word(fields) != dimensions) return false;
+    out_.any_element = true;
+    out_.subscript_count = dimensions;
+    if (!Emit(ExpressionOp::kElement, dimensions, fields)) return false;
+    out_.steps[out_.step_count - 1].value = typed;
+    kinds_[depth_ - 1] = KindOf(typed.type);
+    return true;
+  }
+
+  const TextScanner& text_;
+  const Variables& variables_;
+  CompiledExpression& out_;
+  uint16_t position_ = 0;
+  int depth_ = 0;             // values on the value stack
+  Kind kinds_[CompiledExpression::kMaxDepth] = {};
+  int subscript_level_ = 0;   // subscript lists open around the position
+  uint32_t below_ = 0;        // machine-stack bytes taken below the evaluation's entry
+  uint32_t need_ = 0;         // the largest check, measured from the entry
+};
+
+}  // namespace
+
+bool CompileExpression(Interpreter& interpreter, uint16_t position, CompiledExpression& compiled) {
+  return Compiler(interpreter, compiled).Compile(position);
+}
+
+bool CompileAssignment(Interpreter& interpreter, uint16_t name, CompiledExpression& compiled) {
+  const Variables::NameInspection target = interpreter.variables().InspectName(name);
+  if (!target.valid || target.subscripted || target.entry == 0 || !IsNumericType(target.type)) {
+    return false;
+  }
+  compiled.assignment = true;
+  compiled.target_type = static_cast<TypeCode>(target.type);
+  compiled.target = static_cast<uint16_t>(target.entry + 2 + target.length);
+  // The variable's name goes into the buffer first; the expression's names land over it.
+  uint8_t image[CompiledExpression::kNameBufferBytes + 4] = {target.letter, 0, target.type,
+                                                              target.length};
+  std::memcpy(image + 4, target.bytes, target.length);
+  std::memcpy(image, compiled.name_image, compiled.name_bytes);
+  std::memcpy(compiled.name_image, image, sizeof image);
+  compiled.name_bytes = std::max<uint8_t>(compiled.name_bytes, static_cast<uint8_t>(4 + target.length));
+  return true;
+}
+
+}  // namespace basic
