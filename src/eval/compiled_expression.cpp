@@ -162,9 +162,10 @@ Number Combine(const ExpressionStep& step, Number left, Number right) {
   }
 }
 
-// The top of the value stack stays in `top`; the values under it in `stack`.
+// The top of the value stack stays in `top`; the values under it in `stack`, `depth` of them
+// at the end (the subscripts of an assignment's array element).
 bool Run(Memory& memory, const SegmentView& variables, const CompiledExpression& compiled,
-         Number& result) {
+         Number& result, Number* stack, int& depth) {
   const ValueReader reader(variables);
   const ExpressionStep* const steps = compiled.steps;
   // The commonest forms, one operand or one operation on two, go straight.
@@ -177,9 +178,7 @@ bool Run(Memory& memory, const SegmentView& variables, const CompiledExpression&
     result = Combine(steps[1], reader.Fetch(steps[0]), reader.Fetch(steps[1]));
     return true;
   }
-  ValueStack under;
-  Number* const stack = under.values;
-  int depth = 0;  // values in `stack`
+  depth = 0;
   Number top;
   const ExpressionStep* const end = steps + compiled.step_count;
   for (const ExpressionStep* step = steps; step != end; ++step) {
@@ -273,9 +272,14 @@ void WritePrefix(uint8_t* target, const uint8_t* image, int count) {
 
 // What the lookups and the assignment leave in the variable segment.
 void WriteResults(Memory& memory, SegmentView& variables, const CompiledExpression& compiled,
-                  Number stored) {
+                  Number stored, uint16_t element_block, uint16_t element_offset) {
   uint8_t* const bytes = variables.bytes();
-  if (compiled.assignment) {
+  if (compiled.target_dimensions != 0) {
+    ValueArea area;
+    area.Write(stored);
+    memory.CopyIn(element_block, element_offset, area.ValueBytes(compiled.target_type),
+                  ValueArea::SizeOf(compiled.target_type));
+  } else if (compiled.assignment) {
     const uint8_t size = ValueArea::SizeOf(compiled.target_type);
     if (bytes != nullptr && compiled.target <= 0xFFF8) {
       std::memcpy(bytes + compiled.target, &stored.bits, size);
@@ -314,11 +318,22 @@ bool RunCompiledExpression(Interpreter& interpreter, const CompiledExpression& c
   // A subscript list clears the DIM flag for its subscripts and sets it back as 0 or 1.
   if (compiled.any_element && variables.Byte(vs::kDimFlag) != 0) return false;
   Number stored;
+  uint16_t element_block = 0;
+  uint16_t element_offset = 0;
   try {
     if (compiled.singles_pair && variables.bytes() != nullptr) {
       RunSinglesPair(variables.bytes(), compiled, result);
-    } else if (!Run(memory, variables, compiled, result)) {
-      return false;
+    } else {
+      ValueStack under;
+      int depth = 0;
+      if (!Run(memory, variables, compiled, result, under.values, depth)) return false;
+      const uint8_t dimensions = compiled.target_dimensions;
+      if (dimensions != 0 &&
+          !ElementOffset(variables, compiled.target, dimensions, under.values + depth - dimensions,
+                         ValueArea::SizeOf(compiled.target_type), element_block,
+                         element_offset)) {
+        return false;
+      }
     }
     if (compiled.assignment) {
       stored = result.type == compiled.target_type ? result
@@ -328,7 +343,7 @@ bool RunCompiledExpression(Interpreter& interpreter, const CompiledExpression& c
     // Overflow, division by zero, an illegal argument: the evaluator meets it again itself.
     return false;
   }
-  if (write_lookups) WriteResults(memory, variables, compiled, stored);
+  if (write_lookups) WriteResults(memory, variables, compiled, stored, element_block, element_offset);
   return true;
 }
 

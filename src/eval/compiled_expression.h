@@ -70,12 +70,17 @@ struct CompiledExpression {
   // Two steps, each with a single operand (a constant or a variable at an offset below
   // FFFDh), the second an operation of singles.
   bool singles_pair = false;
-  // An assignment (LET) to a simple numeric variable: the value, converted to the variable's
-  // type, is stored at `target` of the variable segment. The assignment's lookup of its
-  // variable comes first in the name buffer and sets the lookup mode to create.
+  bool subscript_lookup = false;  // a variable is read inside a subscript
+  uint8_t max_depth = 0;          // values on the stack at once, at most
+  // An assignment (LET) to a numeric variable: the value, converted to the variable's type, is
+  // stored at `target` of the variable segment, or, with `target_dimensions` subscripts (the
+  // values under the value on the stack), into the element of the array whose value fields
+  // start at `target`. The assignment's lookup of its variable comes first in the name buffer
+  // and sets the lookup mode to create.
   bool assignment = false;
   TypeCode target_type = TypeCode::kInteger;
   uint16_t target = 0;
+  uint8_t target_dimensions = 0;
   ExpressionStep steps[kMaxSteps];
 };
 
@@ -94,8 +99,13 @@ bool CompileExpression(Interpreter& interpreter, uint16_t position,
 bool RunCompiledExpression(Interpreter& interpreter, const CompiledExpression& compiled,
                            bool write_lookups, Number& result);
 
-// Turns `compiled`, the expression of the LET statement whose variable name is at `name`,
-// into the whole assignment; false when the variable is not a simple numeric one that exists.
-bool CompileAssignment(Interpreter& interpreter, uint16_t name, CompiledExpression& compiled);
+// Compiles the numeric variable or array element whose name is at `position` as a read of it
+// (outside any evaluation: the target of an assignment); false as CompileExpression.
+bool CompileVariable(Interpreter& interpreter, uint16_t position, CompiledExpression& compiled);
+
+// The assignment of `expression` to `target` (compiled by CompileVariable); false when the
+// two do not fit in one compiled form.
+bool JoinAssignment(const CompiledExpression& target, const CompiledExpression& expression,
+                    CompiledExpression& assignment);
 
 }  // namespace basic

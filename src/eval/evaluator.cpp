@@ -113,22 +113,32 @@ bool Evaluator::RunCompiledAssignment(uint16_t name) {
   return true;
 }
 
-void Evaluator::LearnAssignment(uint16_t name, uint16_t expression, uint32_t generation) {
+void Evaluator::LearnAssignment(uint16_t name, uint16_t after_target, uint16_t expression,
+                                const VariableRef& target, uint32_t generation) {
   const WorkArea& work_area = interpreter_.work_area();
   const uint16_t segment = work_area.VariableSegment();
-  if (interpreter_.variables().LookupGeneration() != generation || name < work_area.TextStart() ||
-      name >= work_area.TextEnd()) {
+  Variables& variables = interpreter_.variables();
+  if (variables.LookupGeneration() != generation || name < work_area.TextStart() ||
+      name >= work_area.TextEnd() || target.value_type() == TypeCode::kString) {
     return;
   }
   const ExpressionCache::Slot& source = compiled_.SlotFor(expression);
   if (!source.Holds(expression, generation, segment) || !source.compiled) return;
   ExpressionCache::Slot& slot = compiled_.SlotFor(name);
   if (&slot == &source) return;
+  // The variable read through its compiled form must end where the lookup did and find the
+  // value just stored.
+  CompiledExpression variable;
+  Number found;
+  if (!CompileVariable(interpreter_, name, variable) || variable.end != after_target ||
+      !RunCompiledExpression(interpreter_, variable, false, found) ||
+      found != variables.ReadNumber(target)) {
+    return;
+  }
   slot.generation = generation;
   slot.position = name;
   slot.segment = segment;
-  slot.expression = source.expression;
-  slot.compiled = CompileAssignment(interpreter_, name, slot.expression);
+  slot.compiled = JoinAssignment(variable, source.expression, slot.expression);
 }
 
 // expression := logical(1)

@@ -12,6 +12,7 @@
 namespace basic {
 
 class Interpreter;
+struct VariableRef;
 
 class Evaluator {
  public:
@@ -54,9 +55,11 @@ class Evaluator {
   // then the TextPointer stands after the expression; false, with nothing done, when there is
   // none or it gives the statement back.
   bool RunCompiledAssignment(uint16_t name);
-  // After LET has run in full from `name`, with its expression from `expression`: remembers
-  // the compiled assignment when the expression has a compiled form and the variable allows it.
-  void LearnAssignment(uint16_t name, uint16_t expression, uint32_t generation);
+  // After LET has run in full from `name`, its variable `target` read up to `after_target` and
+  // its expression from `expression`: remembers the compiled assignment when the expression
+  // has a compiled form and the variable one that finds the value just stored.
+  void LearnAssignment(uint16_t name, uint16_t after_target, uint16_t expression,
+                       const VariableRef& target, uint32_t generation);
 
   // The statement loop's recovery after an error or a stop: forgets every partial evaluation
   // and releases the temporary strings.

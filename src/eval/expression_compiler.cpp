@@ -2,7 +2,6 @@
 // precedence climb does, level for level, and writes down the operations in the order the
 // evaluator performs them. Anything with a side effect or a string gives up.
 #include <algorithm>
-#include <cstring>
 
 #include "core/interpreter.h"
 #include "core/machine_stack.h"
@@ -95,6 +94,14 @@ class Compiler {
     out_.singles_pair = IsSinglesPair();
     return true;
   }
+  bool CompileVariable(uint16_t position) {
+    out_ = CompiledExpression{};
+    position_ = position;
+    if (!Variable() || depth_ != 1) return false;
+    out_.end = position_;
+    out_.stack_need = static_cast<uint16_t>(need_);
+    return true;
+  }
 
  private:
   uint8_t Raw() const { return text_.ByteAt(position_); }
@@ -178,6 +185,7 @@ class Compiler {
     if (out_.step_count == CompiledExpression::kMaxSteps) return false;
     if (depth_ == CompiledExpression::kMaxDepth) return false;
     kinds_[depth_++] = KindOf(value.type);
+    out_.max_depth = std::max<uint8_t>(out_.max_depth, static_cast<uint8_t>(depth_));
     if (operand == ExpressionOperand::kVariable && value.type == TypeCode::kSingle) {
       operand = ExpressionOperand::kSingleVariable;
     }
@@ -233,7 +241,10 @@ class Compiler {
   // buffer back after each subscript).
   void NoteName(const Variables::NameInspection& name, uint8_t type_byte) {
     out_.any_lookup = true;
-    if (subscript_level_ != 0) return;
+    if (subscript_level_ != 0) {
+      out_.subscript_lookup = true;
+      return;
+    }
     uint8_t* image = out_.name_image;
     image[0] = name.letter;
     image[1] = 0;
@@ -456,21 +467,45 @@ bool CompileExpression(Interpreter& interpreter, uint16_t position, CompiledExpr
   return Compiler(interpreter, compiled).Compile(position);
 }
 
-bool CompileAssignment(Interpreter& interpreter, uint16_t name, CompiledExpression& compiled) {
-  const Variables::NameInspection target = interpreter.variables().InspectName(name);
-  if (!target.valid || target.subscripted || target.entry == 0 || !IsNumericType(target.type)) {
+bool CompileVariable(Interpreter& interpreter, uint16_t position, CompiledExpression& compiled) {
+  return Compiler(interpreter, compiled).CompileVariable(position);
+}
+
+bool JoinAssignment(const CompiledExpression& target, const CompiledExpression& expression,
+                    CompiledExpression& assignment) {
+  const ExpressionStep& read = target.steps[target.step_count - 1];
+  const bool element = read.op == ExpressionOp::kElement;
+  // The subscripts stay on the stack under the value; a simple variable leaves nothing.
+  const int target_steps = element ? target.step_count - 1 : 0;
+  const int dimensions = element ? read.count : 0;
+  // A simple variable is created by the assignment itself, so it exists whenever this holds.
+  if (!element && read.offset == vs::kZeroArea) return false;
+  if (target_steps + expression.step_count > CompiledExpression::kMaxSteps ||
+      dimensions + expression.max_depth > CompiledExpression::kMaxDepth) {
     return false;
   }
-  compiled.assignment = true;
-  compiled.target_type = static_cast<TypeCode>(target.type);
-  compiled.target = static_cast<uint16_t>(target.entry + 2 + target.length);
-  // The variable's name goes into the buffer first; the expression's names land over it.
-  uint8_t image[CompiledExpression::kNameBufferBytes + 4] = {target.letter, 0, target.type,
-                                                              target.length};
-  std::memcpy(image + 4, target.bytes, target.length);
-  std::memcpy(image, compiled.name_image, compiled.name_bytes);
-  std::memcpy(compiled.name_image, image, sizeof image);
-  compiled.name_bytes = std::max<uint8_t>(compiled.name_bytes, static_cast<uint8_t>(4 + target.length));
+  assignment = expression;
+  std::copy(target.steps, target.steps + target_steps, assignment.steps);
+  std::copy(expression.steps, expression.steps + expression.step_count,
+            assignment.steps + target_steps);
+  assignment.step_count = static_cast<uint8_t>(target_steps + expression.step_count);
+  assignment.max_depth = static_cast<uint8_t>(dimensions + expression.max_depth);
+  assignment.singles_pair = expression.singles_pair && !element;
+  assignment.stack_need = std::max(target.stack_need, expression.stack_need);
+  assignment.assignment = true;
+  assignment.target_type = read.value.type;
+  assignment.target = read.offset;
+  assignment.target_dimensions = static_cast<uint8_t>(dimensions);
+  // The variable's name goes into the buffer first; the expression's names land over it. The
+  // assignment's own lookup sets the lookup mode to create; a lookup after it, to read.
+  std::copy(target.name_image, target.name_image + target.name_bytes, assignment.name_image);
+  std::copy(expression.name_image, expression.name_image + expression.name_bytes,
+            assignment.name_image);
+  assignment.name_bytes = std::max(target.name_bytes, expression.name_bytes);
+  assignment.any_lookup = target.subscript_lookup || expression.any_lookup;
+  assignment.subscript_lookup = target.subscript_lookup || expression.subscript_lookup;
+  assignment.any_element = element || expression.any_element;
+  if (!expression.any_element) assignment.subscript_count = static_cast<uint16_t>(dimensions);
   return true;
 }
 

@@ -51,10 +51,11 @@ void LetStatement(Interpreter& interpreter) {
   const uint32_t generation = interpreter.variables().LookupGeneration();
   // The variable exists (0 or empty) before the expression is evaluated.
   const VariableRef target = LookupForAssignment(interpreter);
+  const uint16_t after_target = text.position();
   text.Expect('=');
   const uint16_t expression = text.position();
   StoreEvaluated(interpreter, target, evaluator.EvaluateAny());
-  evaluator.LearnAssignment(name, expression, generation);
+  evaluator.LearnAssignment(name, after_target, expression, target, generation);
 }
 
 void SwapStatement(Interpreter& interpreter) {
