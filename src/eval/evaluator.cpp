@@ -63,6 +63,7 @@ class CountRestore {
 Evaluator::Evaluator(Interpreter& interpreter) : interpreter_(interpreter) {}
 
 TypeCode Evaluator::Evaluate() {
+  if (!compiling_) return EvaluateInText();
   TextScanner& text = interpreter_.text();
   const uint16_t start = text.position();
   const uint32_t generation = interpreter_.variables().LookupGeneration();
@@ -100,6 +101,7 @@ void Evaluator::Learn(ExpressionCache::Slot& slot, uint16_t start, uint32_t gene
 }
 
 bool Evaluator::RunCompiledAssignment(uint16_t name) {
+  if (!compiling_) return false;
   const ExpressionCache::Slot& slot = compiled_.SlotFor(name);
   if (!slot.Holds(name, interpreter_.variables().LookupGeneration(),
                   interpreter_.work_area().VariableSegment()) ||
@@ -118,7 +120,7 @@ void Evaluator::LearnAssignment(uint16_t name, uint16_t after_target, uint16_t e
   const WorkArea& work_area = interpreter_.work_area();
   const uint16_t segment = work_area.VariableSegment();
   Variables& variables = interpreter_.variables();
-  if (variables.LookupGeneration() != generation || name < work_area.TextStart() ||
+  if (!compiling_ || variables.LookupGeneration() != generation || name < work_area.TextStart() ||
       name >= work_area.TextEnd() || target.value_type() == TypeCode::kString) {
     return;
   }

@@ -61,6 +61,10 @@ class Evaluator {
   void LearnAssignment(uint16_t name, uint16_t after_target, uint16_t expression,
                        const VariableRef& target, uint32_t generation);
 
+  // Whether compiled forms of program expressions are made and used (the default). Off, every
+  // expression is read from the text: for the tests that compare the two ways.
+  void set_compiling(bool on) { compiling_ = on; }
+
   // The statement loop's recovery after an error or a stop: forgets every partial evaluation
   // and releases the temporary strings.
   void Recover();
@@ -117,6 +121,7 @@ class Evaluator {
   // the first one (NOT counts as one, since NOT of a string is a type error).
   uint16_t relational_count_ = 0;
   ExpressionCache compiled_;
+  bool compiling_ = true;
 };
 
 }  // namespace basic

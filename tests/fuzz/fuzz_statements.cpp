@@ -1,14 +1,18 @@
 // Fuzz target: random tokenized program lines, placed straight into the program text and run
 // by the statement loop. Every byte is allowed in the lines (tokens, constants with any value,
 // line pointers to anywhere), so the handlers and the evaluator meet text the tokenizer would
-// never make. A statement budget ends endless loops; a wait for a key ends the session.
+// never make. A statement budget ends endless loops; a wait for a key ends the session. Each
+// input runs twice, with compiled expressions and with every expression read from the text:
+// the two must leave the same machine (the scratch bytes below the stack pointer aside).
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/engine.h"
 #include "core/interpreter.h"
 #include "core/work_area.h"
+#include "eval/evaluator.h"
 #include "platform/host_interfaces.h"
 #include "platform/machine.h"
 
@@ -77,18 +81,33 @@ class FuzzKeyboard : public KeyboardHost {
   int statements_ = 0;
 };
 
+// The memory after one run, with the bytes below the stack pointer cleared.
+std::vector<uint8_t> RunOnce(const uint8_t* data, size_t size, bool compiling) {
+  Machine machine;
+  Interpreter interpreter(machine);
+  FuzzKeyboard keyboard(interpreter, data, size);
+  machine.SetKeyboardHost(&keyboard);
+  interpreter.evaluator().set_compiling(compiling);
+  try {
+    interpreter.engine().Start();
+  } catch (const SessionEnd&) {
+  }
+  std::vector<uint8_t> memory(Memory::kSize);
+  for (uint32_t linear = 0; linear < Memory::kSize; ++linear) {
+    memory[linear] = machine.memory().Read8(linear);
+  }
+  const uint32_t stack_base = uint32_t{interpreter.stack().segment()} << 4;
+  for (uint32_t offset = 0; offset < interpreter.stack().pointer(); ++offset) {
+    memory[(stack_base + offset) % Memory::kSize] = 0;
+  }
+  return memory;
+}
+
 }  // namespace
 }  // namespace basic
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > basic::kMaxInput) size = basic::kMaxInput;
-  basic::Machine machine;
-  basic::Interpreter interpreter(machine);
-  basic::FuzzKeyboard keyboard(interpreter, data, size);
-  machine.SetKeyboardHost(&keyboard);
-  try {
-    interpreter.engine().Start();
-  } catch (const basic::SessionEnd&) {
-  }
+  if (basic::RunOnce(data, size, false) != basic::RunOnce(data, size, true)) __builtin_trap();
   return 0;
 }

@@ -1,0 +1,128 @@
+// Programs run with the compiled expressions and with every expression read from the text must
+// leave the emulated machine byte for byte the same (screen shadow, variables, name buffer,
+// flags), apart from the scratch bytes below the machine stack pointer. Each program runs its
+// expressions more than once, so the later rounds take the compiled form.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/engine.h"
+#include "core/interpreter.h"
+#include "eval/evaluator.h"
+#include "platform/host_interfaces.h"
+#include "platform/machine.h"
+
+namespace basic {
+namespace {
+
+// Types the program and RUN, then ends the session at the next wait for a key.
+class TypedKeys : public KeyboardHost {
+ public:
+  explicit TypedKeys(std::string keys) : keys_(std::move(keys)) {}
+  bool WaitKey(uint16_t* key) override {
+    if (next_ == keys_.size()) return false;
+    const char c = keys_[next_++];
+    *key = static_cast<uint8_t>(c == '\n' ? '\r' : c);
+    return true;
+  }
+
+ private:
+  std::string keys_;
+  size_t next_ = 0;
+};
+
+struct MachineState {
+  std::vector<uint8_t> memory;
+  uint16_t stack_pointer = 0;
+};
+
+MachineState RunProgram(const std::string& program, bool compiling) {
+  Machine machine;
+  Interpreter interpreter(machine);
+  TypedKeys keys(program + "RUN\n");
+  machine.SetKeyboardHost(&keys);
+  interpreter.evaluator().set_compiling(compiling);
+  try {
+    interpreter.engine().Start();
+  } catch (const SessionEnd&) {
+  }
+  MachineState state;
+  state.stack_pointer = interpreter.stack().pointer();
+  const Memory& memory = machine.memory();
+  state.memory.resize(Memory::kSize);
+  for (uint32_t linear = 0; linear < Memory::kSize; ++linear) state.memory[linear] = memory.Read8(linear);
+  // Below the stack pointer lie the bytes of pushes long given back.
+  const uint32_t stack_base = uint32_t{interpreter.stack().segment()} << 4;
+  for (uint32_t offset = 0; offset < state.stack_pointer; ++offset) {
+    state.memory[(stack_base + offset) % Memory::kSize] = 0;
+  }
+  return state;
+}
+
+// The first differing address, for the failure message.
+std::string FirstDifference(const MachineState& a, const MachineState& b) {
+  for (size_t i = 0; i < a.memory.size(); ++i) {
+    if (a.memory[i] != b.memory[i]) {
+      return "linear " + std::to_string(i) + ": " + std::to_string(a.memory[i]) + " vs " +
+             std::to_string(b.memory[i]);
+    }
+  }
+  return "none";
+}
+
+class CompiledExpressionTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CompiledExpressionTest, LeavesTheMachineAsReadingTheTextDoes) {
+  const MachineState read = RunProgram(GetParam(), false);
+  const MachineState compiled = RunProgram(GetParam(), true);
+  EXPECT_EQ(read.stack_pointer, compiled.stack_pointer);
+  EXPECT_TRUE(read.memory == compiled.memory) << FirstDifference(read, compiled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, CompiledExpressionTest,
+    ::testing::Values(
+        // Every operator and type mix, integer overflow into single, prefix signs, NOT.
+        "10 A%=300:B=2.5:C#=1/3#:D%=-7\n"
+        "20 FOR I=1 TO 3\n"
+        "30 X=A%*A%+B-C#*I:Y=A%\\3+D% MOD 4-2^I:Z=-B^2+--A%-+-I\n"
+        "40 W=(A%>B)+(B<=C#)*2-(I<>2)+(NOT I AND 7 OR 8 XOR 3 EQV 1 IMP 0)\n"
+        "50 V#=C#+I/7#:U%=I*1000+&H10+&O7:T=1E+10*B-1.5E-3\n"
+        "60 PRINT X;Y;Z;W;V#;U%;T:NEXT\n",
+        // Functions of one number, with integer, single and double arguments.
+        "10 FOR I=1 TO 3:K=I*1.7:K#=K*3#\n"
+        "20 PRINT SIN(K);COS(K#);TAN(I);ATN(K);LOG(K);EXP(I);SQR(K#);INT(-K);FIX(-K)\n"
+        "30 PRINT ABS(-32768+I-1);SGN(-K);CINT(K);CSNG(K#);CDBL(K);K^2;2^I:NEXT\n",
+        // Names: long ones, suffixes, one that does not exist, DEFINT between rounds.
+        "10 FOR I=1 TO 3:ABCDEFGHIJKLMNOPQ=I:ABCDEFGHIJKLMNOPR=ABCDEFGHIJKLMNOPQ+NOSUCH\n"
+        "20 X.1=X.1+ABCDEFGHIJKLMNOPR:Q!=Q!+1:Q#=Q#+Q!:PRINT X.1;Q#;NOSUCH%\n"
+        "30 IF I=2 THEN DEFINT Q\n"
+        "40 NEXT:PRINT Q;Q!\n",
+        // Arrays: one to three dimensions, subscripts that are expressions or arrays, targets.
+        "10 DIM A(5),B%(3,4),C#(2,2,2)\n"
+        "20 FOR I=1 TO 4:A(I)=I*I:B%(I-1,I)=A(I)+B%(I-1,I-1):C#(I MOD 3,1,I\\2)=A(A(1)+1)/3\n"
+        "30 S=A(I)+B%(I-1,I)+C#(I MOD 3,1,I\\2)+A(B%(0,1)):PRINT S:NEXT\n",
+        // An array read before it exists, then made; OPTION BASE 1.
+        "10 OPTION BASE 1:FOR I=1 TO 3:PRINT N(I)+1:N(I)=I:NEXT:PRINT N(2)\n",
+        // Failures part-way: overflow, division by zero, subscript and function errors,
+        // trapped and resumed, so the same expressions run again after them.
+        "10 ON ERROR GOTO 100\n"
+        "20 K%=32000:FOR I=1 TO 6:K%=K%+200:A=1/(3-I):DIM Z(3):Z(I)=I:B=LOG(4-I)\n"
+        "30 C%=I*16000:PRINT K%;A;Z(I);B;C%:NEXT:END\n"
+        "100 PRINT \"E\";ERR;ERL:RESUME NEXT\n",
+        // The machine stack running out inside a nested expression of a recursive GOSUB.
+        "10 ON ERROR GOTO 100:D=0\n"
+        "20 D=D+1:X=((((((D+1)*2)+3)*4)+5)*6):GOSUB 20\n"
+        "100 PRINT \"E\";ERR;D:END\n",
+        // A DIM whose bounds are read from arrays; ERASE and CLEAR between rounds.
+        "10 I=I+1:DIM A(4):A(2)=I:DIM B(A(2)+1):B(A(2))=7:PRINT B(A(2))+A(2)\n"
+        "20 ERASE A,B:IF I<3 THEN 10\n"
+        "30 CLEAR:FOR J=1 TO 2:X=X+J:NEXT:PRINT X\n",
+        // A POKE into the default type table between rounds changes what a name means.
+        "10 FOR I=1 TO 3:A=A+1.5:PRINT A+1:IF I=2 THEN DEF SEG=SEG(2):POKE 0,2\n"
+        "20 NEXT\n"));
+
+}  // namespace
+}  // namespace basic
