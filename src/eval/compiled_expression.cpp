@@ -116,6 +116,7 @@ class ValueReader {
     switch (step.operand) {
       case ExpressionOperand::kConstant: return step.value;
       case ExpressionOperand::kSingleVariable: return Single(step.offset);
+      case ExpressionOperand::kNegatedSingle: return NumberNegate(step.value);
       default: return ReadValue(view_, step.offset, step.value.type);
     }
   }
@@ -138,7 +139,7 @@ namespace {
 int16_t Truth(bool holds) { return holds ? int16_t{-1} : int16_t{0}; }
 
 // A binary operation of `left` with `right`.
-Number Combine(const ExpressionStep& step, Number left, Number right) {
+[[gnu::always_inline]] inline Number Combine(const ExpressionStep& step, Number left, Number right) {
   switch (step.op) {
     case ExpressionOp::kAdd: return NumberAdd(left, right);
     case ExpressionOp::kMultiply: return NumberMultiply(left, right);
@@ -156,6 +157,8 @@ Number Combine(const ExpressionStep& step, Number left, Number right) {
       return Number::Of(SingleAdd(left.AsSingle(), right.AsSingle()));
     case ExpressionOp::kMultiplySingles:
       return Number::Of(SingleMultiply(left.AsSingle(), right.AsSingle()));
+    case ExpressionOp::kDivideSingles:
+      return Number::Of(SingleDivide(left.AsSingle(), right.AsSingle()));
     default:  // kCompareSingles
       return Number::Of(Truth(
           grammar::RelationHolds(step.count, SingleCompare(left.AsSingle(), right.AsSingle()))));

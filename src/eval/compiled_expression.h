@@ -34,6 +34,7 @@ enum class ExpressionOp : uint8_t {
   // beside a single is promoted when the expression is compiled, as the operation would).
   kAddSingles,
   kMultiplySingles,
+  kDivideSingles,
   kCompareSingles,
 };
 
@@ -43,6 +44,8 @@ enum class ExpressionOperand : uint8_t {
   kConstant,        // `value`
   kVariable,        // the value of type `value.type` at `offset` of the variable segment
   kSingleVariable,  // the same for a single
+  kNegatedSingle,   // the single constant `value` (not zero) with its sign flipped, as a unary
+                    // minus before an integer constant flips it once promoted
 };
 
 struct ExpressionStep {

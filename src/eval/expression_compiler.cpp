@@ -154,6 +154,7 @@ class Compiler {
         if (PromoteToSingles()) op = ExpressionOp::kCompareSingles;
         break;
       case ExpressionOp::kDivide:
+        if (PromoteToSingles()) op = ExpressionOp::kDivideSingles;
         kind = kinds_[depth_ - 2] == Kind::kDouble || Top() == Kind::kDouble ? Kind::kDouble
                : kinds_[depth_ - 2] == Kind::kAny || Top() == Kind::kAny    ? Kind::kAny
                                                                             : Kind::kSingle;
@@ -200,6 +201,7 @@ class Compiler {
   bool PromoteToSingles() {
     Kind& left = kinds_[depth_ - 2];
     Kind& right = kinds_[depth_ - 1];
+    if (left == Kind::kSingle && PromoteNegatedConstant()) right = Kind::kSingle;
     if (left == Kind::kSingle && right == Kind::kInteger && PromoteConstant(1)) right = Kind::kSingle;
     if (right == Kind::kSingle && left == Kind::kInteger && PromoteConstant(0)) left = Kind::kSingle;
     return left == Kind::kSingle && right == Kind::kSingle;
@@ -216,6 +218,23 @@ class Compiler {
       return false;
     }
     step.value = Number::Of(SingleFromInteger(step.value.AsInteger()));
+    return true;
+  }
+  // A right operand that is a minus and a positive integer constant, beside a single: the
+  // promoted constant, negated when it is fetched (promotion and negation give the same single
+  // in either order for 1..32767).
+  bool PromoteNegatedConstant() {
+    if (out_.step_count < 2) return false;
+    ExpressionStep& constant = out_.steps[out_.step_count - 2];
+    const ExpressionStep& negate = out_.steps[out_.step_count - 1];
+    if (negate.op != ExpressionOp::kNegate || constant.op != ExpressionOp::kPush ||
+        constant.operand != ExpressionOperand::kConstant ||
+        constant.value.type != TypeCode::kInteger || constant.value.AsInteger() <= 0) {
+      return false;
+    }
+    constant.value = Number::Of(SingleFromInteger(constant.value.AsInteger()));
+    constant.operand = ExpressionOperand::kNegatedSingle;
+    --out_.step_count;
     return true;
   }
   bool IsSinglesPair() const {
