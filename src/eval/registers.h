@@ -1,5 +1,5 @@
-// The evaluator's value registers: the Accumulator (value bytes end-aligned below their type,
-// with the GuardByte under them) and the StringResult.
+// The evaluator's value registers: the Accumulator and the StringResult, and the value area
+// that lays out a value's bytes end-aligned below their type, with the GuardByte under them:
 //
 //   area index:  0       1  2  3  4  5  6  7  8
 //              +-------+--+--+--+--+--+--+--+--+
@@ -74,48 +74,41 @@ class ValueArea {
   std::array<uint8_t, 1 + kValueBytes> area_{};
 };
 
-// The numeric result register: a value area and the TypeCode that says how to read it. With
-// type 3 the value area plays no part; the string is described by the StringResult.
+// The numeric result register: a number and the TypeCode that says how to read it. With type
+// 3 the value plays no part; the string is described by the StringResult.
 class Accumulator {
  public:
-  TypeCode type() const { return type_; }
-  bool IsString() const { return type_ == TypeCode::kString; }
+  TypeCode type() const { return value_.type; }
+  bool IsString() const { return value_.type == TypeCode::kString; }
   // The value as a tagged number; only meaningful for a numeric type.
-  Number value() const { return area_.Read(type_); }
-  void Set(Number value) {
-    area_.Write(value);
-    type_ = value.type;
-  }
+  Number value() const { return value_; }
+  void Set(Number value) { value_ = value; }
   // Store integer result.
   void SetInteger(int16_t value) { Set(Number::Of(value)); }
-  void SetString() { type_ = TypeCode::kString; }
-  ValueArea& area() { return area_; }
-  const ValueArea& area() const { return area_; }
+  void SetString() { value_.type = TypeCode::kString; }
 
   // Pushes the value bytes as wide as the type, then the type byte (the evaluation level has
   // already checked the room). The bytes land exactly as pushed one by one from the top byte
   // down; they go as words, since every operator pushes its left operand.
   void Push(MachineStack& stack) const {
-    const uint8_t* bytes = area_.ValueBytes(type_);
-    auto word = [bytes](int i) { return static_cast<uint16_t>(bytes[i] | bytes[i + 1] << 8); };
-    switch (ValueArea::SizeOf(type_)) {
+    const uint64_t bits = value_.bits;
+    switch (ValueArea::SizeOf(value_.type)) {
       case 2:
-        stack.Push16(word(0));
+        stack.Push16(static_cast<uint16_t>(bits));
         break;
       case 4:
-        stack.Push16(word(2));
-        stack.Push16(word(0));
+        stack.Push16(static_cast<uint16_t>(bits >> 16));
+        stack.Push16(static_cast<uint16_t>(bits));
         break;
       default:
-        for (int i = ValueArea::SizeOf(type_) - 2; i >= 0; i -= 2) stack.Push16(word(i));
+        for (int shift = 48; shift >= 0; shift -= 16) stack.Push16(static_cast<uint16_t>(bits >> shift));
         break;
     }
-    stack.Push8(static_cast<uint8_t>(type_));
+    stack.Push8(static_cast<uint8_t>(value_.type));
   }
 
  private:
-  ValueArea area_;
-  TypeCode type_ = TypeCode::kInteger;
+  Number value_{};
 };
 
 // The string produced by the last string evaluation: it normally lies in released temporary
