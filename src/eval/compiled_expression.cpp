@@ -113,12 +113,18 @@ class ValueReader {
   }
   // The operand a step names; kStack is taken by the caller.
   Number Fetch(const ExpressionStep& step) const {
+    Number value;
     switch (step.operand) {
-      case ExpressionOperand::kConstant: return step.value;
-      case ExpressionOperand::kSingleVariable: return Single(step.offset);
-      case ExpressionOperand::kNegatedSingle: return NumberNegate(step.value);
-      default: return ReadValue(view_, step.offset, step.value.type);
+      case ExpressionOperand::kConstant: value = step.value; break;
+      case ExpressionOperand::kSingleVariable: value = Single(step.offset); break;
+      default: value = ReadValue(view_, step.offset, step.value.type); break;
     }
+    if (step.negated) [[unlikely]] {
+      value = value.type == TypeCode::kSingle
+                  ? Number::Of(basic::Single{value.AsSingle().bits ^ basic::Single::kSignBit})
+                  : NumberNegate(value);
+    }
+    return value;
   }
 
  private:

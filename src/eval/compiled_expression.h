@@ -44,13 +44,12 @@ enum class ExpressionOperand : uint8_t {
   kConstant,        // `value`
   kVariable,        // the value of type `value.type` at `offset` of the variable segment
   kSingleVariable,  // the same for a single
-  kNegatedSingle,   // the single constant `value` (not zero) with its sign flipped, as a unary
-                    // minus before an integer constant flips it once promoted
 };
 
 struct ExpressionStep {
   ExpressionOp op = ExpressionOp::kPush;
   ExpressionOperand operand = ExpressionOperand::kStack;
+  bool negated = false;  // the operand is negated (unary minus) when fetched
   uint8_t count = 0;
   uint16_t offset = 0;
   Number value{};

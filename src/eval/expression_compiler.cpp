@@ -131,10 +131,23 @@ class Compiler {
         kind = Top();
         binary = false;
         break;
-      case ExpressionOp::kNegate:
+      case ExpressionOp::kNegate: {
         kind = Top() == Kind::kInteger ? Kind::kIntegerOrSingle : Top();
+        // A push of a constant or a variable takes the minus as its own.
+        ExpressionStep& last = out_.steps[out_.step_count - 1];
+        if (last.op == ExpressionOp::kPush && !last.negated) {
+          last.negated = true;
+          // Only -32768 leaves the integers when negated.
+          if (last.operand == ExpressionOperand::kConstant &&
+              last.value.type == TypeCode::kInteger && last.value.AsInteger() != INT16_MIN) {
+            kind = Kind::kInteger;
+          }
+          kinds_[depth_ - 1] = kind;
+          return true;
+        }
         binary = false;
         break;
+      }
       case ExpressionOp::kFunction:
         kind = FunctionResult(count, Top());
         binary = false;
@@ -165,13 +178,14 @@ class Compiler {
       default:  // the integer results
         break;
     }
-    ExpressionStep step{op, ExpressionOperand::kStack, count, offset, Number{}};
+    ExpressionStep step{op, ExpressionOperand::kStack, false, count, offset, Number{}};
     if (binary) {
       --depth_;
       // A right operand that is one push becomes the operation's own operand.
       ExpressionStep& last = out_.steps[out_.step_count - 1];
       if (last.op == ExpressionOp::kPush) {
         step.operand = last.operand;
+        step.negated = last.negated;
         step.offset = last.offset;
         step.value = last.value;
         --out_.step_count;
@@ -190,7 +204,8 @@ class Compiler {
     if (operand == ExpressionOperand::kVariable && value.type == TypeCode::kSingle) {
       operand = ExpressionOperand::kSingleVariable;
     }
-    out_.steps[out_.step_count++] = ExpressionStep{ExpressionOp::kPush, operand, 0, offset, value};
+    out_.steps[out_.step_count++] =
+        ExpressionStep{ExpressionOp::kPush, operand, false, 0, offset, value};
     return true;
   }
   bool EmitConstant(Number value) { return EmitPush(ExpressionOperand::kConstant, 0, value); }
@@ -201,7 +216,6 @@ class Compiler {
   bool PromoteToSingles() {
     Kind& left = kinds_[depth_ - 2];
     Kind& right = kinds_[depth_ - 1];
-    if (left == Kind::kSingle && PromoteNegatedConstant()) right = Kind::kSingle;
     if (left == Kind::kSingle && right == Kind::kInteger && PromoteConstant(1)) right = Kind::kSingle;
     if (right == Kind::kSingle && left == Kind::kInteger && PromoteConstant(0)) left = Kind::kSingle;
     return left == Kind::kSingle && right == Kind::kSingle;
@@ -217,24 +231,9 @@ class Compiler {
         step.value.type != TypeCode::kInteger) {
       return false;
     }
+    // A negated constant is promoted before its minus: the same single for 1..32767 only.
+    if (step.negated && step.value.AsInteger() <= 0) return false;
     step.value = Number::Of(SingleFromInteger(step.value.AsInteger()));
-    return true;
-  }
-  // A right operand that is a minus and a positive integer constant, beside a single: the
-  // promoted constant, negated when it is fetched (promotion and negation give the same single
-  // in either order for 1..32767).
-  bool PromoteNegatedConstant() {
-    if (out_.step_count < 2) return false;
-    ExpressionStep& constant = out_.steps[out_.step_count - 2];
-    const ExpressionStep& negate = out_.steps[out_.step_count - 1];
-    if (negate.op != ExpressionOp::kNegate || constant.op != ExpressionOp::kPush ||
-        constant.operand != ExpressionOperand::kConstant ||
-        constant.value.type != TypeCode::kInteger || constant.value.AsInteger() <= 0) {
-      return false;
-    }
-    constant.value = Number::Of(SingleFromInteger(constant.value.AsInteger()));
-    constant.operand = ExpressionOperand::kNegatedSingle;
-    --out_.step_count;
     return true;
   }
   bool IsSinglesPair() const {
@@ -244,8 +243,9 @@ class Compiler {
                          operation.op == ExpressionOp::kMultiplySingles ||
                          operation.op == ExpressionOp::kCompareSingles;
     auto single_operand = [](const ExpressionStep& step) {
-      return (step.operand == ExpressionOperand::kSingleVariable && step.offset <= 0xFFFC) ||
-             (step.operand == ExpressionOperand::kConstant && step.value.type == TypeCode::kSingle);
+      return !step.negated &&
+             ((step.operand == ExpressionOperand::kSingleVariable && step.offset <= 0xFFFC) ||
+              (step.operand == ExpressionOperand::kConstant && step.value.type == TypeCode::kSingle));
     };
     return singles && out_.steps[0].op == ExpressionOp::kPush && single_operand(out_.steps[0]) &&
            single_operand(operation);
