@@ -173,19 +173,17 @@ int16_t Truth(bool holds) { return holds ? int16_t{-1} : int16_t{0}; }
 
 // The top of the value stack stays in `top`; the values under it in `stack`, `depth` of them
 // at the end (the subscripts of an assignment's array element).
-bool Run(Memory& memory, const SegmentView& variables, const CompiledExpression& compiled,
-         Number& result, Number* stack, int& depth) {
+Number Run(Memory& memory, const SegmentView& variables, const CompiledExpression& compiled,
+           Number* stack, int& depth) {
   const ValueReader reader(variables);
   const ExpressionStep* const steps = compiled.steps;
   // The commonest forms, one operand or one operation on two, go straight.
   if (compiled.step_count == 1 && steps[0].op == ExpressionOp::kPush) {
-    result = reader.Fetch(steps[0]);
-    return true;
+    return reader.Fetch(steps[0]);
   }
   if (compiled.step_count == 2 && steps[0].op == ExpressionOp::kPush &&
       steps[1].op >= ExpressionOp::kAdd && steps[1].operand != ExpressionOperand::kStack) {
-    result = Combine(steps[1], reader.Fetch(steps[0]), reader.Fetch(steps[1]));
-    return true;
+    return Combine(steps[1], reader.Fetch(steps[0]), reader.Fetch(steps[1]));
   }
   depth = 0;
   Number top;
@@ -215,7 +213,7 @@ bool Run(Memory& memory, const SegmentView& variables, const CompiledExpression&
         uint16_t offset = 0;
         if (!ElementOffset(variables, step->offset, step->count, &stack[depth],
                            static_cast<uint16_t>(step->value.type), block, offset)) {
-          return false;
+          return Number{kNotRun, 0};
         }
         top = ReadValue(SegmentView(memory, block), offset, step->value.type);
         break;
@@ -234,14 +232,12 @@ bool Run(Memory& memory, const SegmentView& variables, const CompiledExpression&
         break;
     }
   }
-  result = top;
-  return true;
+  return top;
 }
 
 // Two single operands and an operation of singles, with the variable segment in the image:
 // the commonest expression (K+1, K<1000), with the fewest steps in between.
-bool RunSinglesPair(const uint8_t* variables, const CompiledExpression& compiled,
-                    Number& result) {
+Number RunSinglesPair(const uint8_t* variables, const CompiledExpression& compiled) {
   auto load = [variables](const ExpressionStep& step) {
     if (step.operand == ExpressionOperand::kConstant) return step.value.AsSingle();
     uint32_t bits;
@@ -253,14 +249,11 @@ bool RunSinglesPair(const uint8_t* variables, const CompiledExpression& compiled
   const Single right = load(operation);
   switch (operation.op) {
     case ExpressionOp::kAddSingles:
-      result = Number::Of(SingleAdd(left, right));
-      return true;
+      return Number::Of(SingleAdd(left, right));
     case ExpressionOp::kMultiplySingles:
-      result = Number::Of(SingleMultiply(left, right));
-      return true;
+      return Number::Of(SingleMultiply(left, right));
     default:
-      result = Number::Of(Truth(grammar::RelationHolds(operation.count, SingleCompare(left, right))));
-      return true;
+      return Number::Of(Truth(grammar::RelationHolds(operation.count, SingleCompare(left, right))));
   }
 }
 
@@ -317,31 +310,34 @@ void WriteResults(Memory& memory, SegmentView& variables, const CompiledExpressi
 
 }  // namespace
 
-bool RunCompiledExpression(Interpreter& interpreter, const CompiledExpression& compiled,
-                           bool write_lookups, Number& result) {
+Number RunCompiledExpression(Interpreter& interpreter, const CompiledExpression& compiled,
+                             bool write_lookups) {
+  constexpr Number kFailed{kNotRun, 0};
   if (interpreter.stack().pointer() < memory_map::kStackFloor + uint32_t{compiled.stack_need}) {
-    return false;
+    return kFailed;
   }
   Memory& memory = interpreter.memory();
   SegmentView variables(memory, interpreter.work_area().VariableSegment());
   // A subscript list clears the DIM flag for its subscripts and sets it back as 0 or 1.
-  if (compiled.any_element && variables.Byte(vs::kDimFlag) != 0) return false;
+  if (compiled.any_element && variables.Byte(vs::kDimFlag) != 0) return kFailed;
+  Number result;
   Number stored;
   uint16_t element_block = 0;
   uint16_t element_offset = 0;
   try {
     if (compiled.singles_pair && variables.bytes() != nullptr) {
-      RunSinglesPair(variables.bytes(), compiled, result);
+      result = RunSinglesPair(variables.bytes(), compiled);
     } else {
       ValueStack under;
       int depth = 0;
-      if (!Run(memory, variables, compiled, result, under.values, depth)) return false;
+      result = Run(memory, variables, compiled, under.values, depth);
+      if (result.type == kNotRun) return kFailed;
       const uint8_t dimensions = compiled.target_dimensions;
       if (dimensions != 0 &&
           !ElementOffset(variables, compiled.target, dimensions, under.values + depth - dimensions,
                          ValueArea::SizeOf(compiled.target_type), element_block,
                          element_offset)) {
-        return false;
+        return kFailed;
       }
     }
     if (compiled.assignment) {
@@ -350,10 +346,10 @@ bool RunCompiledExpression(Interpreter& interpreter, const CompiledExpression& c
     }
   } catch (const BasicError&) {
     // Overflow, division by zero, an illegal argument: the evaluator meets it again itself.
-    return false;
+    return kFailed;
   }
   if (write_lookups) WriteResults(memory, variables, compiled, stored, element_block, element_offset);
-  return true;
+  return result;
 }
 
 }  // namespace basic

@@ -94,12 +94,16 @@ bool IsNumericType(uint8_t type);
 bool CompileExpression(Interpreter& interpreter, uint16_t position,
                        CompiledExpression& compiled);
 
-// Runs `compiled` against the current variables: true with `result` set when every step
-// succeeded; false, with nothing written, when any step would fail, so that the evaluator
-// runs the expression itself and meets the failure where it belongs. With `write_lookups`
-// the lookup bytes are written into the variable segment on success.
-bool RunCompiledExpression(Interpreter& interpreter, const CompiledExpression& compiled,
-                           bool write_lookups, Number& result);
+// The type of the result of a compiled expression that gave up.
+constexpr TypeCode kNotRun = static_cast<TypeCode>(0);
+
+// Runs `compiled` against the current variables: the value when every step succeeded; a
+// result of type kNotRun, with nothing written, when any step would fail, so that the
+// evaluator runs the expression itself and meets the failure where it belongs. With
+// `write_lookups` the lookup bytes (and an assignment's value) are written on success. The
+// value comes back in registers: a number stored in parts and read back whole would stall.
+Number RunCompiledExpression(Interpreter& interpreter, const CompiledExpression& compiled,
+                             bool write_lookups);
 
 // Compiles the numeric variable or array element whose name is at `position` as a read of it
 // (outside any evaluation: the target of an assignment); false as CompileExpression.

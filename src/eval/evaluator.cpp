@@ -70,11 +70,13 @@ TypeCode Evaluator::Evaluate() {
   const uint16_t segment = interpreter_.work_area().VariableSegment();
   ExpressionCache::Slot& slot = compiled_.SlotFor(start);
   if (slot.Holds(start, generation, segment)) {
-    Number value;
-    if (slot.compiled && RunCompiledExpression(interpreter_, slot.expression, true, value)) {
-      accumulator_.Set(value);
-      text.set_position(slot.expression.end);
-      return value.type;
+    if (slot.compiled) {
+      const Number value = RunCompiledExpression(interpreter_, slot.expression, true);
+      if (value.type != kNotRun) {
+        accumulator_.Set(value);
+        text.set_position(slot.expression.end);
+        return value.type;
+      }
     }
     return EvaluateInText();
   }
@@ -93,11 +95,9 @@ void Evaluator::Learn(ExpressionCache::Slot& slot, uint16_t start, uint32_t gene
   slot.generation = generation;
   slot.position = start;
   slot.segment = segment;
-  Number value;
   slot.compiled = CompileExpression(interpreter_, start, slot.expression) &&
                   slot.expression.end == interpreter_.text().position() &&
-                  RunCompiledExpression(interpreter_, slot.expression, false, value) &&
-                  value == accumulator_.value();
+                  RunCompiledExpression(interpreter_, slot.expression, false) == accumulator_.value();
 }
 
 bool Evaluator::RunCompiledAssignment(uint16_t name) {
@@ -108,8 +108,8 @@ bool Evaluator::RunCompiledAssignment(uint16_t name) {
       !slot.compiled) {
     return false;
   }
-  Number value;
-  if (!RunCompiledExpression(interpreter_, slot.expression, true, value)) return false;
+  const Number value = RunCompiledExpression(interpreter_, slot.expression, true);
+  if (value.type == kNotRun) return false;
   accumulator_.Set(value);
   interpreter_.text().set_position(slot.expression.end);
   return true;
@@ -131,10 +131,8 @@ void Evaluator::LearnAssignment(uint16_t name, uint16_t after_target, uint16_t e
   // The variable read through its compiled form must end where the lookup did and find the
   // value just stored.
   CompiledExpression variable;
-  Number found;
   if (!CompileVariable(interpreter_, name, variable) || variable.end != after_target ||
-      !RunCompiledExpression(interpreter_, variable, false, found) ||
-      found != variables.ReadNumber(target)) {
+      RunCompiledExpression(interpreter_, variable, false) != variables.ReadNumber(target)) {
     return;
   }
   slot.generation = generation;
