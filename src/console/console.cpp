@@ -122,6 +122,29 @@ void Console::PutCell(uint8_t c) {
   video_.TeletypeAt(c, cursor);
 }
 
+// Whether ConsolePutChar acts on `c` itself rather than handing it to PutCell.
+bool Console::Interprets(uint8_t c, bool double_byte_mode) const {
+  return double_byte_bytes_ > 0 || c == kBackspace || c == kTab || c == kCursorRight ||
+         (c == token::kDoubleByteChar && double_byte_mode);
+}
+
+// Runs of bytes that would each go to PutCell go to the BIOS in one call, which stamps
+// TextAttribute into every cell before its character just as PutCell does.
+void Console::ConsoleWriteBytes(const uint8_t* bytes, size_t count) {
+  const bool double_byte_mode = interpreter_.keyboard().DoubleByteMode();
+  size_t start = 0;
+  while (start < count) {
+    if (Interprets(bytes[start], double_byte_mode)) {
+      ConsolePutChar(bytes[start++]);
+      continue;
+    }
+    size_t end = start + 1;
+    while (end < count && !Interprets(bytes[end], double_byte_mode)) ++end;
+    video_.TeletypeWithAttribute(bytes + start, end - start, TextAttribute());
+    start = end;
+  }
+}
+
 void Console::ConsoleWrite(uint16_t segment, uint16_t offset, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     ConsolePutChar(interpreter_.memory().Read8(segment, static_cast<uint16_t>(offset + i)));

@@ -39,6 +39,8 @@ class Console {
   void ConsolePutChar(uint8_t c);
   // ConsolePutChar for `count` bytes of emulated memory at segment:offset.
   void ConsoleWrite(uint16_t segment, uint16_t offset, size_t count);
+  // ConsolePutChar for each of `count` host bytes (PRINT's item texts).
+  void ConsoleWriteBytes(const uint8_t* bytes, size_t count);
   // ConsolePutChar for each byte up to the terminating zero.
   void ConsolePrintText(const char* text);
   // ConsolePutChar for every byte of `text`, zero bytes included.
@@ -84,6 +86,7 @@ class Console {
  private:
   uint16_t ShadowCell(int row0, int column0) const;
   void PutCell(uint8_t c);
+  bool Interprets(uint8_t c, bool double_byte_mode) const;
   void BiosSetCursor(int row0, int column0);
 
   Interpreter& interpreter_;

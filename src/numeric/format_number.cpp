@@ -31,7 +31,9 @@ uint64_t WholeValue(uint64_t mantissa, int mantissa_bits, int exponent) {
   return mantissa >> (mantissa_bits - (exponent - 0x80));
 }
 
-void StoreDigits(uint64_t whole, int count, DecimalDigits& digits) {
+// A single's whole value fits 32 bits, whose division by ten is the cheaper one.
+template <typename Whole>
+void StoreDigits(Whole whole, int count, DecimalDigits& digits) {
   for (int i = count - 1; i >= 0; --i) {
     digits.digits[i] = static_cast<uint8_t>('0' + whole % 10);
     whole /= 10;
@@ -41,13 +43,29 @@ void StoreDigits(uint64_t whole, int count, DecimalDigits& digits) {
 
 // The rounding can reach 10^n from the top of the band (the lower bound times ten lands one
 // half below it); that is 10^(n-1) with the decimal exponent one higher.
-void StoreRounded(uint64_t whole, uint64_t limit, int count, int scale, DecimalDigits& digits) {
+template <typename Whole>
+void StoreRounded(Whole whole, Whole limit, int count, int scale, DecimalDigits& digits) {
   if (whole >= limit) {
     whole /= 10;
     ++scale;
   }
   StoreDigits(whole, count, digits);
   digits.point_position = count + scale;
+}
+
+// SingleTimesTen for a positive magnitude below the lower bound, which can neither overflow
+// nor underflow: 4x + x is rounded once at its 24th bit (an exact half rounds up, nothing below
+// the first dropped bit counts), then doubled, giving the same bits. Inline because a number
+// below one scales up to six times here, and smaller ones more often.
+//
+// The rounding never carries into a 25th bit: that would take 5m to be 2^26 - 2 or 2^26 - 1,
+// and neither is a multiple of five.
+Single ScaleUpByTen(Single magnitude) {
+  const uint32_t five_times = 5 * magnitude.mantissa();  // 26 or 27 bits
+  const int dropped = five_times >= (uint32_t{1} << 26) ? 3 : 2;
+  const uint32_t mantissa = (five_times + (uint32_t{1} << (dropped - 1))) >> dropped;
+  const uint32_t exponent = magnitude.exponent() + static_cast<uint32_t>(dropped) + 1;
+  return Single{exponent << 24 | (mantissa & Single::kMantissaMask)};
 }
 
 void SingleDigits(Single magnitude, DecimalDigits& digits) {
@@ -57,12 +75,12 @@ void SingleDigits(Single magnitude, DecimalDigits& digits) {
     ++scale;
   }
   while (SingleCompare(magnitude, kSingleLowerBound) <= 0) {
-    magnitude = SingleTimesTen(magnitude);
+    magnitude = ScaleUpByTen(magnitude);
     --scale;
   }
   const Single rounded = SingleFix(SingleAdd(magnitude, kSingleHalf));
-  StoreRounded(WholeValue(rounded.mantissa(), 24, rounded.exponent()), 1000000, kSingleDigits,
-               scale, digits);
+  StoreRounded(static_cast<uint32_t>(WholeValue(rounded.mantissa(), 24, rounded.exponent())),
+               uint32_t{1000000}, kSingleDigits, scale, digits);
 }
 
 void DoubleDigits(Double magnitude, DecimalDigits& digits) {
@@ -76,8 +94,8 @@ void DoubleDigits(Double magnitude, DecimalDigits& digits) {
     --scale;
   }
   const Double rounded = DoubleFix(DoubleAdd(magnitude, kDoubleHalf));
-  StoreRounded(WholeValue(rounded.mantissa(), 56, rounded.exponent()), 10000000000000000,
-               kDoubleDigits, scale, digits);
+  StoreRounded(WholeValue(rounded.mantissa(), 56, rounded.exponent()),
+               uint64_t{10000000000000000}, kDoubleDigits, scale, digits);
 }
 
 class TextWriter {

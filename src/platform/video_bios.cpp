@@ -11,9 +11,15 @@ namespace {
 constexpr uint8_t kBlank = 0x20;
 constexpr uint8_t kModeAttribute = 0x07;
 constexpr uint16_t kCursorHideBit = 0x2000;
+
+// The bytes the teletype acts on instead of showing them.
+bool IsTeletypeControl(uint8_t character) {
+  return character == '\r' || character == '\n' || character == 0x07;
+}
 }  // namespace
 
-VideoBios::VideoBios(Memory& memory) : memory_(memory) {
+VideoBios::VideoBios(Memory& memory)
+    : memory_(memory), bios_data_(memory.SegmentBase(memory_map::kBiosDataSegment)) {
   using namespace memory_map;
   memory_.Write16(kBiosDataSegment, kPlane1SegmentWordOffset, kPlane1Segment);
   memory_.Write16(kBiosDataSegment, kShadowOffsetWordOffset, kScreenShadowOffset);
@@ -104,14 +110,12 @@ void VideoBios::ScrollWindow(int lines, BiosCursor top_left, BiosCursor bottom_r
       memory_.Move(segment, CellOffset(target, left), CellOffset(source, left), row_bytes);
     }
   }
-  uint8_t blank_row[2 * kColumns];
-  for (size_t i = 0; i < row_bytes; i += 2) {
-    blank_row[i] = kBlank;
-    blank_row[i + 1] = attribute;
-  }
   for (int i = 0; i < lines; ++i) {
-    int row = up ? bottom - i : top + i;
-    memory_.CopyIn(segment, CellOffset(row, left), blank_row, row_bytes);
+    uint8_t* cell = bios_data_ + CellOffset(up ? bottom - i : top + i, left);
+    for (size_t byte = 0; byte < row_bytes; byte += 2) {
+      cell[byte] = kBlank;
+      cell[byte + 1] = attribute;
+    }
   }
 }
 
@@ -166,6 +170,38 @@ void VideoBios::TeletypeAt(uint8_t character, BiosCursor cursor) {
         LineFeed();
       }
       break;
+  }
+  host_->Changed();
+}
+
+// Shown characters go into the row in one sweep up to its end or the next control byte; the
+// cells, the cursor and the host hear the same as from one Teletype per character.
+void VideoBios::TeletypeWithAttribute(const uint8_t* characters, size_t count,
+                                      uint8_t attribute) {
+  size_t i = 0;
+  while (i < count) {
+    const BiosCursor cursor = GetCursor();
+    uint8_t* cell = bios_data_ + CellOffset(cursor.row, cursor.column);
+    if (IsTeletypeControl(characters[i])) {
+      cell[1] = attribute;
+      TeletypeAt(characters[i++], cursor);
+      continue;
+    }
+    const size_t room = static_cast<size_t>(kColumns - cursor.column);
+    size_t written = 0;
+    do {
+      cell[0] = characters[i++];
+      cell[1] = attribute;
+      cell += 2;
+      ++written;
+    } while (written < room && i < count && !IsTeletypeControl(characters[i]));
+    host_->TeletypeChar(cursor.row + 1);
+    if (written < room) {
+      bios_data_[memory_map::kCursorColumnOffset] = static_cast<uint8_t>(cursor.column + written);
+    } else {
+      bios_data_[memory_map::kCursorColumnOffset] = 0;
+      LineFeed();
+    }
   }
   host_->Changed();
 }

@@ -10,6 +10,7 @@
 //   0040:0100  4000  the shadow: 25 rows of 80 cells, character byte then attribute byte
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include <algorithm>
@@ -84,6 +85,9 @@ class VideoBios {
   void Teletype(uint8_t character);
   // Teletype for a caller that has just read the cursor with GetCursor (it saves a read).
   void TeletypeAt(uint8_t character, BiosCursor cursor);
+  // Teletype of `count` bytes, each after storing `attribute` into the cell under the cursor.
+  // A run of shown characters on one row is told to the host as one TeletypeChar of that row.
+  void TeletypeWithAttribute(const uint8_t* characters, size_t count, uint8_t attribute);
   // 70h and 71h, the two functions of this machine that the PC BIOS lacks.
   VideoPlaneInfo PlaneInfo() const;
   VideoShadowInfo ShadowInfo() const;
@@ -102,6 +106,8 @@ class VideoBios {
                     bool up);
 
   Memory& memory_;
+  // Segment 0040h lies wholly inside the image, so cells and cursor bytes are reached directly.
+  uint8_t* const bios_data_;
   ScreenHost default_host_;
   ScreenHost* host_ = &default_host_;
   uint16_t cursor_shape_ = kCursorShown;
