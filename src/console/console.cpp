@@ -122,24 +122,25 @@ void Console::PutCell(uint8_t c) {
   video_.TeletypeAt(c, cursor);
 }
 
-// Whether ConsolePutChar acts on `c` itself rather than handing it to PutCell.
-bool Console::Interprets(uint8_t c, bool double_byte_mode) const {
-  return double_byte_bytes_ > 0 || c == kBackspace || c == kTab || c == kCursorRight ||
-         (c == token::kDoubleByteChar && double_byte_mode);
-}
-
 // Runs of bytes that would each go to PutCell go to the BIOS in one call, which stamps
-// TextAttribute into every cell before its character just as PutCell does.
+// TextAttribute into every cell before its character just as PutCell does. The bytes that
+// ConsolePutChar acts on itself are all below 20h, one bit each in `interpreted`.
 void Console::ConsoleWriteBytes(const uint8_t* bytes, size_t count) {
-  const bool double_byte_mode = interpreter_.keyboard().DoubleByteMode();
+  const uint32_t interpreted =
+      1u << kBackspace | 1u << kTab | 1u << kCursorRight |
+      (interpreter_.keyboard().DoubleByteMode() ? 1u << token::kDoubleByteChar : 0);
+  const auto interprets = [interpreted](uint8_t c) {
+    return c < 32 && (interpreted >> c & 1) != 0;
+  };
   size_t start = 0;
   while (start < count) {
-    if (Interprets(bytes[start], double_byte_mode)) {
+    // The two bytes after a double-byte prefix are cells whatever they are.
+    if (double_byte_bytes_ > 0 || interprets(bytes[start])) {
       ConsolePutChar(bytes[start++]);
       continue;
     }
     size_t end = start + 1;
-    while (end < count && !Interprets(bytes[end], double_byte_mode)) ++end;
+    while (end < count && !interprets(bytes[end])) ++end;
     video_.TeletypeWithAttribute(bytes + start, end - start, TextAttribute());
     start = end;
   }

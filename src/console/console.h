@@ -86,7 +86,6 @@ class Console {
  private:
   uint16_t ShadowCell(int row0, int column0) const;
   void PutCell(uint8_t c);
-  bool Interprets(uint8_t c, bool double_byte_mode) const;
   void BiosSetCursor(int row0, int column0);
 
   Interpreter& interpreter_;

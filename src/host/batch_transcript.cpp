@@ -16,8 +16,10 @@ bool IsRow(int row) { return row >= 1 && row <= kRows; }
 
 uint32_t RowBit(int row) { return uint32_t{1} << row; }
 
-// Character bytes that the transcript shows as a blank.
-bool ShowsBlank(uint8_t c) { return c == ' ' || c == 0 || c == kLineEndMark; }
+// Character bytes that the transcript shows as a blank: NUL, the line-end mark and the blank.
+constexpr uint64_t kBlankCharacters = uint64_t{1} << 0 | uint64_t{1} << kLineEndMark |
+                                      uint64_t{1} << ' ';
+bool ShowsBlank(uint8_t c) { return c <= ' ' && (kBlankCharacters >> c & 1) != 0; }
 
 // Whether the four cells from `cells` all hold the blank character (the common trailing run).
 bool FourBlankSpaces(const uint8_t* cells) {

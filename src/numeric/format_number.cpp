@@ -68,13 +68,14 @@ Single ScaleUpByTen(Single magnitude) {
   return Single{exponent << 24 | (mantissa & Single::kMantissaMask)};
 }
 
+// Between positive singles SingleCompare is the order of their bits.
 void SingleDigits(Single magnitude, DecimalDigits& digits) {
   int scale = 0;
-  while (SingleCompare(magnitude, kSingleUpperBound) >= 0) {
+  while (magnitude.bits >= kSingleUpperBound.bits) {
     magnitude = SingleDivideByTen(magnitude);
     ++scale;
   }
-  while (SingleCompare(magnitude, kSingleLowerBound) <= 0) {
+  while (magnitude.bits <= kSingleLowerBound.bits) {
     magnitude = ScaleUpByTen(magnitude);
     --scale;
   }
@@ -98,10 +99,11 @@ void DoubleDigits(Double magnitude, DecimalDigits& digits) {
                uint64_t{10000000000000000}, kDoubleDigits, scale, digits);
 }
 
+// Appends to a NumberText through a cursor of its own; the length is set once, by Finish.
 class TextWriter {
  public:
-  explicit TextWriter(NumberText& text) : text_(text) {}
-  void Put(uint8_t c) { text_.bytes[text_.length++] = c; }
+  explicit TextWriter(NumberText& text) : text_(text), next_(text.bytes.data()) {}
+  void Put(uint8_t c) { *next_++ = c; }
   void PutDigits(const DecimalDigits& digits, int from, int to) {
     for (int i = from; i < to; ++i) Put(digits.digits[i]);
   }
@@ -111,13 +113,22 @@ class TextWriter {
     Put(static_cast<uint8_t>('0' + magnitude / 10));
     Put(static_cast<uint8_t>('0' + magnitude % 10));
   }
+  // The length, and the blank after the text that is not counted in it.
+  void Finish() {
+    text_.length = static_cast<uint8_t>(next_ - text_.bytes.data());
+    *next_ = ' ';
+  }
 
  private:
   NumberText& text_;
+  uint8_t* next_;
 };
 
-// Lays out a non-zero float's digits; returns whether exponential notation was used.
-bool WriteFloat(const DecimalDigits& digits, uint8_t exponent_letter, TextWriter& out) {
+// How a float's text came out, for the listing suffix.
+enum class FloatLayout { kWhole, kPoint, kExponent };
+
+// Lays out a non-zero float's digits.
+FloatLayout WriteFloat(const DecimalDigits& digits, uint8_t exponent_letter, TextWriter& out) {
   const int n = digits.count;
   int significant = n;
   while (significant > 1 && digits.digits[significant - 1] == '0') --significant;
@@ -131,27 +142,19 @@ bool WriteFloat(const DecimalDigits& digits, uint8_t exponent_letter, TextWriter
     }
     out.Put(exponent_letter);
     out.PutExponent(k - 1);
-    return true;
+    return FloatLayout::kExponent;
   }
   if (k <= 0) {
     out.Put('.');
     for (int i = 0; i < -k; ++i) out.Put('0');
     out.PutDigits(digits, 0, significant);
-  } else {
-    out.PutDigits(digits, 0, k);
-    if (significant > k) {
-      out.Put('.');
-      out.PutDigits(digits, k, significant);
-    }
+    return FloatLayout::kPoint;
   }
-  return false;
-}
-
-bool ShowsPoint(const NumberText& text) {
-  for (int i = 0; i < text.length; ++i) {
-    if (text.bytes[i] == '.') return true;
-  }
-  return false;
+  out.PutDigits(digits, 0, k);
+  if (significant <= k) return FloatLayout::kWhole;
+  out.Put('.');
+  out.PutDigits(digits, k, significant);
+  return FloatLayout::kPoint;
 }
 
 }  // namespace
@@ -181,7 +184,7 @@ NumberText FormatNumber(Number value, SignBlank sign_blank) {
   if (sign_blank == SignBlank::kOn || (!zero && value.IsNegative())) {
     out.Put(!zero && value.IsNegative() ? '-' : ' ');
   }
-  bool exponential = false;
+  FloatLayout layout = FloatLayout::kWhole;
   if (zero) {
     out.Put('0');
   } else if (value.type == TypeCode::kInteger) {
@@ -191,14 +194,14 @@ NumberText FormatNumber(Number value, SignBlank sign_blank) {
     for (uint8_t c : digits.Text()) out.Put(c);
   } else {
     const uint8_t letter = value.type == TypeCode::kDouble ? 'D' : 'E';
-    exponential = WriteFloat(DecimalDigitsOf(value), letter, out);
+    layout = WriteFloat(DecimalDigitsOf(value), letter, out);
   }
-  if (value.type == TypeCode::kSingle && !exponential && !ShowsPoint(text)) {
+  out.Finish();
+  if (value.type == TypeCode::kSingle && layout == FloatLayout::kWhole) {
     text.listing_suffix = '!';
-  } else if (value.type == TypeCode::kDouble && !exponential) {
+  } else if (value.type == TypeCode::kDouble && layout != FloatLayout::kExponent) {
     text.listing_suffix = '#';
   }
-  text.bytes[text.length] = ' ';
   return text;
 }
 

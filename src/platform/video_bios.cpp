@@ -2,6 +2,7 @@
 #include "platform/video_bios.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/memory_map.h"
 
@@ -12,9 +13,10 @@ constexpr uint8_t kBlank = 0x20;
 constexpr uint8_t kModeAttribute = 0x07;
 constexpr uint16_t kCursorHideBit = 0x2000;
 
-// The bytes the teletype acts on instead of showing them.
+// The bytes the teletype acts on instead of showing them: bell, line feed, carriage return.
+constexpr uint32_t kTeletypeControls = 1u << 0x07 | 1u << '\n' | 1u << '\r';
 bool IsTeletypeControl(uint8_t character) {
-  return character == '\r' || character == '\n' || character == 0x07;
+  return character < 32 && (kTeletypeControls >> character & 1) != 0;
 }
 }  // namespace
 
@@ -110,11 +112,14 @@ void VideoBios::ScrollWindow(int lines, BiosCursor top_left, BiosCursor bottom_r
       memory_.Move(segment, CellOffset(target, left), CellOffset(source, left), row_bytes);
     }
   }
+  // A blank cell as a 16-bit word in memory order, stored a whole cell at a time.
+  const uint8_t blank_cell[2] = {kBlank, attribute};
+  uint16_t blank_word;
+  std::memcpy(&blank_word, blank_cell, sizeof blank_word);
   for (int i = 0; i < lines; ++i) {
     uint8_t* cell = bios_data_ + CellOffset(up ? bottom - i : top + i, left);
     for (size_t byte = 0; byte < row_bytes; byte += 2) {
-      cell[byte] = kBlank;
-      cell[byte + 1] = attribute;
+      std::memcpy(cell + byte, &blank_word, sizeof blank_word);
     }
   }
 }
@@ -188,13 +193,15 @@ void VideoBios::TeletypeWithAttribute(const uint8_t* characters, size_t count,
       continue;
     }
     const size_t room = static_cast<size_t>(kColumns - cursor.column);
+    const size_t limit = std::min(room, count - i);
+    const uint8_t* run = characters + i;
     size_t written = 0;
     do {
-      cell[0] = characters[i++];
-      cell[1] = attribute;
-      cell += 2;
+      cell[2 * written] = run[written];
+      cell[2 * written + 1] = attribute;
       ++written;
-    } while (written < room && i < count && !IsTeletypeControl(characters[i]));
+    } while (written < limit && !IsTeletypeControl(run[written]));
+    i += written;
     host_->TeletypeChar(cursor.row + 1);
     if (written < room) {
       bios_data_[memory_map::kCursorColumnOffset] = static_cast<uint8_t>(cursor.column + written);
