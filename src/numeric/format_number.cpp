@@ -31,12 +31,21 @@ uint64_t WholeValue(uint64_t mantissa, int mantissa_bits, int exponent) {
   return mantissa >> (mantissa_bits - (exponent - 0x80));
 }
 
-// A single's whole value fits 32 bits, whose division by ten is the cheaper one.
+// Two digits per division; both digit counts are even. A single's whole value fits 32 bits,
+// whose division is the cheaper one.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+static_assert(kSingleDigits % 2 == 0 && kDoubleDigits % 2 == 0);
+
 template <typename Whole>
 void StoreDigits(Whole whole, int count, DecimalDigits& digits) {
-  for (int i = count - 1; i >= 0; --i) {
-    digits.digits[i] = static_cast<uint8_t>('0' + whole % 10);
-    whole /= 10;
+  for (int i = count - 2; i >= 0; i -= 2) {
+    const int pair = static_cast<int>(whole % 100);
+    digits.digits[i] = static_cast<uint8_t>(kDigitPairs[2 * pair]);
+    digits.digits[i + 1] = static_cast<uint8_t>(kDigitPairs[2 * pair + 1]);
+    whole /= 100;
   }
   digits.count = static_cast<uint8_t>(count);
 }
@@ -79,9 +88,14 @@ void SingleDigits(Single magnitude, DecimalDigits& digits) {
     magnitude = ScaleUpByTen(magnitude);
     --scale;
   }
-  const Single rounded = SingleFix(SingleAdd(magnitude, kSingleHalf));
-  StoreRounded(static_cast<uint32_t>(WholeValue(rounded.mantissa(), 24, rounded.exponent())),
-               uint32_t{1000000}, kSingleDigits, scale, digits);
+  // In the band the exponent is 91h..94h: 4 to 7 fraction bits. Adding one half (SingleAdd)
+  // is then exact, or, when the sum carries into a new binary place, rounds away its last
+  // fraction bit, which cannot reach the whole part; so SingleFix(SingleAdd(x, 0.5)) is the
+  // fixed-point mantissa plus half a unit with the fraction bits cut off.
+  const int fraction_bits = 0x98 - magnitude.exponent();
+  const uint32_t whole = (magnitude.mantissa() + (uint32_t{1} << (fraction_bits - 1))) >>
+                         fraction_bits;
+  StoreRounded(whole, uint32_t{1000000}, kSingleDigits, scale, digits);
 }
 
 void DoubleDigits(Double magnitude, DecimalDigits& digits) {

@@ -168,6 +168,15 @@ std::pair<uint32_t, int> StepwiseSingleDigits(Single magnitude) {
   return {whole, 6 + scale};
 }
 
+void ExpectStepwiseSingleDigits(Single value) {
+  const DecimalDigits digits = DecimalDigitsOf(Number::Of(value));
+  uint32_t whole = 0;
+  for (int d = 0; d < digits.count; ++d) whole = whole * 10 + (digits.digits[d] - '0');
+  const auto [want_whole, want_point] = StepwiseSingleDigits(value);
+  ASSERT_EQ(whole, want_whole) << std::hex << value.bits;
+  ASSERT_EQ(digits.point_position, want_point) << std::hex << value.bits;
+}
+
 TEST(DecimalDigitsTest, SinglesScaleAsRepeatedRoundedStepsOfTen) {
   std::mt19937 random(5);
   for (int i = 0; i < 200000; ++i) {
@@ -176,13 +185,15 @@ TEST(DecimalDigitsTest, SinglesScaleAsRepeatedRoundedStepsOfTen) {
     uint32_t mantissa = random() & Single::kMantissaMask;
     if (i % 7 == 0) mantissa = Single::kMantissaMask;
     if (i % 7 == 1) mantissa = 0;
-    const Single value{exponent << 24 | mantissa};
-    const DecimalDigits digits = DecimalDigitsOf(Number::Of(value));
-    uint32_t whole = 0;
-    for (int d = 0; d < digits.count; ++d) whole = whole * 10 + (digits.digits[d] - '0');
-    const auto [want_whole, want_point] = StepwiseSingleDigits(value);
-    ASSERT_EQ(whole, want_whole) << std::hex << value.bits;
-    ASSERT_EQ(digits.point_position, want_point) << std::hex << value.bits;
+    ExpectStepwiseSingleDigits(Single{exponent << 24 | mantissa});
+  }
+  // Around the band (exponents 91h..94h), where adding one half carries into a new binary
+  // place at the top of each exponent, and below it, where one step of ten lands in it.
+  for (uint32_t exponent = 0x8D; exponent <= 0x95; ++exponent) {
+    for (uint32_t mantissa = 0; mantissa < 4096; ++mantissa) {
+      ExpectStepwiseSingleDigits(Single{exponent << 24 | mantissa});
+      ExpectStepwiseSingleDigits(Single{exponent << 24 | (Single::kMantissaMask - mantissa)});
+    }
   }
 }
 
