@@ -2,6 +2,7 @@
 #include "host/batch_transcript.h"
 
 #include <bit>
+#include <cstring>
 
 #include "platform/memory_map.h"
 
@@ -21,9 +22,16 @@ constexpr uint64_t kBlankCharacters = uint64_t{1} << 0 | uint64_t{1} << kLineEnd
                                       uint64_t{1} << ' ';
 bool ShowsBlank(uint8_t c) { return c <= ' ' && (kBlankCharacters >> c & 1) != 0; }
 
-// Whether the four cells from `cells` all hold the blank character (the common trailing run).
+// Whether the four cells from `cells` all hold the blank character (the common trailing run):
+// their character bytes compared as one 64-bit word, masks laid out in memory order.
 bool FourBlankSpaces(const uint8_t* cells) {
-  return cells[0] == ' ' && cells[2] == ' ' && cells[4] == ' ' && cells[6] == ' ';
+  static constexpr uint8_t kCharacterBytes[8] = {0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0};
+  static constexpr uint8_t kBlankCharacters[8] = {' ', 0, ' ', 0, ' ', 0, ' ', 0};
+  uint64_t word, mask, blanks;
+  std::memcpy(&word, cells, sizeof word);
+  std::memcpy(&mask, kCharacterBytes, sizeof mask);
+  std::memcpy(&blanks, kBlankCharacters, sizeof blanks);
+  return (word & mask) == blanks;
 }
 
 }  // namespace
@@ -76,7 +84,8 @@ void BatchTranscript::WriteRow(int row) {
   char text[kColumns + 1];
   for (int column = 0; column < length; ++column) {
     const uint8_t c = cells[2 * column];
-    text[column] = static_cast<char>(ShowsBlank(c) ? ' ' : c);
+    // The blank shows as itself; only NUL and the line-end mark are replaced.
+    text[column] = static_cast<char>(c == 0 || c == kLineEndMark ? ' ' : c);
   }
   text[length] = '\n';
   std::fwrite(text, 1, static_cast<size_t>(length) + 1, out_);

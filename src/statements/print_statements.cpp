@@ -2,7 +2,6 @@
 // text of numbers, and PRINT USING passes fed from the statement's items.
 #include <algorithm>
 #include <array>
-#include <optional>
 
 #include "console/keyboard.h"
 #include "console/printer.h"
@@ -93,22 +92,9 @@ void PrintItem(Interpreter& interpreter, OutputChannel& channel, const UsingForm
   channel.Write(with_blank.data(), with_blank.size());
 }
 
-// The statement after PRINT or LPRINT (and its channel selection): [USING format;] items.
-void PrintItems(Interpreter& interpreter, OutputChannel& channel) {
+// The item list: items, separators, SPC( and TAB(; `format` is the USING format or nullptr.
+void PrintItemList(Interpreter& interpreter, OutputChannel& channel, const UsingFormat* format) {
   TextScanner& text = interpreter.text();
-  // Made only for USING: a plain PRINT does not clear the 256 bytes.
-  std::optional<UsingFormat> format;
-  const UsingFormat* using_format = nullptr;
-  if (text.Accept(token::kUsing)) {
-    const StringResult& value = interpreter.evaluator().EvaluateString();
-    if (value.length == 0) Raise(ErrorCode::kIllegalFunctionCall);
-    format.emplace();
-    format->length = static_cast<uint8_t>(value.length);
-    interpreter.memory().CopyOut(value.segment, value.offset, format->bytes.data(),
-                                 format->length);
-    text.Expect(';');
-    using_format = &*format;
-  }
   bool trailing_separator = false;
   for (;;) {
     if (text.AtEndOfStatement()) {
@@ -131,8 +117,29 @@ void PrintItems(Interpreter& interpreter, OutputChannel& channel) {
       text.NextRaw();
       Tab(channel, ParenthesizedByte(interpreter));
     } else {
-      PrintItem(interpreter, channel, using_format);
+      PrintItem(interpreter, channel, format);
     }
+  }
+}
+
+// [USING format;] and the items. The format copy lives in its own function so that a plain
+// PRINT does not set up its 256 bytes.
+void PrintUsingItems(Interpreter& interpreter, OutputChannel& channel) {
+  const StringResult& value = interpreter.evaluator().EvaluateString();
+  if (value.length == 0) Raise(ErrorCode::kIllegalFunctionCall);
+  UsingFormat format;
+  format.length = static_cast<uint8_t>(value.length);
+  interpreter.memory().CopyOut(value.segment, value.offset, format.bytes.data(), format.length);
+  interpreter.text().Expect(';');
+  PrintItemList(interpreter, channel, &format);
+}
+
+// The statement after PRINT or LPRINT (and its channel selection): [USING format;] items.
+void PrintItems(Interpreter& interpreter, OutputChannel& channel) {
+  if (interpreter.text().Accept(token::kUsing)) {
+    PrintUsingItems(interpreter, channel);
+  } else {
+    PrintItemList(interpreter, channel, nullptr);
   }
 }
 
