@@ -186,7 +186,9 @@ DecimalDigits DecimalDigitsOf(Number value) {
   if (is_double) {
     DoubleDigits(DoubleAbs(value.AsDouble()), digits);
   } else {
-    SingleDigits(SingleAbs(ToSingle(value)), digits);
+    // An integer is taken as a single (exactly); a single is already one.
+    const Single single = value.type == TypeCode::kSingle ? value.AsSingle() : ToSingle(value);
+    SingleDigits(SingleAbs(single), digits);
   }
   return digits;
 }
