@@ -152,29 +152,36 @@ void VideoBios::LineFeed() {
 
 void VideoBios::Teletype(uint8_t character) { TeletypeAt(character, GetCursor()); }
 
-void VideoBios::TeletypeAt(uint8_t character, BiosCursor cursor) {
+// Carriage return, line feed or bell: what the teletype does instead of showing the byte.
+void VideoBios::TeletypeControl(uint8_t character) {
   switch (character) {
     case '\r':
-      memory_.Write8(memory_map::kBiosDataSegment, memory_map::kCursorColumnOffset, 0);
+      bios_data_[memory_map::kCursorColumnOffset] = 0;
       break;
     case '\n':
       LineFeed();
       break;
-    case 0x07:
-      host_->Bell();
-      return;
     default:
-      memory_.Write8(memory_map::kBiosDataSegment, CellOffset(cursor.row, cursor.column),
-                     character);
-      host_->TeletypeChar(cursor.row + 1);
-      if (cursor.column + 1 < kColumns) {
-        memory_.Write8(memory_map::kBiosDataSegment, memory_map::kCursorColumnOffset,
-                       static_cast<uint8_t>(cursor.column + 1));
-      } else {
-        memory_.Write8(memory_map::kBiosDataSegment, memory_map::kCursorColumnOffset, 0);
-        LineFeed();
-      }
+      host_->Bell();
       break;
+  }
+}
+
+void VideoBios::TeletypeAt(uint8_t character, BiosCursor cursor) {
+  if (IsTeletypeControl(character)) {
+    TeletypeControl(character);
+    // The bell leaves the screen as it was.
+    if (character != 0x07) host_->Changed();
+    return;
+  }
+  memory_.Write8(memory_map::kBiosDataSegment, CellOffset(cursor.row, cursor.column), character);
+  host_->TeletypeChar(cursor.row + 1);
+  if (cursor.column + 1 < kColumns) {
+    memory_.Write8(memory_map::kBiosDataSegment, memory_map::kCursorColumnOffset,
+                   static_cast<uint8_t>(cursor.column + 1));
+  } else {
+    memory_.Write8(memory_map::kBiosDataSegment, memory_map::kCursorColumnOffset, 0);
+    LineFeed();
   }
   host_->Changed();
 }
@@ -189,7 +196,7 @@ void VideoBios::TeletypeWithAttribute(const uint8_t* characters, size_t count,
     uint8_t* cell = bios_data_ + CellOffset(cursor.row, cursor.column);
     if (IsTeletypeControl(characters[i])) {
       cell[1] = attribute;
-      TeletypeAt(characters[i++], cursor);
+      TeletypeControl(characters[i++]);
       continue;
     }
     const size_t room = static_cast<size_t>(kColumns - cursor.column);

@@ -65,9 +65,8 @@ class VideoBios {
   // Inline: the console asks for it on every character.
   BiosCursor GetCursor() const {
     // The cursor bytes are ordinary memory a program can POKE; keep what we act on on-screen.
-    const uint8_t row = memory_.Read8(memory_map::kBiosDataSegment, memory_map::kCursorRowOffset);
-    const uint8_t column =
-        memory_.Read8(memory_map::kBiosDataSegment, memory_map::kCursorColumnOffset);
+    const uint8_t row = bios_data_[memory_map::kCursorRowOffset];
+    const uint8_t column = bios_data_[memory_map::kCursorColumnOffset];
     return {static_cast<uint8_t>(std::min<int>(row, kRows - 1)),
             static_cast<uint8_t>(std::min<int>(column, kColumns - 1))};
   }
@@ -101,6 +100,7 @@ class VideoBios {
  private:
   uint16_t CellOffset(int row, int column) const;
   void MoveCursorTo(int row, int column);
+  void TeletypeControl(uint8_t character);
   void LineFeed();
   void ScrollWindow(int lines, BiosCursor top_left, BiosCursor bottom_right, uint8_t attribute,
                     bool up);
