@@ -124,14 +124,12 @@ void Console::PutCell(uint8_t c) {
 
 // Runs of bytes that would each go to PutCell go to the BIOS in one call, which stamps
 // TextAttribute into every cell before its character just as PutCell does. The bytes that
-// ConsolePutChar acts on itself are all below 20h, one bit each in `interpreted`.
+// ConsolePutChar may act on itself are all below 20h, one bit each in `kInterpreted`; the
+// double-byte prefix is among them in either mode, since ConsolePutChar knows the mode.
 void Console::ConsoleWriteBytes(const uint8_t* bytes, size_t count) {
-  const uint32_t interpreted =
-      1u << kBackspace | 1u << kTab | 1u << kCursorRight |
-      (interpreter_.keyboard().DoubleByteMode() ? 1u << token::kDoubleByteChar : 0);
-  const auto interprets = [interpreted](uint8_t c) {
-    return c < 32 && (interpreted >> c & 1) != 0;
-  };
+  static constexpr uint32_t kInterpreted =
+      1u << kBackspace | 1u << kTab | 1u << kCursorRight | 1u << token::kDoubleByteChar;
+  const auto interprets = [](uint8_t c) { return c < 32 && (kInterpreted >> c & 1) != 0; };
   size_t start = 0;
   while (start < count) {
     // The two bytes after a double-byte prefix are cells whatever they are.

@@ -138,6 +138,20 @@ class TextWriter {
   uint8_t* next_;
 };
 
+// DecimalDigitsOf for a value other than zero; FormatNumber has it inline.
+DecimalDigits NonZeroDigits(Number value) {
+  DecimalDigits digits;
+  digits.negative = value.IsNegative();
+  if (value.type == TypeCode::kDouble) {
+    DoubleDigits(DoubleAbs(value.AsDouble()), digits);
+  } else {
+    // An integer is taken as a single (exactly); a single is already one.
+    const Single single = value.type == TypeCode::kSingle ? value.AsSingle() : ToSingle(value);
+    SingleDigits(SingleAbs(single), digits);
+  }
+  return digits;
+}
+
 // How a float's text came out, for the listing suffix.
 enum class FloatLayout { kWhole, kPoint, kExponent };
 
@@ -174,22 +188,11 @@ FloatLayout WriteFloat(const DecimalDigits& digits, uint8_t exponent_letter, Tex
 }  // namespace
 
 DecimalDigits DecimalDigitsOf(Number value) {
+  if (!value.IsZero()) return NonZeroDigits(value);
   DecimalDigits digits;
-  const bool is_double = value.type == TypeCode::kDouble;
-  if (value.IsZero()) {
-    digits.zero = true;
-    digits.count = is_double ? kDoubleDigits : kSingleDigits;
-    for (int i = 0; i < digits.count; ++i) digits.digits[i] = '0';
-    return digits;
-  }
-  digits.negative = value.IsNegative();
-  if (is_double) {
-    DoubleDigits(DoubleAbs(value.AsDouble()), digits);
-  } else {
-    // An integer is taken as a single (exactly); a single is already one.
-    const Single single = value.type == TypeCode::kSingle ? value.AsSingle() : ToSingle(value);
-    SingleDigits(SingleAbs(single), digits);
-  }
+  digits.zero = true;
+  digits.count = value.type == TypeCode::kDouble ? kDoubleDigits : kSingleDigits;
+  for (int i = 0; i < digits.count; ++i) digits.digits[i] = '0';
   return digits;
 }
 
@@ -210,7 +213,7 @@ NumberText FormatNumber(Number value, SignBlank sign_blank) {
     for (uint8_t c : digits.Text()) out.Put(c);
   } else {
     const uint8_t letter = value.type == TypeCode::kDouble ? 'D' : 'E';
-    layout = WriteFloat(DecimalDigitsOf(value), letter, out);
+    layout = WriteFloat(NonZeroDigits(value), letter, out);
   }
   out.Finish();
   if (value.type == TypeCode::kSingle && layout == FloatLayout::kWhole) {
