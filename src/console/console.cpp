@@ -1,6 +1,9 @@
 // Console output driver over the video BIOS: control characters, attributes, line ends.
 #include "console/console.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "console/keyboard.h"
 #include "core/interpreter.h"
 #include "platform/memory_map.h"
@@ -144,18 +147,22 @@ void Console::ConsoleWriteBytes(const uint8_t* bytes, size_t count) {
   }
 }
 
+// The bytes leave emulated memory in blocks, so that they reach the screen in runs.
 void Console::ConsoleWrite(uint16_t segment, uint16_t offset, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    ConsolePutChar(interpreter_.memory().Read8(segment, static_cast<uint16_t>(offset + i)));
+  uint8_t block[256];
+  for (size_t done = 0; done < count; done += sizeof block) {
+    const size_t length = std::min(sizeof block, count - done);
+    interpreter_.memory().CopyOut(segment, static_cast<uint16_t>(offset + done), block, length);
+    ConsoleWriteBytes(block, length);
   }
 }
 
 void Console::ConsolePrintText(const char* text) {
-  for (; *text != '\0'; ++text) ConsolePutChar(static_cast<uint8_t>(*text));
+  ConsoleWriteBytes(reinterpret_cast<const uint8_t*>(text), std::strlen(text));
 }
 
 void Console::ConsolePrintCounted(std::string_view text) {
-  for (char c : text) ConsolePutChar(static_cast<uint8_t>(c));
+  ConsoleWriteBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 void Console::ConsoleNewLine() {
