@@ -126,7 +126,8 @@ void Console::PutCell(uint8_t c) {
 }
 
 // Runs of bytes that would each go to PutCell go to the BIOS in one call, which stamps
-// TextAttribute into every cell before its character just as PutCell does. The bytes that
+// TextAttribute into every cell before its character just as PutCell does (its cells are the
+// shadow that function 71h reported). The bytes that
 // ConsolePutChar may act on itself are all below 20h, one bit each in `kInterpreted`; the
 // double-byte prefix is among them in either mode, since ConsolePutChar knows the mode.
 void Console::ConsoleWriteBytes(const uint8_t* bytes, size_t count) {
