@@ -18,8 +18,8 @@ bool IsRow(int row) { return row >= 1 && row <= kRows; }
 uint32_t RowBit(int row) { return uint32_t{1} << row; }
 
 // Character bytes that the transcript shows as a blank: NUL, the line-end mark and the blank.
-constexpr uint64_t kBlankCharacters = uint64_t{1} << 0 | uint64_t{1} << kLineEndMark |
-                                      uint64_t{1} << ' ';
+constexpr uint64_t kBlankCharacters =
+    uint64_t{1} << 0 | uint64_t{1} << kLineEndMark | uint64_t{1} << ' ';
 bool ShowsBlank(uint8_t c) { return c <= ' ' && (kBlankCharacters >> c & 1) != 0; }
 
 // Whether the four cells from `cells` all hold the blank character (the common trailing run):

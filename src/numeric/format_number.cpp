@@ -93,8 +93,8 @@ void SingleDigits(Single magnitude, DecimalDigits& digits) {
   // fraction bit, which cannot reach the whole part; so SingleFix(SingleAdd(x, 0.5)) is the
   // fixed-point mantissa plus half a unit with the fraction bits cut off.
   const int fraction_bits = 0x98 - magnitude.exponent();
-  const uint32_t whole = (magnitude.mantissa() + (uint32_t{1} << (fraction_bits - 1))) >>
-                         fraction_bits;
+  const uint32_t whole =
+      (magnitude.mantissa() + (uint32_t{1} << (fraction_bits - 1))) >> fraction_bits;
   StoreRounded(whole, uint32_t{1000000}, kSingleDigits, scale, digits);
 }
 
@@ -109,8 +109,8 @@ void DoubleDigits(Double magnitude, DecimalDigits& digits) {
     --scale;
   }
   const Double rounded = DoubleFix(DoubleAdd(magnitude, kDoubleHalf));
-  StoreRounded(WholeValue(rounded.mantissa(), 56, rounded.exponent()),
-               uint64_t{10000000000000000}, kDoubleDigits, scale, digits);
+  StoreRounded(WholeValue(rounded.mantissa(), 56, rounded.exponent()), uint64_t{10000000000000000},
+               kDoubleDigits, scale, digits);
 }
 
 // Appends to a NumberText through a cursor of its own; the length is set once, by Finish.

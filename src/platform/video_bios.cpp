@@ -188,8 +188,7 @@ void VideoBios::TeletypeAt(uint8_t character, BiosCursor cursor) {
 
 // Shown characters go into the row in one sweep up to its end or the next control byte; the
 // cells, the cursor and the host hear the same as from one Teletype per character.
-void VideoBios::TeletypeWithAttribute(const uint8_t* characters, size_t count,
-                                      uint8_t attribute) {
+void VideoBios::TeletypeWithAttribute(const uint8_t* characters, size_t count, uint8_t attribute) {
   size_t i = 0;
   while (i < count) {
     const BiosCursor cursor = GetCursor();
