@@ -1,6 +1,9 @@
 // Console output driver over the video BIOS: control characters, attributes, line ends.
 #include "console/console.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "console/keyboard.h"
 #include "core/interpreter.h"
 #include "platform/memory_map.h"
@@ -122,18 +125,45 @@ void Console::PutCell(uint8_t c) {
   video_.TeletypeAt(c, cursor);
 }
 
+// Runs of bytes that would each go to PutCell go to the BIOS in one call, which stamps
+// TextAttribute into every cell before its character just as PutCell does (its cells are the
+// shadow that function 71h reported). The bytes that
+// ConsolePutChar may act on itself are all below 20h, one bit each in `kInterpreted`; the
+// double-byte prefix is among them in either mode, since ConsolePutChar knows the mode.
+void Console::ConsoleWriteBytes(const uint8_t* bytes, size_t count) {
+  static constexpr uint32_t kInterpreted =
+      1u << kBackspace | 1u << kTab | 1u << kCursorRight | 1u << token::kDoubleByteChar;
+  const auto interprets = [](uint8_t c) { return c < 32 && (kInterpreted >> c & 1) != 0; };
+  size_t start = 0;
+  while (start < count) {
+    // The two bytes after a double-byte prefix are cells whatever they are.
+    if (double_byte_bytes_ > 0 || interprets(bytes[start])) {
+      ConsolePutChar(bytes[start++]);
+      continue;
+    }
+    size_t end = start + 1;
+    while (end < count && !interprets(bytes[end])) ++end;
+    video_.TeletypeWithAttribute(bytes + start, end - start, TextAttribute());
+    start = end;
+  }
+}
+
+// The bytes leave emulated memory in blocks, so that they reach the screen in runs.
 void Console::ConsoleWrite(uint16_t segment, uint16_t offset, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    ConsolePutChar(interpreter_.memory().Read8(segment, static_cast<uint16_t>(offset + i)));
+  uint8_t block[256];
+  for (size_t done = 0; done < count; done += sizeof block) {
+    const size_t length = std::min(sizeof block, count - done);
+    interpreter_.memory().CopyOut(segment, static_cast<uint16_t>(offset + done), block, length);
+    ConsoleWriteBytes(block, length);
   }
 }
 
 void Console::ConsolePrintText(const char* text) {
-  for (; *text != '\0'; ++text) ConsolePutChar(static_cast<uint8_t>(*text));
+  ConsoleWriteBytes(reinterpret_cast<const uint8_t*>(text), std::strlen(text));
 }
 
 void Console::ConsolePrintCounted(std::string_view text) {
-  for (char c : text) ConsolePutChar(static_cast<uint8_t>(c));
+  ConsoleWriteBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 void Console::ConsoleNewLine() {

@@ -39,6 +39,8 @@ class Console {
   void ConsolePutChar(uint8_t c);
   // ConsolePutChar for `count` bytes of emulated memory at segment:offset.
   void ConsoleWrite(uint16_t segment, uint16_t offset, size_t count);
+  // ConsolePutChar for each of `count` host bytes; the other writers come through here.
+  void ConsoleWriteBytes(const uint8_t* bytes, size_t count);
   // ConsolePutChar for each byte up to the terminating zero.
   void ConsolePrintText(const char* text);
   // ConsolePutChar for every byte of `text`, zero bytes included.

@@ -1,6 +1,9 @@
 // The batch transcript: screen rows written to a stream when the cursor leaves them.
 #include "host/batch_transcript.h"
 
+#include <bit>
+#include <cstring>
+
 #include "platform/memory_map.h"
 
 namespace basic {
@@ -12,8 +15,24 @@ constexpr uint8_t kLineEndMark = 0x0D;
 
 bool IsRow(int row) { return row >= 1 && row <= kRows; }
 
-// Character bytes that the transcript shows as a blank.
-bool ShowsBlank(uint8_t c) { return c == ' ' || c == 0 || c == kLineEndMark; }
+uint32_t RowBit(int row) { return uint32_t{1} << row; }
+
+// Character bytes that the transcript shows as a blank: NUL, the line-end mark and the blank.
+constexpr uint64_t kBlankCharacters =
+    uint64_t{1} << 0 | uint64_t{1} << kLineEndMark | uint64_t{1} << ' ';
+bool ShowsBlank(uint8_t c) { return c <= ' ' && (kBlankCharacters >> c & 1) != 0; }
+
+// Whether the four cells from `cells` all hold the blank character (the common trailing run):
+// their character bytes compared as one 64-bit word, masks laid out in memory order.
+bool FourBlankSpaces(const uint8_t* cells) {
+  static constexpr uint8_t kCharacterBytes[8] = {0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0};
+  static constexpr uint8_t kBlankCharacters[8] = {' ', 0, ' ', 0, ' ', 0, ' ', 0};
+  uint64_t word, mask, blanks;
+  std::memcpy(&word, cells, sizeof word);
+  std::memcpy(&mask, kCharacterBytes, sizeof mask);
+  std::memcpy(&blanks, kBlankCharacters, sizeof blanks);
+  return (word & mask) == blanks;
+}
 
 }  // namespace
 
@@ -22,7 +41,7 @@ BatchTranscript::BatchTranscript(const Memory& memory, std::FILE* out)
 
 void BatchTranscript::TeletypeChar(int row) {
   if (!IsRow(row)) return;
-  dirty_[row] = true;
+  dirty_rows_ |= RowBit(row);
 }
 
 void BatchTranscript::LineFeed(int row) {
@@ -32,8 +51,15 @@ void BatchTranscript::LineFeed(int row) {
 
 void BatchTranscript::CursorRowChanging(int old_row, int /*new_row*/) { WriteRowIfDirty(old_row); }
 
+// Only the dirty rows of the range are visited, lowest first.
 void BatchTranscript::RowsChanging(int first_row, int last_row) {
-  for (int row = first_row; row <= last_row; ++row) WriteRowIfDirty(row);
+  if (first_row < 1) first_row = 1;
+  if (last_row > kRows) last_row = kRows;
+  if (first_row > last_row) return;
+  const uint32_t range = (RowBit(last_row) << 1) - RowBit(first_row);
+  for (uint32_t rows = dirty_rows_ & range; rows != 0; rows &= rows - 1) {
+    WriteRow(std::countr_zero(rows));
+  }
 }
 
 void BatchTranscript::Finish() {
@@ -43,26 +69,27 @@ void BatchTranscript::Finish() {
 }
 
 void BatchTranscript::WriteRowIfDirty(int row) {
-  if (IsRow(row) && dirty_[row]) WriteRow(row);
+  if (IsRow(row) && (dirty_rows_ & RowBit(row)) != 0) WriteRow(row);
 }
 
 void BatchTranscript::WriteRow(int row) {
-  char text[kColumns + 1];
-  int length = 0;
-  uint16_t offset =
-      static_cast<uint16_t>(memory_map::kScreenShadowOffset + 2 * (row - 1) * kColumns);
   uint8_t cells[2 * kColumns];
+  const uint16_t offset =
+      static_cast<uint16_t>(memory_map::kScreenShadowOffset + 2 * (row - 1) * kColumns);
   memory_.CopyOut(memory_map::kBiosDataSegment, offset, cells, sizeof cells);
   // Trailing blanks are not written: find the last cell that shows something, then copy.
-  for (length = kColumns; length > 0 && ShowsBlank(cells[2 * (length - 1)]); --length) {
-  }
+  int length = kColumns;
+  while (length >= 4 && FourBlankSpaces(cells + 2 * (length - 4))) length -= 4;
+  while (length > 0 && ShowsBlank(cells[2 * (length - 1)])) --length;
+  char text[kColumns + 1];
   for (int column = 0; column < length; ++column) {
     const uint8_t c = cells[2 * column];
-    text[column] = static_cast<char>(ShowsBlank(c) ? ' ' : c);
+    // The blank shows as itself; only NUL and the line-end mark are replaced.
+    text[column] = static_cast<char>(c == 0 || c == kLineEndMark ? ' ' : c);
   }
   text[length] = '\n';
   std::fwrite(text, 1, static_cast<size_t>(length) + 1, out_);
-  dirty_[row] = false;
+  dirty_rows_ &= ~RowBit(row);
 }
 
 }  // namespace basic

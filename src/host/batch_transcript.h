@@ -2,7 +2,7 @@
 // the cursor leaves them, so that stdout reads as what appeared on the screen.
 #pragma once
 
-#include <array>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/host_interfaces.h"
@@ -32,7 +32,7 @@ class BatchTranscript : public ScreenHost {
 
   const Memory& memory_;
   std::FILE* out_;
-  std::array<bool, 26> dirty_{};  // indexed by 1-based row
+  uint32_t dirty_rows_ = 0;  // bit n: 1-based row n is dirty
 };
 
 }  // namespace basic

@@ -31,17 +31,29 @@ uint64_t WholeValue(uint64_t mantissa, int mantissa_bits, int exponent) {
   return mantissa >> (mantissa_bits - (exponent - 0x80));
 }
 
-void StoreDigits(uint64_t whole, int count, DecimalDigits& digits) {
-  for (int i = count - 1; i >= 0; --i) {
-    digits.digits[i] = static_cast<uint8_t>('0' + whole % 10);
-    whole /= 10;
+// Two digits per division; both digit counts are even. A single's whole value fits 32 bits,
+// whose division is the cheaper one.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+static_assert(kSingleDigits % 2 == 0 && kDoubleDigits % 2 == 0);
+
+template <typename Whole>
+void StoreDigits(Whole whole, int count, DecimalDigits& digits) {
+  for (int i = count - 2; i >= 0; i -= 2) {
+    const int pair = static_cast<int>(whole % 100);
+    digits.digits[i] = static_cast<uint8_t>(kDigitPairs[2 * pair]);
+    digits.digits[i + 1] = static_cast<uint8_t>(kDigitPairs[2 * pair + 1]);
+    whole /= 100;
   }
   digits.count = static_cast<uint8_t>(count);
 }
 
 // The rounding can reach 10^n from the top of the band (the lower bound times ten lands one
 // half below it); that is 10^(n-1) with the decimal exponent one higher.
-void StoreRounded(uint64_t whole, uint64_t limit, int count, int scale, DecimalDigits& digits) {
+template <typename Whole>
+void StoreRounded(Whole whole, Whole limit, int count, int scale, DecimalDigits& digits) {
   if (whole >= limit) {
     whole /= 10;
     ++scale;
@@ -50,19 +62,40 @@ void StoreRounded(uint64_t whole, uint64_t limit, int count, int scale, DecimalD
   digits.point_position = count + scale;
 }
 
+// SingleTimesTen for a positive magnitude below the lower bound, which can neither overflow
+// nor underflow: 4x + x is rounded once at its 24th bit (an exact half rounds up, nothing below
+// the first dropped bit counts), then doubled, giving the same bits. Inline because a number
+// below one scales up to six times here, and smaller ones more often.
+//
+// The rounding never carries into a 25th bit: that would take 5m to be 2^26 - 2 or 2^26 - 1,
+// and neither is a multiple of five.
+Single ScaleUpByTen(Single magnitude) {
+  const uint32_t five_times = 5 * magnitude.mantissa();  // 26 or 27 bits
+  const int dropped = five_times >= (uint32_t{1} << 26) ? 3 : 2;
+  const uint32_t mantissa = (five_times + (uint32_t{1} << (dropped - 1))) >> dropped;
+  const uint32_t exponent = magnitude.exponent() + static_cast<uint32_t>(dropped) + 1;
+  return Single{exponent << 24 | (mantissa & Single::kMantissaMask)};
+}
+
+// Between positive singles SingleCompare is the order of their bits.
 void SingleDigits(Single magnitude, DecimalDigits& digits) {
   int scale = 0;
-  while (SingleCompare(magnitude, kSingleUpperBound) >= 0) {
+  while (magnitude.bits >= kSingleUpperBound.bits) {
     magnitude = SingleDivideByTen(magnitude);
     ++scale;
   }
-  while (SingleCompare(magnitude, kSingleLowerBound) <= 0) {
-    magnitude = SingleTimesTen(magnitude);
+  while (magnitude.bits <= kSingleLowerBound.bits) {
+    magnitude = ScaleUpByTen(magnitude);
     --scale;
   }
-  const Single rounded = SingleFix(SingleAdd(magnitude, kSingleHalf));
-  StoreRounded(WholeValue(rounded.mantissa(), 24, rounded.exponent()), 1000000, kSingleDigits,
-               scale, digits);
+  // In the band the exponent is 91h..94h: 4 to 7 fraction bits. Adding one half (SingleAdd)
+  // is then exact, or, when the sum carries into a new binary place, rounds away its last
+  // fraction bit, which cannot reach the whole part; so SingleFix(SingleAdd(x, 0.5)) is the
+  // fixed-point mantissa plus half a unit with the fraction bits cut off.
+  const int fraction_bits = 0x98 - magnitude.exponent();
+  const uint32_t whole =
+      (magnitude.mantissa() + (uint32_t{1} << (fraction_bits - 1))) >> fraction_bits;
+  StoreRounded(whole, uint32_t{1000000}, kSingleDigits, scale, digits);
 }
 
 void DoubleDigits(Double magnitude, DecimalDigits& digits) {
@@ -76,14 +109,15 @@ void DoubleDigits(Double magnitude, DecimalDigits& digits) {
     --scale;
   }
   const Double rounded = DoubleFix(DoubleAdd(magnitude, kDoubleHalf));
-  StoreRounded(WholeValue(rounded.mantissa(), 56, rounded.exponent()), 10000000000000000,
+  StoreRounded(WholeValue(rounded.mantissa(), 56, rounded.exponent()), uint64_t{10000000000000000},
                kDoubleDigits, scale, digits);
 }
 
+// Appends to a NumberText through a cursor of its own; the length is set once, by Finish.
 class TextWriter {
  public:
-  explicit TextWriter(NumberText& text) : text_(text) {}
-  void Put(uint8_t c) { text_.bytes[text_.length++] = c; }
+  explicit TextWriter(NumberText& text) : text_(text), next_(text.bytes.data()) {}
+  void Put(uint8_t c) { *next_++ = c; }
   void PutDigits(const DecimalDigits& digits, int from, int to) {
     for (int i = from; i < to; ++i) Put(digits.digits[i]);
   }
@@ -93,13 +127,36 @@ class TextWriter {
     Put(static_cast<uint8_t>('0' + magnitude / 10));
     Put(static_cast<uint8_t>('0' + magnitude % 10));
   }
+  // The length, and the blank after the text that is not counted in it.
+  void Finish() {
+    text_.length = static_cast<uint8_t>(next_ - text_.bytes.data());
+    *next_ = ' ';
+  }
 
  private:
   NumberText& text_;
+  uint8_t* next_;
 };
 
-// Lays out a non-zero float's digits; returns whether exponential notation was used.
-bool WriteFloat(const DecimalDigits& digits, uint8_t exponent_letter, TextWriter& out) {
+// DecimalDigitsOf for a value other than zero; FormatNumber has it inline.
+DecimalDigits NonZeroDigits(Number value) {
+  DecimalDigits digits;
+  digits.negative = value.IsNegative();
+  if (value.type == TypeCode::kDouble) {
+    DoubleDigits(DoubleAbs(value.AsDouble()), digits);
+  } else {
+    // An integer is taken as a single (exactly); a single is already one.
+    const Single single = value.type == TypeCode::kSingle ? value.AsSingle() : ToSingle(value);
+    SingleDigits(SingleAbs(single), digits);
+  }
+  return digits;
+}
+
+// How a float's text came out, for the listing suffix.
+enum class FloatLayout { kWhole, kPoint, kExponent };
+
+// Lays out a non-zero float's digits.
+FloatLayout WriteFloat(const DecimalDigits& digits, uint8_t exponent_letter, TextWriter& out) {
   const int n = digits.count;
   int significant = n;
   while (significant > 1 && digits.digits[significant - 1] == '0') --significant;
@@ -113,46 +170,29 @@ bool WriteFloat(const DecimalDigits& digits, uint8_t exponent_letter, TextWriter
     }
     out.Put(exponent_letter);
     out.PutExponent(k - 1);
-    return true;
+    return FloatLayout::kExponent;
   }
   if (k <= 0) {
     out.Put('.');
     for (int i = 0; i < -k; ++i) out.Put('0');
     out.PutDigits(digits, 0, significant);
-  } else {
-    out.PutDigits(digits, 0, k);
-    if (significant > k) {
-      out.Put('.');
-      out.PutDigits(digits, k, significant);
-    }
+    return FloatLayout::kPoint;
   }
-  return false;
-}
-
-bool ShowsPoint(const NumberText& text) {
-  for (int i = 0; i < text.length; ++i) {
-    if (text.bytes[i] == '.') return true;
-  }
-  return false;
+  out.PutDigits(digits, 0, k);
+  if (significant <= k) return FloatLayout::kWhole;
+  out.Put('.');
+  out.PutDigits(digits, k, significant);
+  return FloatLayout::kPoint;
 }
 
 }  // namespace
 
 DecimalDigits DecimalDigitsOf(Number value) {
+  if (!value.IsZero()) return NonZeroDigits(value);
   DecimalDigits digits;
-  const bool is_double = value.type == TypeCode::kDouble;
-  if (value.IsZero()) {
-    digits.zero = true;
-    digits.count = is_double ? kDoubleDigits : kSingleDigits;
-    for (int i = 0; i < digits.count; ++i) digits.digits[i] = '0';
-    return digits;
-  }
-  digits.negative = value.IsNegative();
-  if (is_double) {
-    DoubleDigits(DoubleAbs(value.AsDouble()), digits);
-  } else {
-    SingleDigits(SingleAbs(ToSingle(value)), digits);
-  }
+  digits.zero = true;
+  digits.count = value.type == TypeCode::kDouble ? kDoubleDigits : kSingleDigits;
+  for (int i = 0; i < digits.count; ++i) digits.digits[i] = '0';
   return digits;
 }
 
@@ -163,7 +203,7 @@ NumberText FormatNumber(Number value, SignBlank sign_blank) {
   if (sign_blank == SignBlank::kOn || (!zero && value.IsNegative())) {
     out.Put(!zero && value.IsNegative() ? '-' : ' ');
   }
-  bool exponential = false;
+  FloatLayout layout = FloatLayout::kWhole;
   if (zero) {
     out.Put('0');
   } else if (value.type == TypeCode::kInteger) {
@@ -173,14 +213,14 @@ NumberText FormatNumber(Number value, SignBlank sign_blank) {
     for (uint8_t c : digits.Text()) out.Put(c);
   } else {
     const uint8_t letter = value.type == TypeCode::kDouble ? 'D' : 'E';
-    exponential = WriteFloat(DecimalDigitsOf(value), letter, out);
+    layout = WriteFloat(NonZeroDigits(value), letter, out);
   }
-  if (value.type == TypeCode::kSingle && !exponential && !ShowsPoint(text)) {
+  out.Finish();
+  if (value.type == TypeCode::kSingle && layout == FloatLayout::kWhole) {
     text.listing_suffix = '!';
-  } else if (value.type == TypeCode::kDouble && !exponential) {
+  } else if (value.type == TypeCode::kDouble && layout != FloatLayout::kExponent) {
     text.listing_suffix = '#';
   }
-  text.bytes[text.length] = ' ';
   return text;
 }
 

@@ -11,7 +11,7 @@ namespace basic {
 // present the shadow (terminal) or write a transcript of it (batch). Rows are 1-based.
 struct ScreenHost {
   virtual ~ScreenHost() = default;
-  // A character was put into `row` by teletype output.
+  // One or more characters were put into `row` by teletype output.
   virtual void TeletypeChar(int /*row*/) {}
   // A line feed (or wrap) is about to move the cursor off `row`; called before any scroll.
   virtual void LineFeed(int /*row*/) {}

@@ -2,6 +2,7 @@
 #include "platform/video_bios.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/memory_map.h"
 
@@ -11,9 +12,16 @@ namespace {
 constexpr uint8_t kBlank = 0x20;
 constexpr uint8_t kModeAttribute = 0x07;
 constexpr uint16_t kCursorHideBit = 0x2000;
+
+// The bytes the teletype acts on instead of showing them: bell, line feed, carriage return.
+constexpr uint32_t kTeletypeControls = 1u << 0x07 | 1u << '\n' | 1u << '\r';
+bool IsTeletypeControl(uint8_t character) {
+  return character < 32 && (kTeletypeControls >> character & 1) != 0;
+}
 }  // namespace
 
-VideoBios::VideoBios(Memory& memory) : memory_(memory) {
+VideoBios::VideoBios(Memory& memory)
+    : memory_(memory), bios_data_(memory.SegmentBase(memory_map::kBiosDataSegment)) {
   using namespace memory_map;
   memory_.Write16(kBiosDataSegment, kPlane1SegmentWordOffset, kPlane1Segment);
   memory_.Write16(kBiosDataSegment, kShadowOffsetWordOffset, kScreenShadowOffset);
@@ -104,14 +112,15 @@ void VideoBios::ScrollWindow(int lines, BiosCursor top_left, BiosCursor bottom_r
       memory_.Move(segment, CellOffset(target, left), CellOffset(source, left), row_bytes);
     }
   }
-  uint8_t blank_row[2 * kColumns];
-  for (size_t i = 0; i < row_bytes; i += 2) {
-    blank_row[i] = kBlank;
-    blank_row[i + 1] = attribute;
-  }
+  // A blank cell as a 16-bit word in memory order, stored a whole cell at a time.
+  const uint8_t blank_cell[2] = {kBlank, attribute};
+  uint16_t blank_word;
+  std::memcpy(&blank_word, blank_cell, sizeof blank_word);
   for (int i = 0; i < lines; ++i) {
-    int row = up ? bottom - i : top + i;
-    memory_.CopyIn(segment, CellOffset(row, left), blank_row, row_bytes);
+    uint8_t* cell = bios_data_ + CellOffset(up ? bottom - i : top + i, left);
+    for (size_t byte = 0; byte < row_bytes; byte += 2) {
+      std::memcpy(cell + byte, &blank_word, sizeof blank_word);
+    }
   }
 }
 
@@ -143,29 +152,69 @@ void VideoBios::LineFeed() {
 
 void VideoBios::Teletype(uint8_t character) { TeletypeAt(character, GetCursor()); }
 
-void VideoBios::TeletypeAt(uint8_t character, BiosCursor cursor) {
+// Carriage return, line feed or bell: what the teletype does instead of showing the byte.
+void VideoBios::TeletypeControl(uint8_t character) {
   switch (character) {
     case '\r':
-      memory_.Write8(memory_map::kBiosDataSegment, memory_map::kCursorColumnOffset, 0);
+      bios_data_[memory_map::kCursorColumnOffset] = 0;
       break;
     case '\n':
       LineFeed();
       break;
-    case 0x07:
-      host_->Bell();
-      return;
     default:
-      memory_.Write8(memory_map::kBiosDataSegment, CellOffset(cursor.row, cursor.column),
-                     character);
-      host_->TeletypeChar(cursor.row + 1);
-      if (cursor.column + 1 < kColumns) {
-        memory_.Write8(memory_map::kBiosDataSegment, memory_map::kCursorColumnOffset,
-                       static_cast<uint8_t>(cursor.column + 1));
-      } else {
-        memory_.Write8(memory_map::kBiosDataSegment, memory_map::kCursorColumnOffset, 0);
-        LineFeed();
-      }
+      host_->Bell();
       break;
+  }
+}
+
+void VideoBios::TeletypeAt(uint8_t character, BiosCursor cursor) {
+  if (IsTeletypeControl(character)) {
+    TeletypeControl(character);
+    // The bell leaves the screen as it was.
+    if (character != 0x07) host_->Changed();
+    return;
+  }
+  memory_.Write8(memory_map::kBiosDataSegment, CellOffset(cursor.row, cursor.column), character);
+  host_->TeletypeChar(cursor.row + 1);
+  if (cursor.column + 1 < kColumns) {
+    memory_.Write8(memory_map::kBiosDataSegment, memory_map::kCursorColumnOffset,
+                   static_cast<uint8_t>(cursor.column + 1));
+  } else {
+    memory_.Write8(memory_map::kBiosDataSegment, memory_map::kCursorColumnOffset, 0);
+    LineFeed();
+  }
+  host_->Changed();
+}
+
+// Shown characters go into the row in one sweep up to its end or the next control byte; the
+// cells, the cursor and the host hear the same as from one Teletype per character.
+void VideoBios::TeletypeWithAttribute(const uint8_t* characters, size_t count, uint8_t attribute) {
+  size_t i = 0;
+  while (i < count) {
+    const BiosCursor cursor = GetCursor();
+    uint8_t* cell = bios_data_ + CellOffset(cursor.row, cursor.column);
+    if (IsTeletypeControl(characters[i])) {
+      cell[1] = attribute;
+      TeletypeControl(characters[i++]);
+      continue;
+    }
+    const size_t room = static_cast<size_t>(kColumns - cursor.column);
+    const size_t limit = std::min(room, count - i);
+    const uint8_t* run = characters + i;
+    size_t written = 0;
+    do {
+      cell[2 * written] = run[written];
+      cell[2 * written + 1] = attribute;
+      ++written;
+    } while (written < limit && !IsTeletypeControl(run[written]));
+    i += written;
+    host_->TeletypeChar(cursor.row + 1);
+    if (written < room) {
+      bios_data_[memory_map::kCursorColumnOffset] = static_cast<uint8_t>(cursor.column + written);
+    } else {
+      bios_data_[memory_map::kCursorColumnOffset] = 0;
+      LineFeed();
+    }
   }
   host_->Changed();
 }

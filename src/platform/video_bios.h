@@ -10,6 +10,7 @@
 //   0040:0100  4000  the shadow: 25 rows of 80 cells, character byte then attribute byte
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include <algorithm>
@@ -64,9 +65,8 @@ class VideoBios {
   // Inline: the console asks for it on every character.
   BiosCursor GetCursor() const {
     // The cursor bytes are ordinary memory a program can POKE; keep what we act on on-screen.
-    const uint8_t row = memory_.Read8(memory_map::kBiosDataSegment, memory_map::kCursorRowOffset);
-    const uint8_t column =
-        memory_.Read8(memory_map::kBiosDataSegment, memory_map::kCursorColumnOffset);
+    const uint8_t row = bios_data_[memory_map::kCursorRowOffset];
+    const uint8_t column = bios_data_[memory_map::kCursorColumnOffset];
     return {static_cast<uint8_t>(std::min<int>(row, kRows - 1)),
             static_cast<uint8_t>(std::min<int>(column, kColumns - 1))};
   }
@@ -84,6 +84,9 @@ class VideoBios {
   void Teletype(uint8_t character);
   // Teletype for a caller that has just read the cursor with GetCursor (it saves a read).
   void TeletypeAt(uint8_t character, BiosCursor cursor);
+  // Teletype of `count` bytes, each after storing `attribute` into the cell under the cursor.
+  // A run of shown characters on one row is told to the host as one TeletypeChar of that row.
+  void TeletypeWithAttribute(const uint8_t* characters, size_t count, uint8_t attribute);
   // 70h and 71h, the two functions of this machine that the PC BIOS lacks.
   VideoPlaneInfo PlaneInfo() const;
   VideoShadowInfo ShadowInfo() const;
@@ -97,11 +100,14 @@ class VideoBios {
  private:
   uint16_t CellOffset(int row, int column) const;
   void MoveCursorTo(int row, int column);
+  void TeletypeControl(uint8_t character);
   void LineFeed();
   void ScrollWindow(int lines, BiosCursor top_left, BiosCursor bottom_right, uint8_t attribute,
                     bool up);
 
   Memory& memory_;
+  // Segment 0040h lies wholly inside the image, so cells and cursor bytes are reached directly.
+  uint8_t* const bios_data_;
   ScreenHost default_host_;
   ScreenHost* host_ = &default_host_;
   uint16_t cursor_shape_ = kCursorShown;

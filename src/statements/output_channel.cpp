@@ -22,12 +22,16 @@ void OutputChannel::PutChar(uint8_t byte) {
 }
 
 void OutputChannel::Write(const uint8_t* bytes, size_t count) {
+  if (Device() != output_channel::kPrinter) {
+    interpreter_.console().ConsoleWriteBytes(bytes, count);
+    return;
+  }
   for (size_t i = 0; i < count; ++i) PutChar(bytes[i]);
 }
 
 void OutputChannel::LineBreak() {
-  PutChar('\r');
-  PutChar('\n');
+  static constexpr uint8_t kLineBreak[] = {'\r', '\n'};
+  Write(kLineBreak, sizeof kLineBreak);
 }
 
 int OutputChannel::Column() {

@@ -1,5 +1,8 @@
 // PRINT, LPRINT and WRITE: the item loop with its separators, print zones, SPC( and TAB(, the
 // text of numbers, and PRINT USING passes fed from the statement's items.
+#include <algorithm>
+#include <array>
+
 #include "console/keyboard.h"
 #include "console/printer.h"
 #include "core/interpreter.h"
@@ -14,10 +17,14 @@
 namespace basic {
 namespace {
 
+// The characters go out of the string space in blocks, so that the screen takes them in runs.
 void WriteString(Interpreter& interpreter, OutputChannel& channel, const StringResult& value) {
-  const Memory& memory = interpreter.memory();
-  for (uint16_t i = 0; i < value.length; ++i) {
-    channel.PutChar(memory.Read8(value.segment, static_cast<uint16_t>(value.offset + i)));
+  std::array<uint8_t, 256> block;
+  for (size_t done = 0; done < value.length; done += block.size()) {
+    const size_t count = std::min<size_t>(block.size(), value.length - done);
+    interpreter.memory().CopyOut(value.segment, static_cast<uint16_t>(value.offset + done),
+                                 block.data(), count);
+    channel.Write(block.data(), count);
   }
 }
 
@@ -85,19 +92,9 @@ void PrintItem(Interpreter& interpreter, OutputChannel& channel, const UsingForm
   channel.Write(with_blank.data(), with_blank.size());
 }
 
-// The statement after PRINT or LPRINT (and its channel selection): [USING format;] items.
-void PrintItems(Interpreter& interpreter, OutputChannel& channel) {
+// The item list: items, separators, SPC( and TAB(; `format` is the USING format or nullptr.
+void PrintItemList(Interpreter& interpreter, OutputChannel& channel, const UsingFormat* format) {
   TextScanner& text = interpreter.text();
-  UsingFormat format;
-  const UsingFormat* using_format = nullptr;
-  if (text.Accept(token::kUsing)) {
-    const StringResult& value = interpreter.evaluator().EvaluateString();
-    if (value.length == 0) Raise(ErrorCode::kIllegalFunctionCall);
-    format.length = static_cast<uint8_t>(value.length);
-    interpreter.memory().CopyOut(value.segment, value.offset, format.bytes.data(), format.length);
-    text.Expect(';');
-    using_format = &format;
-  }
   bool trailing_separator = false;
   for (;;) {
     if (text.AtEndOfStatement()) {
@@ -120,8 +117,29 @@ void PrintItems(Interpreter& interpreter, OutputChannel& channel) {
       text.NextRaw();
       Tab(channel, ParenthesizedByte(interpreter));
     } else {
-      PrintItem(interpreter, channel, using_format);
+      PrintItem(interpreter, channel, format);
     }
+  }
+}
+
+// [USING format;] and the items. The format copy lives in its own function so that a plain
+// PRINT does not set up its 256 bytes.
+void PrintUsingItems(Interpreter& interpreter, OutputChannel& channel) {
+  const StringResult& value = interpreter.evaluator().EvaluateString();
+  if (value.length == 0) Raise(ErrorCode::kIllegalFunctionCall);
+  UsingFormat format;
+  format.length = static_cast<uint8_t>(value.length);
+  interpreter.memory().CopyOut(value.segment, value.offset, format.bytes.data(), format.length);
+  interpreter.text().Expect(';');
+  PrintItemList(interpreter, channel, &format);
+}
+
+// The statement after PRINT or LPRINT (and its channel selection): [USING format;] items.
+void PrintItems(Interpreter& interpreter, OutputChannel& channel) {
+  if (interpreter.text().Accept(token::kUsing)) {
+    PrintUsingItems(interpreter, channel);
+  } else {
+    PrintItemList(interpreter, channel, nullptr);
   }
 }
 

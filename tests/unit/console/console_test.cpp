@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "console_fixture.h"
 
 namespace basic::testing {
@@ -265,6 +269,64 @@ TEST_F(ConsoleTest, WriteAndPrintTextStopWhereTheyShould) {
   console().ConsolePrintText("ok");
   EXPECT_EQ(CharAt(1, 3), 0);  // a NUL byte is written as a character
   EXPECT_EQ(Row(1), std::string("hi") + '\0' + "!ok");
+}
+
+// The whole shadow with the cursor bytes, the row and line-feed hooks (TeletypeChar may come
+// once per run instead of once per character), and the bells.
+struct ScreenState {
+  std::vector<uint8_t> cells;
+  ScreenPosition cursor;
+  std::vector<std::string> events;
+  int bells = 0;
+};
+
+TEST_F(ConsoleTest, WriteBytesLeavesWhatPutCharForEachByteLeaves) {
+  // Plain text, the teletype's controls and the driver's own, and the double-byte prefix.
+  const std::string alphabet = "abcXYZ 0123.\r\n\a\b\t\x0C\x06\x01";
+  std::mt19937 random(11);
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes;
+    const int length = 1 + static_cast<int>(random() % 200);
+    for (int i = 0; i < length; ++i) bytes.push_back(alphabet[random() % alphabet.size()]);
+    bytes += "zz";  // a double-byte prefix near the end is complete before the next round
+    const int row = 1 + static_cast<int>(random() % 25);
+    const int column = 1 + static_cast<int>(random() % 80);
+    const bool double_byte = round % 3 == 0;
+    ScreenState states[2];
+    for (int way = 0; way < 2; ++way) {
+      // The same start each way: cells of other colours (tab blanks keep theirs), then the
+      // attribute to write with.
+      work().SetByte(work_area::kDoubleByteMode, double_byte ? 0 : 1);
+      console().ConsoleSetColors(3, 1);
+      console().ConsoleClearScreen();
+      for (int r = 1; r <= 25; r += 2) {
+        console().ConsoleSetCursor(r, 1 + r);
+        Print("row " + std::to_string(r));
+      }
+      console().ConsoleSetColors(static_cast<uint8_t>(round % 8), 0);
+      console().ConsoleSetCursor(row, column);
+      screen_.events.clear();
+      screen_.bells = 0;
+      if (way == 0) {
+        for (char c : bytes) console().ConsolePutChar(static_cast<uint8_t>(c));
+      } else {
+        console().ConsoleWriteBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+      }
+      ScreenState& state = states[way];
+      state.cells.resize(0x100 + 4000);
+      memory().CopyOut(memory_map::kBiosDataSegment, 0, state.cells.data(), state.cells.size());
+      state.cursor = Cursor();
+      for (const std::string& e : screen_.events) {
+        if (e.rfind("put", 0) != 0) state.events.push_back(e);
+      }
+      state.bells = screen_.bells;
+    }
+    ASSERT_EQ(states[0].cells, states[1].cells) << "round " << round;
+    ASSERT_EQ(states[0].cursor.row, states[1].cursor.row) << "round " << round;
+    ASSERT_EQ(states[0].cursor.column, states[1].cursor.column) << "round " << round;
+    ASSERT_EQ(states[0].events, states[1].events) << "round " << round;
+    ASSERT_EQ(states[0].bells, states[1].bells) << "round " << round;
+  }
 }
 
 }  // namespace

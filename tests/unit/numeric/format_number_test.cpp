@@ -8,10 +8,13 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "numeric/conversion.h"
 #include "numeric/double_arithmetic.h"
+#include "numeric/float_constants.h"
+#include "numeric/number_functions.h"
 #include "numeric/single_arithmetic.h"
 #include "numeric/word_digits.h"
 #include "numeric_test_support.h"
@@ -140,6 +143,58 @@ TEST(DecimalDigitsTest, TheTopOfTheDoubleBandRoundsIntoTheNextPowerOfTen) {
             "1000000000000000");
   EXPECT_EQ(digits.point_position, 16);
   EXPECT_EQ(Show(Number::Of(top)), " 1000000000000000");
+}
+
+// The single digit generator by its rule, one SingleTimesTen or SingleDivideByTen at a time:
+// the digits as a whole number and the point position.
+std::pair<uint32_t, int> StepwiseSingleDigits(Single magnitude) {
+  const Single upper = Single::Of(0xF7, 0x23, 0x74, 0x94);  // 999999.4375
+  const Single lower = Single::Of(0xF9, 0x4F, 0x43, 0x91);  // 99999.9453125
+  int scale = 0;
+  while (SingleCompare(magnitude, upper) >= 0) {
+    magnitude = SingleDivideByTen(magnitude);
+    ++scale;
+  }
+  while (SingleCompare(magnitude, lower) <= 0) {
+    magnitude = SingleTimesTen(magnitude);
+    --scale;
+  }
+  const Single rounded = SingleFix(SingleAdd(magnitude, kSingleHalf));
+  uint32_t whole = rounded.mantissa() >> (24 - (rounded.exponent() - 0x80));
+  if (whole >= 1000000) {
+    whole /= 10;
+    ++scale;
+  }
+  return {whole, 6 + scale};
+}
+
+void ExpectStepwiseSingleDigits(Single value) {
+  const DecimalDigits digits = DecimalDigitsOf(Number::Of(value));
+  uint32_t whole = 0;
+  for (int d = 0; d < digits.count; ++d) whole = whole * 10 + (digits.digits[d] - '0');
+  const auto [want_whole, want_point] = StepwiseSingleDigits(value);
+  ASSERT_EQ(whole, want_whole) << std::hex << value.bits;
+  ASSERT_EQ(digits.point_position, want_point) << std::hex << value.bits;
+}
+
+TEST(DecimalDigitsTest, SinglesScaleAsRepeatedRoundedStepsOfTen) {
+  std::mt19937 random(5);
+  for (int i = 0; i < 200000; ++i) {
+    // Every exponent, with mantissas both random and at the ends of their range.
+    const uint32_t exponent = 1 + static_cast<uint32_t>(i % 255);
+    uint32_t mantissa = random() & Single::kMantissaMask;
+    if (i % 7 == 0) mantissa = Single::kMantissaMask;
+    if (i % 7 == 1) mantissa = 0;
+    ExpectStepwiseSingleDigits(Single{exponent << 24 | mantissa});
+  }
+  // Around the band (exponents 91h..94h), where adding one half carries into a new binary
+  // place at the top of each exponent, and below it, where one step of ten lands in it.
+  for (uint32_t exponent = 0x8D; exponent <= 0x95; ++exponent) {
+    for (uint32_t mantissa = 0; mantissa < 4096; ++mantissa) {
+      ExpectStepwiseSingleDigits(Single{exponent << 24 | mantissa});
+      ExpectStepwiseSingleDigits(Single{exponent << 24 | (Single::kMantissaMask - mantissa)});
+    }
+  }
 }
 
 TEST(WordDigitsTest, WritesDecimalHexadecimalAndOctalWithoutLeadingZeros) {

@@ -130,6 +130,24 @@ TEST_F(VideoBiosTest, WrapOnTheLastCellScrolls) {
   EXPECT_EQ(screen_.events, (std::vector<std::string>{"put25", "lf25", "rows1-25"}));
 }
 
+TEST_F(VideoBiosTest, TeletypeWithAttributeStampsEachCellAndReportsARunPerRow) {
+  video_.SetCursor({4, 77});
+  screen_.events.clear();
+  const uint8_t text[] = {'A', 'B', 'C', 'D', '\r', '\n', 'E', 0x07};
+  video_.TeletypeWithAttribute(text, sizeof text, 0x1E);
+  EXPECT_EQ(Row(4).substr(77), "ABC");
+  EXPECT_EQ(ShadowChar(5, 0), 'D');  // wrapped
+  EXPECT_EQ(ShadowChar(6, 0), 'E');
+  for (int column : {77, 78, 79}) EXPECT_EQ(ShadowAttribute(4, column), 0x1E);
+  EXPECT_EQ(ShadowAttribute(5, 1), 0x1E);  // the carriage return's cell
+  EXPECT_EQ(ShadowAttribute(6, 1), 0x1E);  // the bell's cell
+  EXPECT_EQ(ShadowAttribute(6, 2), 0x07);
+  EXPECT_EQ(video_.GetCursor().row, 6);
+  EXPECT_EQ(video_.GetCursor().column, 1);
+  EXPECT_EQ(screen_.events,
+            (std::vector<std::string>{"put5", "lf5", "put6", "lf6", "put7", "bell"}));
+}
+
 TEST_F(VideoBiosTest, CursorMovesReportRowChangesOnly) {
   video_.SetCursor({0, 5});
   video_.SetCursor({3, 5});
