@@ -181,9 +181,13 @@ Number Run(Memory& memory, const SegmentView& variables, const CompiledExpressio
   if (compiled.step_count == 1 && steps[0].op == ExpressionOp::kPush) {
     return reader.Fetch(steps[0]);
   }
-  if (compiled.step_count == 2 && steps[0].op == ExpressionOp::kPush &&
-      steps[1].op >= ExpressionOp::kAdd && steps[1].operand != ExpressionOperand::kStack) {
-    return Combine(steps[1], reader.Fetch(steps[0]), reader.Fetch(steps[1]));
+  if (compiled.step_count == 2 && steps[0].op == ExpressionOp::kPush) {
+    if (steps[1].op >= ExpressionOp::kAdd && steps[1].operand != ExpressionOperand::kStack) {
+      return Combine(steps[1], reader.Fetch(steps[0]), reader.Fetch(steps[1]));
+    }
+    if (steps[1].op == ExpressionOp::kFunction) {
+      return ApplyFunction(steps[1].count, reader.Fetch(steps[0]));
+    }
   }
   depth = 0;
   Number top;
@@ -252,6 +256,8 @@ Number RunSinglesPair(const uint8_t* variables, const CompiledExpression& compil
       return Number::Of(SingleAdd(left, right));
     case ExpressionOp::kMultiplySingles:
       return Number::Of(SingleMultiply(left, right));
+    case ExpressionOp::kDivideSingles:
+      return Number::Of(SingleDivide(left, right));
     default:
       return Number::Of(Truth(grammar::RelationHolds(operation.count, SingleCompare(left, right))));
   }

@@ -241,6 +241,7 @@ class Compiler {
     const ExpressionStep& operation = out_.steps[1];
     const bool singles = operation.op == ExpressionOp::kAddSingles ||
                          operation.op == ExpressionOp::kMultiplySingles ||
+                         operation.op == ExpressionOp::kDivideSingles ||
                          operation.op == ExpressionOp::kCompareSingles;
     auto single_operand = [](const ExpressionStep& step) {
       return !step.negated &&
