@@ -15,6 +15,7 @@
 // next to the limit is not given back until the compactor runs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/work_area.h"
@@ -52,12 +53,35 @@ class StringDescriptor {
   uint16_t offset_;
 };
 
+// Copies `count` string bytes from the linear address `from` to segment:offset exactly as a
+// byte loop over linear addresses does (every address masked to the image), first byte first
+// or last byte first. Runs that neither overlap nor wrap at the end of the segment or of the
+// image, the usual case, are one block copy, which gives the same bytes in either order.
+enum class CopyOrder { kFirstByteFirst, kLastByteFirst };
+inline void CopyStringBytes(Memory& memory, uint32_t from, uint16_t segment, uint16_t offset,
+                            uint16_t count, CopyOrder order = CopyOrder::kFirstByteFirst) {
+  const uint32_t to = Memory::Linear(segment, offset);
+  if (from + count <= Memory::kSize && to + count <= Memory::kSize &&
+      uint32_t{offset} + count <= 0x10000 && (from + count <= to || to + count <= from)) {
+    size_t available = 0;
+    memory.CopyIn(segment, offset, memory.Span(from, &available), count);
+    return;
+  }
+  if (order == CopyOrder::kFirstByteFirst) {
+    for (uint32_t i = 0; i < count; ++i) memory.Write8(to + i, memory.Read8(from + i));
+  } else {
+    for (uint32_t i = count; i-- > 0;) memory.Write8(to + i, memory.Read8(from + i));
+  }
+}
+
 class StringSpace {
  public:
   explicit StringSpace(Interpreter& interpreter);
 
   // A descriptor at segment:offset (a variable's value or an array element).
-  StringDescriptor Descriptor(uint16_t segment, uint16_t offset) const;
+  StringDescriptor Descriptor(uint16_t segment, uint16_t offset) const {
+    return StringDescriptor(memory_, segment, offset);
+  }
 
   // Stores a copy of `value` (any segment) into the descriptor: frees the old value, reuses a
   // hole by best fit or places the string below the limit, compacting once when needed.
@@ -102,9 +126,10 @@ class StringSpace {
   // ReserveTemporary when the room is not there yet: the checks, compacting once.
   uint16_t ReserveTemporaryCompacting(uint16_t bytes);
   // Takes a hole by the best-fit rule for `length` bytes; returns its offset or 0.
-  uint16_t TakeHole(uint8_t length);
-  void InsertHole(uint16_t index, uint16_t length, uint16_t offset);
-  void RemoveHole(uint16_t index);
+  uint16_t TakeHole(VariableSegmentHeader& h, uint8_t length);
+  // Records `length` freed bytes at `offset` in the hole table (not full), merging them with
+  // the holes they touch.
+  void AddHole(VariableSegmentHeader& h, uint16_t length, uint16_t offset);
   // Visits every string descriptor held by a variable or an array element.
   template <typename Visit>
   void ForEachDescriptor(Visit visit);
