@@ -546,9 +546,7 @@ uint8_t Evaluator::ParseStringOperand() {
     }
     length = static_cast<uint8_t>(end - start);
     const uint16_t top = strings.ReserveTemporary(length);
-    const uint32_t from = Memory::Linear(text_segment, start);
-    const uint32_t to = Memory::Linear(variable_segment, top);
-    for (uint32_t i = 0; i < length; ++i) memory.Write8(to + i, memory.Read8(from + i));
+    CopyStringBytes(memory, Memory::Linear(text_segment, start), variable_segment, top, length);
     text.set_position(static_cast<uint16_t>(text.ByteAt(end) == '"' ? end + 1 : end));
     strings.SetTemporaryTop(static_cast<uint16_t>(top + length));
     return length;
@@ -584,10 +582,10 @@ uint8_t Evaluator::ParseStringOperand() {
     length = descriptor.length();
     const uint16_t top = strings.ReserveTemporary(length);
     // Reserving may compact the string space, so the descriptor is read after it.
-    const uint16_t source_segment = descriptor.location() == 0 ? variable_segment : text_segment;
-    const uint32_t from = Memory::Linear(source_segment, descriptor.text());
-    const uint32_t to = Memory::Linear(variable_segment, top);
-    for (uint32_t i = 0; i < length; ++i) memory.Write8(to + i, memory.Read8(from + i));
+    const StringDescriptor::Fields fields = descriptor.Read();
+    const uint16_t source_segment = fields.location == 0 ? variable_segment : text_segment;
+    CopyStringBytes(memory, Memory::Linear(source_segment, fields.text), variable_segment, top,
+                    length);
     strings.SetTemporaryTop(static_cast<uint16_t>(top + length));
     return length;
   }

@@ -23,10 +23,7 @@ constexpr char kPackAlphabet[] = "0123456789 +-.DE";
 constexpr uint8_t kLongestUnpack = 127;
 
 uint8_t WriteText(Evaluator& evaluator, std::span<const uint8_t> text) {
-  const uint16_t top = TemporarySpace(evaluator, kFullReservation);
-  for (size_t i = 0; i < text.size(); ++i) {
-    PutTemporaryByte(evaluator, static_cast<uint16_t>(top + i), text[i]);
-  }
+  PutTemporaryBytes(evaluator, TemporarySpace(evaluator, kFullReservation), text);
   return static_cast<uint8_t>(text.size());
 }
 
@@ -38,8 +35,7 @@ uint8_t WriteValueBytes(Evaluator& evaluator, Number value) {
 }
 
 uint8_t WriteRepeated(Evaluator& evaluator, uint8_t count, uint8_t byte) {
-  const uint16_t top = TemporarySpace(evaluator, count);
-  for (uint16_t i = 0; i < count; ++i) PutTemporaryByte(evaluator, static_cast<uint16_t>(top + i), byte);
+  FillTemporary(evaluator, TemporarySpace(evaluator, count), count, byte);
   return count;
 }
 
@@ -50,17 +46,17 @@ int PackIndex(uint8_t byte) {
   return -1;
 }
 
-// A string argument's bytes, copied out of emulated memory (at most 255).
+// A string argument's bytes, copied out of emulated memory (at most 255; only `length` of
+// them are written).
 struct StringBytes {
-  std::array<uint8_t, 256> bytes{};
+  std::array<uint8_t, 256> bytes;
   uint8_t length = 0;
 };
 StringBytes ReadString(Evaluator& evaluator) {
   const StringResult& result = evaluator.EvaluateString();
   StringBytes out;
   out.length = static_cast<uint8_t>(result.length);
-  evaluator.interpreter().memory().CopyOut(result.segment, result.offset, out.bytes.data(),
-                                           out.length);
+  CopyStringOut(evaluator, result, out.bytes.data());
   return out;
 }
 
@@ -158,7 +154,8 @@ uint8_t FunctionAttrString(Evaluator& /*evaluator*/) { Raise(ErrorCode::kSyntaxE
 
 uint8_t FunctionChrString(Evaluator& evaluator) {
   const uint8_t code = evaluator.EvaluateByte();
-  return WriteRepeated(evaluator, 1, code);
+  PutTemporaryByte(evaluator, TemporarySpace(evaluator, 1), code);
+  return 1;
 }
 
 uint8_t FunctionSpaceString(Evaluator& evaluator) {

@@ -245,9 +245,13 @@ uint16_t StringSpace::TakeHole(VariableSegmentHeader& h, uint8_t length) {
 
 void StringSpace::FreeString(StringDescriptor target) {
   VariableSegmentHeader h = header();
-  if (target.length() == 0 || target.location() != 0 || target.text() <= h.Limit()) return;
-  if (h.HoleCount() == vs::kMaxHoles) CompactStrings();  // relocates `target` too
-  AddHole(h, target.length(), target.text());
+  StringDescriptor::Fields freed = target.Read();
+  if (freed.length == 0 || freed.location != 0 || freed.text <= h.Limit()) return;
+  if (h.HoleCount() == vs::kMaxHoles) {
+    CompactStrings();  // relocates `target` too
+    freed = target.Read();
+  }
+  AddHole(h, freed.length, freed.text);
 }
 
 void StringSpace::AddHole(VariableSegmentHeader& h, uint16_t length, uint16_t offset) {

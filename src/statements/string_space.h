@@ -22,6 +22,7 @@
 #include "eval/registers.h"
 #include "eval/variable_segment.h"
 #include "platform/memory.h"
+#include "platform/segment_view.h"
 
 namespace basic {
 
@@ -36,10 +37,27 @@ class StringDescriptor {
   StringDescriptor(Memory& memory, uint16_t segment, uint16_t offset)
       : memory_(memory), segment_(segment), offset_(offset) {}
 
+  struct Fields {
+    uint8_t length;
+    uint8_t location;
+    uint16_t text;
+  };
+
   uint8_t length() const { return memory_.Read8(segment_, offset_); }
   uint8_t location() const { return memory_.Read8(segment_, static_cast<uint16_t>(offset_ + 1)); }
   uint16_t text() const { return memory_.Read16(segment_, static_cast<uint16_t>(offset_ + 2)); }
+  // All four bytes in one go.
+  Fields Read() const {
+    if (const uint8_t* bytes = Direct()) return {bytes[0], bytes[1], SegmentView::LoadWord(bytes + 2)};
+    return {length(), location(), text()};
+  }
   void Set(uint8_t length, uint8_t location, uint16_t text) {
+    if (uint8_t* bytes = Direct()) {
+      bytes[0] = length;
+      bytes[1] = location;
+      SegmentView::StoreWord(bytes + 2, text);
+      return;
+    }
     memory_.Write8(segment_, offset_, length);
     memory_.Write8(segment_, static_cast<uint16_t>(offset_ + 1), location);
     memory_.Write16(segment_, static_cast<uint16_t>(offset_ + 2), text);
@@ -48,6 +66,14 @@ class StringDescriptor {
   uint16_t offset() const { return offset_; }
 
  private:
+  // The descriptor's bytes on the host when they wrap neither within the segment nor at the end
+  // of the image (the usual case), else nullptr: then each byte goes through the masked
+  // accessors.
+  uint8_t* Direct() const {
+    uint8_t* const base = memory_.SegmentBase(segment_);
+    return base != nullptr && offset_ <= 0x10000 - kBytes ? base + offset_ : nullptr;
+  }
+
   Memory& memory_;
   uint16_t segment_;
   uint16_t offset_;
