@@ -355,14 +355,16 @@ void Evaluator::CompareStrings(uint8_t relation) {
   const StringResult left = string_result_;
   EvaluateConcatenation();  // lands after the left string, which stays in place
   const StringResult right = string_result_;
+  // Byte by byte over the common length, then the shorter string is the smaller; compared in
+  // copies.
   const Memory& memory = interpreter_.memory();
   const uint16_t common = left.length < right.length ? left.length : right.length;
-  int comparison = 0;
-  for (uint16_t i = 0; i < common && comparison == 0; ++i) {
-    const uint8_t a = memory.Read8(left.segment, static_cast<uint16_t>(left.offset + i));
-    const uint8_t b = memory.Read8(right.segment, static_cast<uint16_t>(right.offset + i));
-    comparison = a < b ? -1 : (a > b ? 1 : 0);
-  }
+  std::array<uint8_t, kLongestString> left_bytes;
+  std::array<uint8_t, kLongestString> right_bytes;
+  memory.CopyOut(left.segment, left.offset, left_bytes.data(), common);
+  memory.CopyOut(right.segment, right.offset, right_bytes.data(), common);
+  const auto [a, b] = std::mismatch(left_bytes.data(), left_bytes.data() + common, right_bytes.data());
+  int comparison = a == left_bytes.data() + common ? 0 : (*a < *b ? -1 : 1);
   if (comparison == 0) comparison = left.length < right.length ? -1 : (left.length > right.length ? 1 : 0);
   accumulator_.SetInteger(RelationHolds(relation, comparison) ? -1 : 0);
 }

@@ -1,5 +1,6 @@
 // The string functions (substrings, characters, number texts, the MKx$ images, PACK$ and
 // UNPACK$) and the numeric functions of strings (ASC, LEN, INSTR, VAL, CVI, CVS, CVD).
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -257,15 +258,15 @@ void FunctionInstr(Evaluator& evaluator) {
   if (p.length == 0) {
     found = static_cast<int16_t>(start);
   } else if (s.length != 0 && start <= s.length && p.length <= s.length - start + 1) {
-    const Memory& memory = interpreter.memory();
-    for (uint16_t at = start; at + p.length - 1 <= s.length && found == 0; ++at) {
-      bool match = true;
-      for (uint16_t i = 0; i < p.length && match; ++i) {
-        match = memory.Read8(s.segment, static_cast<uint16_t>(s.offset + at - 1 + i)) ==
-                memory.Read8(p.segment, static_cast<uint16_t>(p.offset + i));
-      }
-      if (match) found = static_cast<int16_t>(at);
-    }
+    // The first place from position `start` where all of p matches, searched in copies.
+    std::array<uint8_t, 255> s_bytes;
+    std::array<uint8_t, 255> p_bytes;
+    CopyStringOut(evaluator, s, s_bytes.data());
+    CopyStringOut(evaluator, p, p_bytes.data());
+    const uint8_t* const first = s_bytes.data();
+    const uint8_t* const end = first + s.length;
+    const uint8_t* const at = std::search(first + start - 1, end, p_bytes.cbegin(), p_bytes.cbegin() + p.length);
+    if (at != end) found = static_cast<int16_t>(at - first + 1);
   }
   evaluator.accumulator().SetInteger(found);
 }

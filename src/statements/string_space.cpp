@@ -45,9 +45,17 @@ class DirectHoles {
     count_ = count;
     h_.SetHoleCount(count);
   }
+  // Most moves shift no entry or one, cheaper in registers than through a library call.
   void MoveEntries(uint16_t to, uint16_t from, uint16_t entries) {
-    if (entries == 0) return;
-    std::memmove(base_ + HoleLengthWord(to), base_ + HoleLengthWord(from), size_t{4} * entries);
+    uint8_t* const target = base_ + HoleLengthWord(to);
+    const uint8_t* const source = base_ + HoleLengthWord(from);
+    if (entries == 1) {
+      uint32_t entry;
+      std::memcpy(&entry, source, sizeof entry);
+      std::memcpy(target, &entry, sizeof entry);
+    } else if (entries > 1) {
+      std::memmove(target, source, size_t{4} * entries);
+    }
   }
 
  private:
@@ -210,14 +218,20 @@ void StringSpace::AssignString(StringDescriptor target, const StringResult& valu
 }
 
 bool StringSpace::TryAssignString(StringDescriptor target, const StringResult& value) {
-  FreeString(target);
+  VariableSegmentHeader h = header();
+  StringDescriptor::Fields freed;
+  const bool frees = Freeing(h, target, freed);
   const uint8_t length = static_cast<uint8_t>(value.length);
   if (length == 0) {
+    if (frees) AddHole(h, freed.length, freed.text);
     target.Set(0, 0, value.offset);
     return true;
   }
-  VariableSegmentHeader h = header();
-  uint16_t place = TakeHole(h, length);
+  // The old value becomes a hole and the new one looks for a hole, in one view of the table.
+  uint16_t place = WithHoles(memory_, h, [&](auto& holes) {
+    if (frees) AddFreedHole(holes, freed.length, freed.text);
+    return TakeBestHole(holes, length);
+  });
   if (place == 0) {
     // Measured from the temporary top: live temporaries (an FN call's arguments and result)
     // are never overwritten; at statement level the top is the end of the variable area.
@@ -239,19 +253,21 @@ bool StringSpace::TryAssignString(StringDescriptor target, const StringResult& v
   return true;
 }
 
-uint16_t StringSpace::TakeHole(VariableSegmentHeader& h, uint8_t length) {
-  return WithHoles(memory_, h, [&](auto& holes) { return TakeBestHole(holes, length); });
-}
-
-void StringSpace::FreeString(StringDescriptor target) {
-  VariableSegmentHeader h = header();
-  StringDescriptor::Fields freed = target.Read();
-  if (freed.length == 0 || freed.location != 0 || freed.text <= h.Limit()) return;
+bool StringSpace::Freeing(VariableSegmentHeader& h, StringDescriptor target,
+                          StringDescriptor::Fields& freed) {
+  freed = target.Read();
+  if (freed.length == 0 || freed.location != 0 || freed.text <= h.Limit()) return false;
   if (h.HoleCount() == vs::kMaxHoles) {
     CompactStrings();  // relocates `target` too
     freed = target.Read();
   }
-  AddHole(h, freed.length, freed.text);
+  return true;
+}
+
+void StringSpace::FreeString(StringDescriptor target) {
+  VariableSegmentHeader h = header();
+  StringDescriptor::Fields freed;
+  if (Freeing(h, target, freed)) AddHole(h, freed.length, freed.text);
 }
 
 void StringSpace::AddHole(VariableSegmentHeader& h, uint16_t length, uint16_t offset) {

@@ -151,8 +151,10 @@ class StringSpace {
   }
   // ReserveTemporary when the room is not there yet: the checks, compacting once.
   uint16_t ReserveTemporaryCompacting(uint16_t bytes);
-  // Takes a hole by the best-fit rule for `length` bytes; returns its offset or 0.
-  uint16_t TakeHole(VariableSegmentHeader& h, uint8_t length);
+  // Whether freeing the descriptor's string makes a hole (not for an empty, FIELD or
+  // non-permanent string); `freed` gets its fields. With the hole table full it compacts
+  // first, so that the hole finds a place.
+  bool Freeing(VariableSegmentHeader& h, StringDescriptor target, StringDescriptor::Fields& freed);
   // Records `length` freed bytes at `offset` in the hole table (not full), merging them with
   // the holes they touch.
   void AddHole(VariableSegmentHeader& h, uint16_t length, uint16_t offset);
