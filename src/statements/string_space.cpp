@@ -29,6 +29,8 @@ uint16_t HoleOffsetWord(uint16_t index) { return static_cast<uint16_t>(HoleLengt
 // accessors for anything else, such as a count a program has poked.
 class DirectHoles {
  public:
+  static constexpr bool kDirect = true;
+
   DirectHoles(VariableSegmentHeader& h, uint8_t* base, uint16_t count)
       : h_(h), base_(base), count_(count) {}
 
@@ -66,6 +68,8 @@ class DirectHoles {
 
 class MaskedHoles {
  public:
+  static constexpr bool kDirect = false;
+
   MaskedHoles(VariableSegmentHeader& h, Memory& memory) : h_(h), memory_(memory) {}
 
   // Read afresh every time: with a poked count, entries may overlay the header words.
@@ -156,10 +160,27 @@ void AddFreedHole(Holes& holes, uint16_t length, uint16_t offset) {
   }
   if (!grown) {
     const uint16_t count = holes.count();
-    holes.MoveEntries(static_cast<uint16_t>(index + 1), index, static_cast<uint16_t>(count - index));
-    holes.SetLength(index, length);
-    holes.SetOffset(index, offset);
-    holes.SetCount(static_cast<uint16_t>(count + 1));
+    if constexpr (Holes::kDirect) {
+      // A new hole that merges at once with the one above it: inserting and then merging
+      // would shift the entries up and back down again. The same bytes come from taking over
+      // the upper entry, plus the copy of the last entry that the shifts leave beyond the end.
+      if (index < count && offset + length == holes.Offset(index) &&
+          length + holes.Length(index) <= kLongestHole) {
+        const uint16_t last = static_cast<uint16_t>(count - 1);
+        holes.SetLength(count, holes.Length(last));
+        holes.SetOffset(count, holes.Offset(last));
+        holes.SetLength(index, static_cast<uint16_t>(length + holes.Length(index)));
+        holes.SetOffset(index, offset);
+        holes.SetCount(count);
+        grown = true;
+      }
+    }
+    if (!grown) {
+      holes.MoveEntries(static_cast<uint16_t>(index + 1), index, static_cast<uint16_t>(count - index));
+      holes.SetLength(index, length);
+      holes.SetOffset(index, offset);
+      holes.SetCount(static_cast<uint16_t>(count + 1));
+    }
   }
   while (index + 1 < holes.count()) {
     const uint16_t next = static_cast<uint16_t>(index + 1);
