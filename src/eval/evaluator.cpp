@@ -579,7 +579,8 @@ uint8_t Evaluator::ParseStringOperand() {
     if (variables.NameTypeAt(text.position()) != TypeCode::kString) {
       Raise(ErrorCode::kTypeMismatch);
     }
-    const VariableRef ref = variables.FindForReading();
+    VariableRef ref = variables.FindRememberedForReading();
+    if (!ref.exists()) ref = variables.FindForReading();
     const StringDescriptor descriptor = strings.Descriptor(ref.segment, ref.offset);
     length = descriptor.length();
     const uint16_t top = strings.ReserveTemporary(length);
