@@ -363,7 +363,8 @@ void Evaluator::CompareStrings(uint8_t relation) {
   std::array<uint8_t, kLongestString> right_bytes;
   memory.CopyOut(left.segment, left.offset, left_bytes.data(), common);
   memory.CopyOut(right.segment, right.offset, right_bytes.data(), common);
-  const auto [a, b] = std::mismatch(left_bytes.data(), left_bytes.data() + common, right_bytes.data());
+  const auto [a, b] =
+      std::mismatch(left_bytes.data(), left_bytes.data() + common, right_bytes.data());
   int comparison = a == left_bytes.data() + common ? 0 : (*a < *b ? -1 : 1);
   if (comparison == 0) comparison = left.length < right.length ? -1 : (left.length > right.length ? 1 : 0);
   accumulator_.SetInteger(RelationHolds(relation, comparison) ? -1 : 0);

@@ -265,7 +265,8 @@ void FunctionInstr(Evaluator& evaluator) {
     CopyStringOut(evaluator, p, p_bytes.data());
     const uint8_t* const first = s_bytes.data();
     const uint8_t* const end = first + s.length;
-    const uint8_t* const at = std::search(first + start - 1, end, p_bytes.cbegin(), p_bytes.cbegin() + p.length);
+    const uint8_t* const at =
+        std::search(first + start - 1, end, p_bytes.cbegin(), p_bytes.cbegin() + p.length);
     if (at != end) found = static_cast<int16_t>(at - first + 1);
   }
   evaluator.accumulator().SetInteger(found);

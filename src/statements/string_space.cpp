@@ -35,8 +35,12 @@ class DirectHoles {
       : h_(h), base_(base), count_(count) {}
 
   uint16_t count() const { return count_; }
-  uint16_t Length(uint16_t index) const { return SegmentView::LoadWord(base_ + HoleLengthWord(index)); }
-  uint16_t Offset(uint16_t index) const { return SegmentView::LoadWord(base_ + HoleOffsetWord(index)); }
+  uint16_t Length(uint16_t index) const {
+    return SegmentView::LoadWord(base_ + HoleLengthWord(index));
+  }
+  uint16_t Offset(uint16_t index) const {
+    return SegmentView::LoadWord(base_ + HoleOffsetWord(index));
+  }
   void SetLength(uint16_t index, uint16_t length) {
     SegmentView::StoreWord(base_ + HoleLengthWord(index), length);
   }
@@ -106,7 +110,8 @@ auto WithHoles(Memory& memory, VariableSegmentHeader& h, Run run) {
 template <typename Holes>
 void RemoveEntry(Holes& holes, uint16_t index) {
   const uint16_t count = holes.count();
-  holes.MoveEntries(index, static_cast<uint16_t>(index + 1), static_cast<uint16_t>(count - index - 1));
+  holes.MoveEntries(index, static_cast<uint16_t>(index + 1),
+                    static_cast<uint16_t>(count - index - 1));
   holes.SetCount(static_cast<uint16_t>(count - 1));
 }
 
@@ -176,7 +181,8 @@ void AddFreedHole(Holes& holes, uint16_t length, uint16_t offset) {
       }
     }
     if (!grown) {
-      holes.MoveEntries(static_cast<uint16_t>(index + 1), index, static_cast<uint16_t>(count - index));
+      holes.MoveEntries(static_cast<uint16_t>(index + 1), index,
+                        static_cast<uint16_t>(count - index));
       holes.SetLength(index, length);
       holes.SetOffset(index, offset);
       holes.SetCount(static_cast<uint16_t>(count + 1));

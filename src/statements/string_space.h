@@ -48,7 +48,9 @@ class StringDescriptor {
   uint16_t text() const { return memory_.Read16(segment_, static_cast<uint16_t>(offset_ + 2)); }
   // All four bytes in one go.
   Fields Read() const {
-    if (const uint8_t* bytes = Direct()) return {bytes[0], bytes[1], SegmentView::LoadWord(bytes + 2)};
+    if (const uint8_t* bytes = Direct()) {
+      return {bytes[0], bytes[1], SegmentView::LoadWord(bytes + 2)};
+    }
     return {length(), location(), text()};
   }
   void Set(uint8_t length, uint8_t location, uint16_t text) {
