@@ -147,9 +147,9 @@ uint16_t TakeBestHole(Holes& holes, uint8_t length) {
 
 // Records `length` freed bytes at `offset`: the hole just below grows when it ends there,
 // else a new entry goes in after it; then the hole merges upward while the holes touch and
-// the sum stays at most 255.
+// the sum stays at most 255. Inlined into its callers: almost every assignment passes here.
 template <typename Holes>
-void AddFreedHole(Holes& holes, uint16_t length, uint16_t offset) {
+[[gnu::always_inline]] inline void AddFreedHole(Holes& holes, uint16_t length, uint16_t offset) {
   int below = holes.count() - 1;
   while (below >= 0 && holes.Offset(static_cast<uint16_t>(below)) >= offset) --below;
   uint16_t index = static_cast<uint16_t>(below + 1);
@@ -240,6 +240,19 @@ StringSpace::StringSpace(Interpreter& interpreter)
       memory_(interpreter.memory()),
       work_area_(interpreter.work_area()) {}
 
+// Inlined: every assignment passes here first.
+[[gnu::always_inline]] inline bool StringSpace::Freeing(VariableSegmentHeader& h,
+                                                        StringDescriptor target,
+                                                        StringDescriptor::Fields& freed) {
+  freed = target.Read();
+  if (freed.length == 0 || freed.location != 0 || freed.text <= h.Limit()) return false;
+  if (h.HoleCount() == vs::kMaxHoles) {
+    CompactStrings();  // relocates `target` too
+    freed = target.Read();
+  }
+  return true;
+}
+
 void StringSpace::AssignString(StringDescriptor target, const StringResult& value) {
   if (!TryAssignString(target, value)) Raise(ErrorCode::kOutOfMemory);
 }
@@ -277,17 +290,6 @@ bool StringSpace::TryAssignString(StringDescriptor target, const StringResult& v
   CopyStringBytes(memory_, Memory::Linear(value.segment, value.offset), h.segment(), place, length,
                   CopyOrder::kLastByteFirst);
   target.Set(length, 0, place);
-  return true;
-}
-
-bool StringSpace::Freeing(VariableSegmentHeader& h, StringDescriptor target,
-                          StringDescriptor::Fields& freed) {
-  freed = target.Read();
-  if (freed.length == 0 || freed.location != 0 || freed.text <= h.Limit()) return false;
-  if (h.HoleCount() == vs::kMaxHoles) {
-    CompactStrings();  // relocates `target` too
-    freed = target.Read();
-  }
   return true;
 }
 
