@@ -534,8 +534,9 @@ uint8_t Evaluator::ParseStringOperand() {
   TextScanner& text = interpreter_.text();
   StringSpace& strings = interpreter_.strings();
   Memory& memory = interpreter_.memory();
-  const uint16_t variable_segment = interpreter_.work_area().VariableSegment();
-  const uint16_t text_segment = interpreter_.work_area().segment();
+  // The segments are read where a branch copies bytes (not for a function).
+  auto variable_segment = [&] { return interpreter_.work_area().VariableSegment(); };
+  auto text_segment = [&] { return interpreter_.work_area().segment(); };
   const uint8_t byte = text.Peek();
   uint8_t length = 0;
   if (byte == '"') {
@@ -549,7 +550,7 @@ uint8_t Evaluator::ParseStringOperand() {
     }
     length = static_cast<uint8_t>(end - start);
     const uint16_t top = strings.ReserveTemporary(length);
-    CopyStringBytes(memory, Memory::Linear(text_segment, start), variable_segment, top, length);
+    CopyStringBytes(memory, Memory::Linear(text_segment(), start), variable_segment(), top, length);
     text.set_position(static_cast<uint16_t>(text.ByteAt(end) == '"' ? end + 1 : end));
     strings.SetTemporaryTop(static_cast<uint16_t>(top + length));
     return length;
@@ -587,9 +588,9 @@ uint8_t Evaluator::ParseStringOperand() {
     const uint16_t top = strings.ReserveTemporary(length);
     // Reserving may compact the string space, so the descriptor is read after it.
     const StringDescriptor::Fields fields = descriptor.Read();
-    const uint16_t source_segment = fields.location == 0 ? variable_segment : text_segment;
-    CopyStringBytes(memory, Memory::Linear(source_segment, fields.text), variable_segment, top,
-                    length);
+    const uint16_t segment = variable_segment();
+    const uint16_t source_segment = fields.location == 0 ? segment : text_segment();
+    CopyStringBytes(memory, Memory::Linear(source_segment, fields.text), segment, top, length);
     strings.SetTemporaryTop(static_cast<uint16_t>(top + length));
     return length;
   }
