@@ -378,14 +378,17 @@ void Evaluator::CompareStrings(uint8_t relation) {
   const StringResult left = string_result_;
   EvaluateConcatenation();  // lands after the left string, which stays in place
   const StringResult right = string_result_;
+  // Byte by byte over the common length, then the shorter string is the smaller; compared in
+  // copies.
   const Memory& memory = interpreter_.memory();
   const uint16_t common = left.length < right.length ? left.length : right.length;
-  int comparison = 0;
-  for (uint16_t i = 0; i < common && comparison == 0; ++i) {
-    const uint8_t a = memory.Read8(left.segment, static_cast<uint16_t>(left.offset + i));
-    const uint8_t b = memory.Read8(right.segment, static_cast<uint16_t>(right.offset + i));
-    comparison = a < b ? -1 : (a > b ? 1 : 0);
-  }
+  std::array<uint8_t, kLongestString> left_bytes;
+  std::array<uint8_t, kLongestString> right_bytes;
+  memory.CopyOut(left.segment, left.offset, left_bytes.data(), common);
+  memory.CopyOut(right.segment, right.offset, right_bytes.data(), common);
+  const auto [a, b] =
+      std::mismatch(left_bytes.data(), left_bytes.data() + common, right_bytes.data());
+  int comparison = a == left_bytes.data() + common ? 0 : (*a < *b ? -1 : 1);
   if (comparison == 0) comparison = left.length < right.length ? -1 : (left.length > right.length ? 1 : 0);
   accumulator_.SetInteger(RelationHolds(relation, comparison) ? -1 : 0);
 }
@@ -554,8 +557,9 @@ uint8_t Evaluator::ParseStringOperand() {
   TextScanner& text = interpreter_.text();
   StringSpace& strings = interpreter_.strings();
   Memory& memory = interpreter_.memory();
-  const uint16_t variable_segment = interpreter_.work_area().VariableSegment();
-  const uint16_t text_segment = interpreter_.work_area().segment();
+  // The segments are read where a branch copies bytes (not for a function).
+  auto variable_segment = [&] { return interpreter_.work_area().VariableSegment(); };
+  auto text_segment = [&] { return interpreter_.work_area().segment(); };
   const uint8_t byte = text.Peek();
   uint8_t length = 0;
   if (byte == '"') {
@@ -569,9 +573,7 @@ uint8_t Evaluator::ParseStringOperand() {
     }
     length = static_cast<uint8_t>(end - start);
     const uint16_t top = strings.ReserveTemporary(length);
-    const uint32_t from = Memory::Linear(text_segment, start);
-    const uint32_t to = Memory::Linear(variable_segment, top);
-    for (uint32_t i = 0; i < length; ++i) memory.Write8(to + i, memory.Read8(from + i));
+    CopyStringBytes(memory, Memory::Linear(text_segment(), start), variable_segment(), top, length);
     text.set_position(static_cast<uint16_t>(text.ByteAt(end) == '"' ? end + 1 : end));
     strings.SetTemporaryTop(static_cast<uint16_t>(top + length));
     return length;
@@ -602,15 +604,16 @@ uint8_t Evaluator::ParseStringOperand() {
     if (variables.NameTypeAt(text.position()) != TypeCode::kString) {
       Raise(ErrorCode::kTypeMismatch);
     }
-    const VariableRef ref = variables.FindForReading();
+    VariableRef ref = variables.FindRememberedForReading();
+    if (!ref.exists()) ref = variables.FindForReading();
     const StringDescriptor descriptor = strings.Descriptor(ref.segment, ref.offset);
     length = descriptor.length();
     const uint16_t top = strings.ReserveTemporary(length);
     // Reserving may compact the string space, so the descriptor is read after it.
-    const uint16_t source_segment = descriptor.location() == 0 ? variable_segment : text_segment;
-    const uint32_t from = Memory::Linear(source_segment, descriptor.text());
-    const uint32_t to = Memory::Linear(variable_segment, top);
-    for (uint32_t i = 0; i < length; ++i) memory.Write8(to + i, memory.Read8(from + i));
+    const StringDescriptor::Fields fields = descriptor.Read();
+    const uint16_t segment = variable_segment();
+    const uint16_t source_segment = fields.location == 0 ? segment : text_segment();
+    CopyStringBytes(memory, Memory::Linear(source_segment, fields.text), segment, top, length);
     strings.SetTemporaryTop(static_cast<uint16_t>(top + length));
     return length;
   }

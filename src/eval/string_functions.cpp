@@ -1,5 +1,6 @@
 // The string functions (substrings, characters, number texts, the MKx$ images, PACK$ and
 // UNPACK$) and the numeric functions of strings (ASC, LEN, INSTR, VAL, CVI, CVS, CVD).
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -23,10 +24,7 @@ constexpr char kPackAlphabet[] = "0123456789 +-.DE";
 constexpr uint8_t kLongestUnpack = 127;
 
 uint8_t WriteText(Evaluator& evaluator, std::span<const uint8_t> text) {
-  const uint16_t top = TemporarySpace(evaluator, kFullReservation);
-  for (size_t i = 0; i < text.size(); ++i) {
-    PutTemporaryByte(evaluator, static_cast<uint16_t>(top + i), text[i]);
-  }
+  PutTemporaryBytes(evaluator, TemporarySpace(evaluator, kFullReservation), text);
   return static_cast<uint8_t>(text.size());
 }
 
@@ -38,8 +36,7 @@ uint8_t WriteValueBytes(Evaluator& evaluator, Number value) {
 }
 
 uint8_t WriteRepeated(Evaluator& evaluator, uint8_t count, uint8_t byte) {
-  const uint16_t top = TemporarySpace(evaluator, count);
-  for (uint16_t i = 0; i < count; ++i) PutTemporaryByte(evaluator, static_cast<uint16_t>(top + i), byte);
+  FillTemporary(evaluator, TemporarySpace(evaluator, count), count, byte);
   return count;
 }
 
@@ -50,17 +47,17 @@ int PackIndex(uint8_t byte) {
   return -1;
 }
 
-// A string argument's bytes, copied out of emulated memory (at most 255).
+// A string argument's bytes, copied out of emulated memory (at most 255; only `length` of
+// them are written).
 struct StringBytes {
-  std::array<uint8_t, 256> bytes{};
+  std::array<uint8_t, 256> bytes;
   uint8_t length = 0;
 };
 StringBytes ReadString(Evaluator& evaluator) {
   const StringResult& result = evaluator.EvaluateString();
   StringBytes out;
   out.length = static_cast<uint8_t>(result.length);
-  evaluator.interpreter().memory().CopyOut(result.segment, result.offset, out.bytes.data(),
-                                           out.length);
+  CopyStringOut(evaluator, result, out.bytes.data());
   return out;
 }
 
@@ -158,7 +155,8 @@ uint8_t FunctionAttrString(Evaluator& /*evaluator*/) { Raise(ErrorCode::kSyntaxE
 
 uint8_t FunctionChrString(Evaluator& evaluator) {
   const uint8_t code = evaluator.EvaluateByte();
-  return WriteRepeated(evaluator, 1, code);
+  PutTemporaryByte(evaluator, TemporarySpace(evaluator, 1), code);
+  return 1;
 }
 
 uint8_t FunctionSpaceString(Evaluator& evaluator) {
@@ -260,15 +258,16 @@ void FunctionInstr(Evaluator& evaluator) {
   if (p.length == 0) {
     found = static_cast<int16_t>(start);
   } else if (s.length != 0 && start <= s.length && p.length <= s.length - start + 1) {
-    const Memory& memory = interpreter.memory();
-    for (uint16_t at = start; at + p.length - 1 <= s.length && found == 0; ++at) {
-      bool match = true;
-      for (uint16_t i = 0; i < p.length && match; ++i) {
-        match = memory.Read8(s.segment, static_cast<uint16_t>(s.offset + at - 1 + i)) ==
-                memory.Read8(p.segment, static_cast<uint16_t>(p.offset + i));
-      }
-      if (match) found = static_cast<int16_t>(at);
-    }
+    // The first place from position `start` where all of p matches, searched in copies.
+    std::array<uint8_t, 255> s_bytes;
+    std::array<uint8_t, 255> p_bytes;
+    CopyStringOut(evaluator, s, s_bytes.data());
+    CopyStringOut(evaluator, p, p_bytes.data());
+    const uint8_t* const first = s_bytes.data();
+    const uint8_t* const end = first + s.length;
+    const uint8_t* const at =
+        std::search(first + start - 1, end, p_bytes.cbegin(), p_bytes.cbegin() + p.length);
+    if (at != end) found = static_cast<int16_t>(at - first + 1);
   }
   evaluator.accumulator().SetInteger(found);
 }

@@ -20,6 +20,21 @@ void PutTemporaryByte(Evaluator& evaluator, uint16_t at, uint8_t byte) {
   interpreter.memory().Write8(interpreter.work_area().VariableSegment(), at, byte);
 }
 
+void PutTemporaryBytes(Evaluator& evaluator, uint16_t at, std::span<const uint8_t> text) {
+  Interpreter& interpreter = evaluator.interpreter();
+  interpreter.memory().CopyIn(interpreter.work_area().VariableSegment(), at, text.data(),
+                              text.size());
+}
+
+void FillTemporary(Evaluator& evaluator, uint16_t at, uint8_t count, uint8_t byte) {
+  Interpreter& interpreter = evaluator.interpreter();
+  interpreter.memory().Fill(interpreter.work_area().VariableSegment(), at, count, byte);
+}
+
+void CopyStringOut(Evaluator& evaluator, const StringResult& string, uint8_t* out) {
+  evaluator.interpreter().memory().CopyOut(string.segment, string.offset, out, string.length);
+}
+
 uint8_t ResultByte(Evaluator& evaluator, uint16_t index) {
   const StringResult& result = evaluator.string_result();
   return evaluator.interpreter().memory().Read8(result.segment,

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+
+#include "eval/registers.h"
 
 namespace basic {
 
@@ -12,6 +15,12 @@ class Evaluator;
 uint16_t TemporarySpace(Evaluator& evaluator, uint16_t reserve);
 // Writes one byte at offset `at` of the VariableSegment.
 void PutTemporaryByte(Evaluator& evaluator, uint16_t at, uint8_t byte);
+// Writes `text` from offset `at` of the VariableSegment, or `count` copies of `byte`; as byte
+// after byte, offsets wrapping within the segment.
+void PutTemporaryBytes(Evaluator& evaluator, uint16_t at, std::span<const uint8_t> text);
+void FillTemporary(Evaluator& evaluator, uint16_t at, uint8_t count, uint8_t byte);
+// Copies the bytes of a string (`out` holds at least 255) as reading them one by one does.
+void CopyStringOut(Evaluator& evaluator, const StringResult& string, uint8_t* out);
 // The byte `index` of the last StringResult.
 uint8_t ResultByte(Evaluator& evaluator, uint16_t index);
 

@@ -2,9 +2,12 @@
 // descriptor relocation, temporary reservations and the removal of variables and arrays.
 #include "statements/string_space.h"
 
+#include <cstring>
+
 #include "core/interpreter.h"
 #include "eval/variable_segment.h"
 #include "eval/variables.h"
+#include "platform/segment_view.h"
 
 namespace basic {
 
@@ -18,6 +21,186 @@ constexpr uint16_t kLongestHole = 255;
 
 uint16_t HoleLengthWord(uint16_t index) { return static_cast<uint16_t>(vs::kHoleTable + 4 * index); }
 uint16_t HoleOffsetWord(uint16_t index) { return static_cast<uint16_t>(HoleLengthWord(index) + 2); }
+
+// The hole table: entries of a length word and an offset word from 0E8h in ascending offset
+// order, the count (and the table-end word) in the header. Two views of it run the same
+// algorithms below: DirectHoles on the host bytes, for a segment inside the image and a count
+// of at most 64 (the table then stays within 0E8h..1EBh), and MaskedHoles through the masked
+// accessors for anything else, such as a count a program has poked.
+class DirectHoles {
+ public:
+  static constexpr bool kDirect = true;
+
+  DirectHoles(VariableSegmentHeader& h, uint8_t* base, uint16_t count)
+      : h_(h), base_(base), count_(count) {}
+
+  uint16_t count() const { return count_; }
+  uint16_t Length(uint16_t index) const {
+    return SegmentView::LoadWord(base_ + HoleLengthWord(index));
+  }
+  uint16_t Offset(uint16_t index) const {
+    return SegmentView::LoadWord(base_ + HoleOffsetWord(index));
+  }
+  void SetLength(uint16_t index, uint16_t length) {
+    SegmentView::StoreWord(base_ + HoleLengthWord(index), length);
+  }
+  void SetOffset(uint16_t index, uint16_t offset) {
+    SegmentView::StoreWord(base_ + HoleOffsetWord(index), offset);
+  }
+  void SetCount(uint16_t count) {
+    count_ = count;
+    h_.SetHoleCount(count);
+  }
+  // Most moves shift no entry or one, cheaper in registers than through a library call.
+  void MoveEntries(uint16_t to, uint16_t from, uint16_t entries) {
+    uint8_t* const target = base_ + HoleLengthWord(to);
+    const uint8_t* const source = base_ + HoleLengthWord(from);
+    if (entries == 1) {
+      uint32_t entry;
+      std::memcpy(&entry, source, sizeof entry);
+      std::memcpy(target, &entry, sizeof entry);
+    } else if (entries > 1) {
+      std::memmove(target, source, size_t{4} * entries);
+    }
+  }
+
+ private:
+  VariableSegmentHeader& h_;
+  uint8_t* base_;
+  uint16_t count_;
+};
+
+class MaskedHoles {
+ public:
+  static constexpr bool kDirect = false;
+
+  MaskedHoles(VariableSegmentHeader& h, Memory& memory) : h_(h), memory_(memory) {}
+
+  // Read afresh every time: with a poked count, entries may overlay the header words.
+  uint16_t count() const { return h_.HoleCount(); }
+  uint16_t Length(uint16_t index) const { return h_.Word(HoleLengthWord(index)); }
+  uint16_t Offset(uint16_t index) const { return h_.Word(HoleOffsetWord(index)); }
+  void SetLength(uint16_t index, uint16_t length) { h_.SetWord(HoleLengthWord(index), length); }
+  void SetOffset(uint16_t index, uint16_t offset) { h_.SetWord(HoleOffsetWord(index), offset); }
+  void SetCount(uint16_t count) { h_.SetHoleCount(count); }
+  void MoveEntries(uint16_t to, uint16_t from, uint16_t entries) {
+    memory_.Move(h_.segment(), HoleLengthWord(to), HoleLengthWord(from), size_t{4} * entries);
+  }
+
+ private:
+  VariableSegmentHeader& h_;
+  Memory& memory_;
+};
+
+// Runs `run` on the view of the hole table that fits.
+template <typename Run>
+auto WithHoles(Memory& memory, VariableSegmentHeader& h, Run run) {
+  const uint16_t count = h.HoleCount();
+  if (count <= vs::kMaxHoles) {
+    if (uint8_t* const base = memory.SegmentBase(h.segment())) {
+      DirectHoles holes(h, base, count);
+      return run(holes);
+    }
+  }
+  MaskedHoles holes(h, memory);
+  return run(holes);
+}
+
+// Closes the entry at `index`: the entries above it move down by one.
+template <typename Holes>
+void RemoveEntry(Holes& holes, uint16_t index) {
+  const uint16_t count = holes.count();
+  holes.MoveEntries(index, static_cast<uint16_t>(index + 1),
+                    static_cast<uint16_t>(count - index - 1));
+  holes.SetCount(static_cast<uint16_t>(count - 1));
+}
+
+// Best fit for `length` bytes: the first hole of exactly that length, else the shortest longer
+// one, the last of equally short ones. Returns its offset (the hole shrinks or goes) or 0.
+template <typename Holes>
+uint16_t TakeBestHole(Holes& holes, uint8_t length) {
+  const uint16_t count = holes.count();
+  uint16_t best = count;
+  uint16_t best_length = 0xFFFF;
+  for (uint16_t i = 0; i < count; ++i) {
+    const uint16_t hole = holes.Length(i);
+    if (hole == length) {
+      best = i;
+      best_length = hole;
+      break;
+    }
+    if (hole > length && hole <= best_length) {
+      best = i;
+      best_length = hole;
+    }
+  }
+  if (best == count) return 0;
+  const uint16_t offset = holes.Offset(best);
+  if (best_length == length) {
+    RemoveEntry(holes, best);
+  } else {
+    holes.SetLength(best, static_cast<uint16_t>(best_length - length));
+    holes.SetOffset(best, static_cast<uint16_t>(offset + length));
+  }
+  return offset;
+}
+
+// Records `length` freed bytes at `offset`: the hole just below grows when it ends there,
+// else a new entry goes in after it; then the hole merges upward while the holes touch and
+// the sum stays at most 255. Inlined into its callers: almost every assignment passes here.
+template <typename Holes>
+[[gnu::always_inline]] inline void AddFreedHole(Holes& holes, uint16_t length, uint16_t offset) {
+  int below = holes.count() - 1;
+  while (below >= 0 && holes.Offset(static_cast<uint16_t>(below)) >= offset) --below;
+  uint16_t index = static_cast<uint16_t>(below + 1);
+  bool grown = false;
+  if (below >= 0) {
+    const uint16_t lower_length = holes.Length(static_cast<uint16_t>(below));
+    const uint16_t lower_offset = holes.Offset(static_cast<uint16_t>(below));
+    if (lower_offset + lower_length == offset && lower_length + length <= kLongestHole) {
+      index = static_cast<uint16_t>(below);
+      holes.SetLength(index, static_cast<uint16_t>(lower_length + length));
+      grown = true;
+    }
+  }
+  if (!grown) {
+    const uint16_t count = holes.count();
+    if constexpr (Holes::kDirect) {
+      // A new hole that merges at once with the one above it: inserting and then merging
+      // would shift the entries up and back down again. The same bytes come from taking over
+      // the upper entry, plus the copy of the last entry that the shifts leave beyond the end.
+      if (index < count && offset + length == holes.Offset(index) &&
+          length + holes.Length(index) <= kLongestHole) {
+        const uint16_t last = static_cast<uint16_t>(count - 1);
+        holes.SetLength(count, holes.Length(last));
+        holes.SetOffset(count, holes.Offset(last));
+        holes.SetLength(index, static_cast<uint16_t>(length + holes.Length(index)));
+        holes.SetOffset(index, offset);
+        holes.SetCount(count);
+        grown = true;
+      }
+    }
+    if (!grown) {
+      holes.MoveEntries(static_cast<uint16_t>(index + 1), index,
+                        static_cast<uint16_t>(count - index));
+      holes.SetLength(index, length);
+      holes.SetOffset(index, offset);
+      holes.SetCount(static_cast<uint16_t>(count + 1));
+    }
+  }
+  while (index + 1 < holes.count()) {
+    const uint16_t next = static_cast<uint16_t>(index + 1);
+    const uint16_t hole_length = holes.Length(index);
+    const uint16_t hole_offset = holes.Offset(index);
+    const uint16_t next_length = holes.Length(next);
+    if (hole_offset + hole_length != holes.Offset(next) ||
+        hole_length + next_length > kLongestHole) {
+      break;
+    }
+    holes.SetLength(index, static_cast<uint16_t>(hole_length + next_length));
+    RemoveEntry(holes, next);
+  }
+}
 
 // Bytes of the entry whose type byte is at `type_byte` (from its link word to its end).
 uint16_t EntrySize(const Memory& memory, uint16_t segment, uint16_t type_byte) {
@@ -57,8 +240,17 @@ StringSpace::StringSpace(Interpreter& interpreter)
       memory_(interpreter.memory()),
       work_area_(interpreter.work_area()) {}
 
-StringDescriptor StringSpace::Descriptor(uint16_t segment, uint16_t offset) const {
-  return StringDescriptor(interpreter_.memory(), segment, offset);
+// Inlined: every assignment passes here first.
+[[gnu::always_inline]] inline bool StringSpace::Freeing(VariableSegmentHeader& h,
+                                                        StringDescriptor target,
+                                                        StringDescriptor::Fields& freed) {
+  freed = target.Read();
+  if (freed.length == 0 || freed.location != 0 || freed.text <= h.Limit()) return false;
+  if (h.HoleCount() == vs::kMaxHoles) {
+    CompactStrings();  // relocates `target` too
+    freed = target.Read();
+  }
+  return true;
 }
 
 void StringSpace::AssignString(StringDescriptor target, const StringResult& value) {
@@ -66,16 +258,20 @@ void StringSpace::AssignString(StringDescriptor target, const StringResult& valu
 }
 
 bool StringSpace::TryAssignString(StringDescriptor target, const StringResult& value) {
-  FreeString(target);
+  VariableSegmentHeader h = header();
+  StringDescriptor::Fields freed;
+  const bool frees = Freeing(h, target, freed);
   const uint8_t length = static_cast<uint8_t>(value.length);
   if (length == 0) {
+    if (frees) AddHole(h, freed.length, freed.text);
     target.Set(0, 0, value.offset);
     return true;
   }
-  Memory& memory = interpreter_.memory();
-  VariableSegmentHeader h = header();
-  const uint16_t segment = h.segment();
-  uint16_t place = TakeHole(length);
+  // The old value becomes a hole and the new one looks for a hole, in one view of the table.
+  uint16_t place = WithHoles(memory_, h, [&](auto& holes) {
+    if (frees) AddFreedHole(holes, freed.length, freed.text);
+    return TakeBestHole(holes, length);
+  });
   if (place == 0) {
     // Measured from the temporary top: live temporaries (an FN call's arguments and result)
     // are never overwritten; at statement level the top is the end of the variable area.
@@ -91,105 +287,20 @@ bool StringSpace::TryAssignString(StringDescriptor target, const StringResult& v
     h.SetLimit(static_cast<uint16_t>(h.Limit() - length));
   }
   // Last byte first: the source may lie in the temporary area just below the new place.
-  const uint32_t source = Memory::Linear(value.segment, value.offset);
-  const uint32_t destination = Memory::Linear(segment, place);
-  size_t available = 0;
-  const uint8_t* source_bytes = memory.Span(source, &available);
-  const bool apart = source + length <= destination || destination + length <= source;
-  if (apart && available >= length && uint32_t{place} + length <= 0x10000 &&
-      destination + length <= Memory::kSize) {
-    // Neither run wraps and they do not overlap: one block copy does the same.
-    memory.CopyIn(segment, place, source_bytes, length);
-  } else {
-    for (uint32_t i = length; i-- > 0;) memory.Write8(destination + i, memory.Read8(source + i));
-  }
+  CopyStringBytes(memory_, Memory::Linear(value.segment, value.offset), h.segment(), place, length,
+                  CopyOrder::kLastByteFirst);
   target.Set(length, 0, place);
   return true;
 }
 
-uint16_t StringSpace::TakeHole(uint8_t length) {
-  VariableSegmentHeader h = header();
-  const uint16_t count = h.HoleCount();
-  uint16_t best = count;
-  uint16_t best_length = 0xFFFF;
-  for (uint16_t i = 0; i < count; ++i) {
-    const uint16_t hole = h.Word(HoleLengthWord(i));
-    if (hole == length) {
-      best = i;
-      best_length = hole;
-      break;
-    }
-    if (hole > length && hole <= best_length) {
-      best = i;
-      best_length = hole;
-    }
-  }
-  if (best == count) return 0;
-  const uint16_t offset = h.Word(HoleOffsetWord(best));
-  if (best_length == length) {
-    RemoveHole(best);
-  } else {
-    h.SetWord(HoleLengthWord(best), static_cast<uint16_t>(best_length - length));
-    h.SetWord(HoleOffsetWord(best), static_cast<uint16_t>(offset + length));
-  }
-  return offset;
-}
-
-void StringSpace::InsertHole(uint16_t index, uint16_t length, uint16_t offset) {
-  VariableSegmentHeader h = header();
-  const uint16_t count = h.HoleCount();
-  interpreter_.memory().Move(h.segment(), HoleLengthWord(index + 1), HoleLengthWord(index),
-                             4u * (count - index));
-  h.SetWord(HoleLengthWord(index), length);
-  h.SetWord(HoleOffsetWord(index), offset);
-  h.SetHoleCount(static_cast<uint16_t>(count + 1));
-}
-
-void StringSpace::RemoveHole(uint16_t index) {
-  VariableSegmentHeader h = header();
-  const uint16_t count = h.HoleCount();
-  interpreter_.memory().Move(h.segment(), HoleLengthWord(index), HoleLengthWord(index + 1),
-                             4u * (count - index - 1));
-  h.SetHoleCount(static_cast<uint16_t>(count - 1));
-}
-
 void StringSpace::FreeString(StringDescriptor target) {
   VariableSegmentHeader h = header();
-  if (target.length() == 0 || target.location() != 0 || target.text() <= h.Limit()) return;
-  if (h.HoleCount() == vs::kMaxHoles) CompactStrings();  // relocates `target` too
-  const uint16_t length = target.length();
-  const uint16_t offset = target.text();
-  const uint16_t count = h.HoleCount();
-  // The last hole below the freed string.
-  int below = count - 1;
-  while (below >= 0 && h.Word(HoleOffsetWord(static_cast<uint16_t>(below))) >= offset) --below;
-  uint16_t index;
-  if (below >= 0) {
-    index = static_cast<uint16_t>(below);
-    const uint16_t hole_length = h.Word(HoleLengthWord(index));
-    const uint16_t hole_offset = h.Word(HoleOffsetWord(index));
-    if (hole_offset + hole_length == offset && hole_length + length <= kLongestHole) {
-      h.SetWord(HoleLengthWord(index), static_cast<uint16_t>(hole_length + length));
-    } else {
-      index = static_cast<uint16_t>(below + 1);
-      InsertHole(index, length, offset);
-    }
-  } else {
-    index = 0;
-    InsertHole(0, length, offset);
-  }
-  // Merge with the holes above while they touch and the sum stays short enough.
-  while (index + 1 < h.HoleCount()) {
-    const uint16_t hole_length = h.Word(HoleLengthWord(index));
-    const uint16_t hole_offset = h.Word(HoleOffsetWord(index));
-    const uint16_t next_length = h.Word(HoleLengthWord(index + 1));
-    if (hole_offset + hole_length != h.Word(HoleOffsetWord(index + 1)) ||
-        hole_length + next_length > kLongestHole) {
-      break;
-    }
-    h.SetWord(HoleLengthWord(index), static_cast<uint16_t>(hole_length + next_length));
-    RemoveHole(static_cast<uint16_t>(index + 1));
-  }
+  StringDescriptor::Fields freed;
+  if (Freeing(h, target, freed)) AddHole(h, freed.length, freed.text);
+}
+
+void StringSpace::AddHole(VariableSegmentHeader& h, uint16_t length, uint16_t offset) {
+  WithHoles(memory_, h, [&](auto& holes) { AddFreedHole(holes, length, offset); });
 }
 
 template <typename Visit>

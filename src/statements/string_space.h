@@ -15,12 +15,14 @@
 // next to the limit is not given back until the compactor runs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/work_area.h"
 #include "eval/registers.h"
 #include "eval/variable_segment.h"
 #include "platform/memory.h"
+#include "platform/segment_view.h"
 
 namespace basic {
 
@@ -35,10 +37,29 @@ class StringDescriptor {
   StringDescriptor(Memory& memory, uint16_t segment, uint16_t offset)
       : memory_(memory), segment_(segment), offset_(offset) {}
 
+  struct Fields {
+    uint8_t length;
+    uint8_t location;
+    uint16_t text;
+  };
+
   uint8_t length() const { return memory_.Read8(segment_, offset_); }
   uint8_t location() const { return memory_.Read8(segment_, static_cast<uint16_t>(offset_ + 1)); }
   uint16_t text() const { return memory_.Read16(segment_, static_cast<uint16_t>(offset_ + 2)); }
+  // All four bytes in one go.
+  Fields Read() const {
+    if (const uint8_t* bytes = Direct()) {
+      return {bytes[0], bytes[1], SegmentView::LoadWord(bytes + 2)};
+    }
+    return {length(), location(), text()};
+  }
   void Set(uint8_t length, uint8_t location, uint16_t text) {
+    if (uint8_t* bytes = Direct()) {
+      bytes[0] = length;
+      bytes[1] = location;
+      SegmentView::StoreWord(bytes + 2, text);
+      return;
+    }
     memory_.Write8(segment_, offset_, length);
     memory_.Write8(segment_, static_cast<uint16_t>(offset_ + 1), location);
     memory_.Write16(segment_, static_cast<uint16_t>(offset_ + 2), text);
@@ -47,17 +68,48 @@ class StringDescriptor {
   uint16_t offset() const { return offset_; }
 
  private:
+  // The descriptor's bytes on the host when they wrap neither within the segment nor at the end
+  // of the image (the usual case), else nullptr: then each byte goes through the masked
+  // accessors.
+  uint8_t* Direct() const {
+    uint8_t* const base = memory_.SegmentBase(segment_);
+    return base != nullptr && offset_ <= 0x10000 - kBytes ? base + offset_ : nullptr;
+  }
+
   Memory& memory_;
   uint16_t segment_;
   uint16_t offset_;
 };
+
+// Copies `count` string bytes from the linear address `from` to segment:offset exactly as a
+// byte loop over linear addresses does (every address masked to the image), first byte first
+// or last byte first. Runs that neither overlap nor wrap at the end of the segment or of the
+// image, the usual case, are one block copy, which gives the same bytes in either order.
+enum class CopyOrder { kFirstByteFirst, kLastByteFirst };
+inline void CopyStringBytes(Memory& memory, uint32_t from, uint16_t segment, uint16_t offset,
+                            uint16_t count, CopyOrder order = CopyOrder::kFirstByteFirst) {
+  const uint32_t to = Memory::Linear(segment, offset);
+  if (from + count <= Memory::kSize && to + count <= Memory::kSize &&
+      uint32_t{offset} + count <= 0x10000 && (from + count <= to || to + count <= from)) {
+    size_t available = 0;
+    memory.CopyIn(segment, offset, memory.Span(from, &available), count);
+    return;
+  }
+  if (order == CopyOrder::kFirstByteFirst) {
+    for (uint32_t i = 0; i < count; ++i) memory.Write8(to + i, memory.Read8(from + i));
+  } else {
+    for (uint32_t i = count; i-- > 0;) memory.Write8(to + i, memory.Read8(from + i));
+  }
+}
 
 class StringSpace {
  public:
   explicit StringSpace(Interpreter& interpreter);
 
   // A descriptor at segment:offset (a variable's value or an array element).
-  StringDescriptor Descriptor(uint16_t segment, uint16_t offset) const;
+  StringDescriptor Descriptor(uint16_t segment, uint16_t offset) const {
+    return StringDescriptor(memory_, segment, offset);
+  }
 
   // Stores a copy of `value` (any segment) into the descriptor: frees the old value, reuses a
   // hole by best fit or places the string below the limit, compacting once when needed.
@@ -101,10 +153,13 @@ class StringSpace {
   }
   // ReserveTemporary when the room is not there yet: the checks, compacting once.
   uint16_t ReserveTemporaryCompacting(uint16_t bytes);
-  // Takes a hole by the best-fit rule for `length` bytes; returns its offset or 0.
-  uint16_t TakeHole(uint8_t length);
-  void InsertHole(uint16_t index, uint16_t length, uint16_t offset);
-  void RemoveHole(uint16_t index);
+  // Whether freeing the descriptor's string makes a hole (not for an empty, FIELD or
+  // non-permanent string); `freed` gets its fields. With the hole table full it compacts
+  // first, so that the hole finds a place.
+  bool Freeing(VariableSegmentHeader& h, StringDescriptor target, StringDescriptor::Fields& freed);
+  // Records `length` freed bytes at `offset` in the hole table (not full), merging them with
+  // the holes they touch.
+  void AddHole(VariableSegmentHeader& h, uint16_t length, uint16_t offset);
   // Visits every string descriptor held by a variable or an array element.
   template <typename Visit>
   void ForEachDescriptor(Visit visit);
