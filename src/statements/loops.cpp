@@ -5,6 +5,7 @@
 #include "core/engine.h"
 #include "core/interpreter.h"
 #include "eval/evaluator.h"
+#include "eval/variable_segment.h"
 #include "eval/variables.h"
 #include "numeric/conversion.h"
 #include "numeric/single_arithmetic.h"
@@ -100,6 +101,7 @@ bool LoopEnds(ControlStack& control, uint16_t frame, Number value) {
 struct RawWords {
   uint8_t* bytes;
   uint8_t Byte(uint16_t offset) const { return bytes[offset]; }
+  void SetByte(uint16_t offset, uint8_t value) { bytes[offset] = value; }
   uint16_t Word(uint16_t offset) const { return SegmentView::LoadWord(bytes + offset); }
   void SetWord(uint16_t offset, uint16_t value) { SegmentView::StoreWord(bytes + offset, value); }
 };
@@ -172,6 +174,76 @@ StepResult Step(Interpreter& interpreter, ControlStack& control, uint16_t frame)
   }
   return StepIn(ViewWords{SegmentView(memory, stack_segment), frame},
                 ViewWords{SegmentView(memory, variable_segment), offset});
+}
+
+void RunNext(Interpreter& interpreter, bool variable_required);
+
+// The simple variable a remembered lookup finds named at `at`, when it is an integer or single
+// (else exists() is false and nothing is written). The lookup-mode byte and the name buffer in
+// the VariableSegment at `variables` are left as a lookup in create mode leaves them, and `end`
+// is where the name ends.
+VariableRef RememberedLoopVariable(Interpreter& interpreter, uint16_t at, uint8_t* variables,
+                                   uint16_t& end) {
+  namespace vs = variable_segment;
+  const VariableRef ref = interpreter.variables().RememberedSimple(at, end);
+  const TypeCode type = ref.value_type();
+  if (!ref.exists() || (type != TypeCode::kInteger && type != TypeCode::kSingle)) {
+    return VariableRef{};
+  }
+  // The name buffer: letter index, type byte and name length, then the name bytes, which the
+  // entry holds as the lookup read them from the text.
+  const uint8_t length = static_cast<uint8_t>(ref.offset - ref.entry - 2);
+  RawWords buffer{variables};
+  buffer.SetByte(vs::kLookupMode, vs::kLookupCreate);
+  buffer.SetWord(vs::kNameLetter, static_cast<uint16_t>(interpreter.text().ByteAt(at) - 'A'));
+  buffer.SetWord(vs::kNameType, static_cast<uint16_t>(ref.type | length << 8));
+  for (uint16_t i = 0; i < length; ++i) {
+    buffer.SetByte(static_cast<uint16_t>(vs::kNameBytes + i),
+                   buffer.Byte(static_cast<uint16_t>(ref.entry + 2 + i)));
+  }
+  return ref;
+}
+
+// NEXT's usual round straight on the segment bytes: the innermost loop frame is a FOR frame
+// that this NEXT names (no variable, or one whose lookup is remembered), and the frame and the
+// variable's value lie inside the image away from the segments' ends. False when the round
+// needs the general path (which starts with the same lookup, so nothing differs).
+bool QuickNext(Interpreter& interpreter) {
+  WorkArea& work_area = interpreter.work_area();
+  TextScanner& text = interpreter.text();
+  MachineStack& stack = interpreter.stack();
+  uint16_t at = text.position();
+  while (work_area.Byte(at) == ' ') ++at;
+  const uint16_t top = work_area.Word(work_area::kLoopTop);
+  uint8_t* const frames = stack.bytes();
+  if (top == 0 || top > 0xFFFF - cs::kForFrameBytes || frames == nullptr) return false;
+  const RawWords frame{frames + top};
+  if (frame.Word(cs::kKind) != cs::kForKind) return false;
+  const uint16_t offset = frame.Word(cs::kForVariable);
+  uint8_t* const variables = interpreter.memory().SegmentBase(work_area.VariableSegment());
+  if (variables == nullptr || offset > 0xFFFF - 4) return false;
+
+  const uint8_t byte = work_area.Byte(at);
+  uint16_t end = at;
+  if (Variables::IsLetter(byte)) {
+    // A mismatch leaves the name buffer as the general path's own lookup will leave it.
+    const VariableRef ref = RememberedLoopVariable(interpreter, at, variables, end);
+    if (!ref.exists() || ref.offset != offset) return false;
+  } else if (byte != ':' && byte != token::kEndOfLine &&
+             (byte != token::kElse || !work_area.IfFlag())) {
+    return false;
+  }
+  stack.set_pointer(top);
+  text.set_position(end);
+  const StepResult step = StepIn(frame, RawWords{variables + offset});
+  if (!step.ends) {
+    work_area.SetCurrentLine(step.line);
+    text.set_position(step.position);
+    return true;
+  }
+  ControlStack(interpreter).DropLoop(top);
+  if (text.Accept(',')) RunNext(interpreter, true);
+  return true;
 }
 
 // NEXT from its lookup on; `variable_required` after a comma of the variable list.
@@ -274,7 +346,9 @@ void ForStatement(Interpreter& interpreter) {
   if (text.Accept(',')) RunNext(interpreter, true);
 }
 
-void NextStatement(Interpreter& interpreter) { RunNext(interpreter, false); }
+void NextStatement(Interpreter& interpreter) {
+  if (!QuickNext(interpreter)) RunNext(interpreter, false);
+}
 
 void WhileStatement(Interpreter& interpreter) {
   TextScanner& text = interpreter.text();
