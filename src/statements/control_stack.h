@@ -61,7 +61,7 @@ class ControlStack {
       : interpreter_(interpreter),
         work_area_(interpreter.work_area()),
         stack_(interpreter.stack()),
-        frames_(interpreter.memory(), interpreter.stack().segment()) {}
+        frames_(interpreter.stack().view()) {}
 
   uint16_t GosubTop() const { return work_area_.Word(work_area::kGosubTop); }
   void SetGosubTop(uint16_t frame) { work_area_.SetWord(work_area::kGosubTop, frame); }

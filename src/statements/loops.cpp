@@ -215,7 +215,7 @@ bool QuickNext(Interpreter& interpreter) {
   uint16_t at = text.position();
   while (work_area.Byte(at) == ' ') ++at;
   const uint16_t top = work_area.Word(work_area::kLoopTop);
-  uint8_t* const frames = stack.bytes();
+  uint8_t* const frames = stack.view().bytes();
   if (top == 0 || top > 0xFFFF - cs::kForFrameBytes || frames == nullptr) return false;
   const RawWords frame{frames + top};
   if (frame.Word(cs::kKind) != cs::kForKind) return false;
