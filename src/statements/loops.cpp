@@ -90,7 +90,7 @@ bool LoopEndsIn(const FrameWords& frame, Number value) {
 // that leaves 16 bits stores 32767 and ends the loop without a test. The limit and the sign
 // are read after the variable is written, as a poked frame may share bytes with it.
 template <typename FrameWords, typename ValueWords>
-bool StepEndsIn(FrameWords frame, ValueWords value) {
+[[gnu::always_inline]] inline bool StepEndsIn(FrameWords frame, ValueWords value) {
   int order;
   if (static_cast<TypeCode>(frame.Byte(cs::kForType)) == TypeCode::kInteger) {
     const int32_t sum = int32_t{static_cast<int16_t>(value.Word(0))} +
@@ -126,8 +126,9 @@ struct StepResult {
 
 // The step, and where a loop that goes on continues, read from the same frame words (the
 // words come after the variable's store, as a poked frame may share bytes with it).
+// Inline: NEXT's quick round is mostly this.
 template <typename FrameWords, typename ValueWords>
-StepResult StepIn(FrameWords frame, ValueWords value) {
+[[gnu::always_inline]] inline StepResult StepIn(FrameWords frame, ValueWords value) {
   if (StepEndsIn(frame, value)) return {true, 0, 0};
   return {false, frame.Word(cs::kLine), frame.Word(cs::kPosition)};
 }
