@@ -84,27 +84,26 @@ Engine::RunEnd Engine::RunStatements() {
   const DispatchTables& tables = interpreter_.dispatch();
   KeyboardBios& keyboard_bios = interpreter_.machine().keyboard();
   const Keyboard& keyboard = interpreter_.keyboard();
+  // Entered with the transfer to the first line pending; afterwards the inner loop runs
+  // statements until one asks for a transfer (empty statements and line ends cannot, so they
+  // take no test for one), which is carried out here.
   for (;;) {
-    if (transfer_ != Transfer::kNone) {
-      const Transfer transfer = transfer_;
-      transfer_ = Transfer::kNone;
-      switch (transfer) {
-        case Transfer::kNone:
-          break;
-        case Transfer::kLine:
-          if (text.position() == work_area.TextEnd()) return EndOfProgram();
-          BeginLine(work_area, text.position());
-          break;
-        case Transfer::kStop:
-          return StopHere(stop_failed_ ? RunEnd::kFailed : RunEnd::kFinished);
-        case Transfer::kReady:
-          return RunEnd::kFinished;
-        case Transfer::kExit:
-          return RunEnd::kExit;
-      }
+    const Transfer transfer = transfer_;
+    transfer_ = Transfer::kNone;
+    switch (transfer) {
+      case Transfer::kNone:
+        break;
+      case Transfer::kLine:
+        if (text.position() == work_area.TextEnd()) return EndOfProgram();
+        BeginLine(work_area, text.position());
+        break;
+      case Transfer::kStop:
+        return StopHere(stop_failed_ ? RunEnd::kFailed : RunEnd::kFinished);
+      case Transfer::kReady:
+        return RunEnd::kFinished;
+      case Transfer::kExit:
+        return RunEnd::kExit;
     }
-    // Statements follow one another here until a handler asks for a transfer; empty
-    // statements and line ends cannot, so they take no test for one.
     for (;;) {
       work_area.SetWord(work_area::kStatementStackPointer, stack.pointer());
       uint16_t at = text.position();
