@@ -73,21 +73,13 @@ class ControlStack {
   // Empties both chains and the trap level (the machine stack itself is reset by its owner).
   void Clear();
 
-  // A 16-bit field of the frame at `frame` (inline: NEXT reads a dozen per round).
+  // A 16-bit field of the frame at `frame` (inline: the loop statements read them each run).
   uint16_t FrameWord(uint16_t frame, uint16_t field) const {
     return frames_.Word(static_cast<uint16_t>(frame + field));
   }
   void SetFrameWord(uint16_t frame, uint16_t field, uint16_t value) {
     frames_.SetWord(static_cast<uint16_t>(frame + field), value);
   }
-  uint8_t FrameByte(uint16_t frame, uint16_t field) const {
-    return frames_.Byte(static_cast<uint16_t>(frame + field));
-  }
-  void SetFrameByte(uint16_t frame, uint16_t field, uint8_t value) {
-    frames_.SetByte(static_cast<uint16_t>(frame + field), value);
-  }
-  // The stack segment's bytes in the image (nullptr when it wraps), for NEXT's raw path.
-  uint8_t* frame_bytes() const { return frames_.bytes(); }
 
   // GOSUB from its frame push on: checks for 20 bytes of room (error 27), resets the machine
   // stack to the statement-level pointer, pushes the frame with `return_position`, starts a new
