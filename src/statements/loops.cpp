@@ -136,13 +136,12 @@ template <typename FrameWords, typename ValueWords>
 StepResult Step(Interpreter& interpreter, uint16_t frame) {
   const SegmentView& frames = interpreter.stack().view();
   const SegmentView variables(interpreter.memory(), interpreter.work_area().VariableSegment());
-  const uint16_t offset =
-      WithRecordWords(frames, frame, cs::kForFrameBytes,
-                      [](const auto& words) { return words.Word(cs::kForVariable); });
+  const uint16_t offset = WithRecordWords(frames, frame, cs::kForFrameBytes, [](const auto& words) {
+    return words.Word(cs::kForVariable);
+  });
   return WithRecordWords(frames, frame, cs::kForFrameBytes, [&](auto frame_words) {
-    return WithRecordWords(variables, offset, 4, [&](auto value_words) {
-      return StepIn(frame_words, value_words);
-    });
+    return WithRecordWords(variables, offset, 4,
+                           [&](auto value_words) { return StepIn(frame_words, value_words); });
   });
 }
 
@@ -180,8 +179,8 @@ void RunNext(Interpreter& interpreter, bool variable_required);
 // knows an integer or single there.
 VariableRef FindOrCreateLoopVariable(Interpreter& interpreter) {
   TextScanner& text = interpreter.text();
-  uint8_t* const variables = interpreter.memory().SegmentBase(
-      interpreter.work_area().VariableSegment());
+  uint8_t* const variables =
+      interpreter.memory().SegmentBase(interpreter.work_area().VariableSegment());
   if (variables != nullptr) {
     uint16_t end = 0;
     const VariableRef ref = RememberedLoopVariable(interpreter, text.position(), variables, end);
