@@ -58,8 +58,7 @@ constexpr uint16_t kForVariable = 18;
 class ControlStack {
  public:
   explicit ControlStack(Interpreter& interpreter)
-      : interpreter_(interpreter),
-        work_area_(interpreter.work_area()),
+      : work_area_(interpreter.work_area()),
         stack_(interpreter.stack()),
         frames_(interpreter.stack().view()) {}
 
@@ -84,11 +83,12 @@ class ControlStack {
   // GOSUB from its frame push on: checks for 20 bytes of room (error 27), resets the machine
   // stack to the statement-level pointer, pushes the frame with `return_position`, starts a new
   // subroutine level and starts execution at `target_line`. The event traps enter here with
-  // their event code already in TrapLevel.
-  void PushGosub(uint16_t return_position, uint16_t target_line);
+  // their event code already in TrapLevel. Static, like PopGosub: GOSUB and RETURN run them
+  // on every call and need no view object built for it.
+  static void PushGosub(Interpreter& interpreter, uint16_t return_position, uint16_t target_line);
   // RETURN's unwinding: the stack pointer goes just above the GOSUB frame at `frame`, whose
   // chain heads, IF flag, trap level and line come back; returns its return position.
-  uint16_t PopGosub(uint16_t frame);
+  static uint16_t PopGosub(Interpreter& interpreter, uint16_t frame);
 
   // Walks from LoopTop to the first frame of `kind`, dropping frames of the other kind on the
   // way (LoopTop and the stack pointer are cut back to the found frame). Error 1 for FOR,
@@ -110,7 +110,6 @@ class ControlStack {
   // FindLoopByKind past an innermost frame of the other kind.
   uint16_t WalkToLoopOfKind(uint16_t kind);
 
-  Interpreter& interpreter_;
   WorkArea& work_area_;
   MachineStack& stack_;
   SegmentView frames_;  // the machine stack's segment
