@@ -83,8 +83,8 @@ class ControlStack {
   // GOSUB from its frame push on: checks for 20 bytes of room (error 27), resets the machine
   // stack to the statement-level pointer, pushes the frame with `return_position`, starts a new
   // subroutine level and starts execution at `target_line`. The event traps enter here with
-  // their event code already in TrapLevel. Static, like PopGosub: GOSUB and RETURN run them
-  // on every call and need no view object built for it.
+  // their event code already in TrapLevel. Static, as is PopGosub, so that GOSUB and RETURN
+  // need not build a view for them.
   static void PushGosub(Interpreter& interpreter, uint16_t return_position, uint16_t target_line);
   // RETURN's unwinding: the stack pointer goes just above the GOSUB frame at `frame`, whose
   // chain heads, IF flag, trap level and line come back; returns its return position.

@@ -1,6 +1,5 @@
-// Words of a record in emulated memory (a loop frame, a variable's value) reached from its
-// first byte: straight in the host bytes when the record lies inside the image without
-// wrapping at its segment's end, otherwise through the segment's masked view.
+// Words of a record in emulated memory (a loop frame, a variable's value): straight in the host
+// bytes when the record lies inside the image and its segment, otherwise through the view.
 #pragma once
 
 #include <cstdint>
