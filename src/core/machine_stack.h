@@ -19,6 +19,8 @@ class MachineStack {
   void SetSegment(uint16_t segment) { view_ = SegmentView(view_.memory(), segment); }
   uint16_t segment() const { return view_.segment(); }
   uint16_t pointer() const { return pointer_; }
+  // The stack segment, for the frames read and written in place.
+  const SegmentView& view() const { return view_; }
   void set_pointer(uint16_t pointer) { pointer_ = pointer; }
   void Reset() { pointer_ = memory_map::kStackTop; }
 

@@ -1,5 +1,5 @@
 // ScanMemory: where a forward scan from a position of the program text ended (FOR to its NEXT,
-// WHILE to its WEND), remembered so that a loop run again need not scan again.
+// WHILE to its WEND, a false IF to its ELSE), remembered so that it need not scan again.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +39,7 @@ class ScanMemory {
     uint8_t closing = 0;
     Match match{};
   };
-  static constexpr uint16_t kEntries = 64;
+  static constexpr uint16_t kEntries = 256;
 
   Entry entries_[kEntries];
 };

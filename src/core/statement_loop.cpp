@@ -84,67 +84,73 @@ Engine::RunEnd Engine::RunStatements() {
   const DispatchTables& tables = interpreter_.dispatch();
   KeyboardBios& keyboard_bios = interpreter_.machine().keyboard();
   const Keyboard& keyboard = interpreter_.keyboard();
+  // Entered with the transfer to the first line pending; afterwards the inner loop runs
+  // statements until one asks for a transfer (empty statements and line ends cannot, so they
+  // take no test for one), which is carried out here.
   for (;;) {
-    // Most statements transfer nothing: one test, then straight on.
-    if (transfer_ != Transfer::kNone) [[unlikely]] {
-      const Transfer transfer = transfer_;
-      transfer_ = Transfer::kNone;
-      switch (transfer) {
-        case Transfer::kNone:
-          break;
-        case Transfer::kLine:
-          if (text.position() == work_area.TextEnd()) return EndOfProgram();
-          BeginLine(work_area, text.position());
-          break;
-        case Transfer::kStop:
-          return StopHere(stop_failed_ ? RunEnd::kFailed : RunEnd::kFinished);
-        case Transfer::kReady:
-          return RunEnd::kFinished;
-        case Transfer::kExit:
-          return RunEnd::kExit;
-      }
-    }
-    work_area.SetWord(work_area::kStatementStackPointer, stack.pointer());
-    uint16_t at = text.position();
-    while (work_area.Byte(at) == ' ') ++at;
-    const uint8_t byte = work_area.Byte(at);
-    text.set_position(static_cast<uint16_t>(at + 1));
-    if (byte == ':') continue;
-    if (byte == '\r') {
-      work_area.SetIfFlag(false);
-      // The direct line ends the run; a program line goes on with the line whose header the
-      // pointer now stands on.
-      const uint16_t line = work_area.CurrentLine();
-      if (line == 0 || work_area.Word(line) == 0) {
-        stack.set_pointer(work_area.Word(work_area::kStatementStackPointer));
+    const Transfer transfer = transfer_;
+    transfer_ = Transfer::kNone;
+    switch (transfer) {
+      case Transfer::kNone:
+        break;
+      case Transfer::kLine:
+        if (text.position() == work_area.TextEnd()) return EndOfProgram();
+        BeginLine(work_area, text.position());
+        break;
+      case Transfer::kStop:
+        return StopHere(stop_failed_ ? RunEnd::kFailed : RunEnd::kFinished);
+      case Transfer::kReady:
         return RunEnd::kFinished;
+      case Transfer::kExit:
+        return RunEnd::kExit;
+    }
+    for (;;) {
+      work_area.SetWord(work_area::kStatementStackPointer, stack.pointer());
+      uint16_t at = text.position();
+      while (work_area.Byte(at) == ' ') ++at;
+      const uint8_t byte = work_area.Byte(at);
+      text.set_position(static_cast<uint16_t>(at + 1));
+      // Every statement token and letter lies above ":", so one test passes them.
+      if (byte <= ':') [[unlikely]] {
+        if (byte == ':') continue;
+        if (byte == '\r') {
+          work_area.SetIfFlag(false);
+          // The direct line ends the run; a program line goes on with the line whose header
+          // the pointer now stands on.
+          const uint16_t line = work_area.CurrentLine();
+          if (line == 0 || work_area.Word(line) == 0) {
+            stack.set_pointer(work_area.Word(work_area::kStatementStackPointer));
+            return RunEnd::kFinished;
+          }
+          ++at;
+          if (at == work_area.TextEnd()) return EndOfProgram();
+          BeginLine(work_area, at);
+          continue;
+        }
       }
-      ++at;
-      if (at == work_area.TextEnd()) return EndOfProgram();
-      BeginLine(work_area, at);
-      continue;
-    }
-    work_area.SetCurrentStatement(at);
-    keyboard_bios.Tick();
-    // The Break poll has nothing to do without a key in the BIOS buffer, an expansion typing
-    // out or a pending key; the usual case costs these three tests.
-    if (!keyboard_bios.empty() || keyboard.ExpansionActive() ||
-        work_area.Byte(work_area::kPendingKeyHeld) != 0) {
-      BreakPoll();
-    }
-    if (event_poll_ != nullptr) {
-      event_poll_(interpreter_);
-      if (transfer_ != Transfer::kNone) continue;  // a trap subroutine starts first
-    }
-    // The two commonest kinds go straight to their handler; Dispatch sorts out the rest.
-    if (byte >= kFirstStatementToken && byte <= kLastStatementToken &&
-        tables.statements[byte] != nullptr) {
-      tables.statements[byte](interpreter_);
-    } else if (byte >= 'A' && byte <= 'Z' && tables.statements[token::kLet] != nullptr) {
-      text.set_position(at);
-      tables.statements[token::kLet](interpreter_);
-    } else {
-      Dispatch(byte);
+      work_area.SetCurrentStatement(at);
+      keyboard_bios.Tick();
+      // The Break poll has nothing to do without a key in the BIOS buffer, an expansion
+      // typing out or a pending key; the usual case costs these three tests.
+      if (!keyboard_bios.empty() || keyboard.ExpansionActive() ||
+          work_area.Byte(work_area::kPendingKeyHeld) != 0) {
+        BreakPoll();
+      }
+      if (event_poll_ != nullptr) {
+        event_poll_(interpreter_);
+        if (transfer_ != Transfer::kNone) break;  // a trap subroutine starts first
+      }
+      // The two commonest kinds go straight to their handler; Dispatch sorts out the rest.
+      if (byte >= kFirstStatementToken && byte <= kLastStatementToken &&
+          tables.statements[byte] != nullptr) {
+        tables.statements[byte](interpreter_);
+      } else if (byte >= 'A' && byte <= 'Z' && tables.statements[token::kLet] != nullptr) {
+        text.set_position(at);
+        tables.statements[token::kLet](interpreter_);
+      } else {
+        Dispatch(byte);
+      }
+      if (transfer_ != Transfer::kNone) break;
     }
   }
 }

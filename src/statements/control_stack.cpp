@@ -3,6 +3,7 @@
 
 #include "core/engine.h"
 #include "core/interpreter.h"
+#include "statements/frame_words.h"
 
 namespace basic {
 
@@ -18,44 +19,45 @@ void ControlStack::Clear() {
   SetTrapLevel(0);
 }
 
-// The frame's words go in through local copies of the views, which no store can alias, so
-// that the bases stay in registers; the order of reads and writes is that of the pushes.
-void ControlStack::PushGosub(uint16_t return_position, uint16_t target_line) {
-  stack_.Check(kGosubStackCheck);
-  WorkArea work_area = work_area_;
-  SegmentView frames = frames_;
+// The frame's words go in in the order of the pushes.
+void ControlStack::PushGosub(Interpreter& interpreter, uint16_t return_position,
+                             uint16_t target_line) {
+  MachineStack& stack = interpreter.stack();
+  stack.Check(kGosubStackCheck);
+  WorkArea work_area = interpreter.work_area();
   const uint16_t frame = static_cast<uint16_t>(work_area.Word(work_area::kStatementStackPointer) -
                                                control_stack::kGosubFrameBytes);
-  auto field = [frame](uint16_t offset) { return static_cast<uint16_t>(frame + offset); };
-  frames.SetWord(field(control_stack::kGosubLoopTop), work_area.Word(work_area::kLoopTop));
-  frames.SetWord(field(control_stack::kGosubLine), work_area.CurrentLine());
-  frames.SetWord(field(control_stack::kGosubReturn), return_position);
-  frames.SetWord(field(control_stack::kGosubFlags),
-                 static_cast<uint16_t>((work_area.IfFlag() ? 1 : 0) |
-                                       work_area.Byte(work_area::kTrapLevel) << 8));
-  frames.SetWord(field(control_stack::kGosubPrevious), work_area.Word(work_area::kGosubTop));
-  stack_.set_pointer(frame);
+  const uint16_t flags = static_cast<uint16_t>((work_area.IfFlag() ? 1 : 0) |
+                                               work_area.Byte(work_area::kTrapLevel) << 8);
+  WithRecordWords(stack.view(), frame, control_stack::kGosubFrameBytes, [&](auto words) {
+    words.SetWord(control_stack::kGosubLoopTop, work_area.Word(work_area::kLoopTop));
+    words.SetWord(control_stack::kGosubLine, work_area.CurrentLine());
+    words.SetWord(control_stack::kGosubReturn, return_position);
+    words.SetWord(control_stack::kGosubFlags, flags);
+    words.SetWord(control_stack::kGosubPrevious, work_area.Word(work_area::kGosubTop));
+  });
+  stack.set_pointer(frame);
   work_area.SetWord(work_area::kGosubTop, frame);
   work_area.SetIfFlag(false);
   work_area.SetByte(work_area::kTrapLevel, 0);
   work_area.SetWord(work_area::kLoopTop, 0);
-  interpreter_.engine().StartAtLine(target_line);
+  interpreter.engine().StartAtLine(target_line);
 }
 
-uint16_t ControlStack::PopGosub(uint16_t frame) {
-  WorkArea work_area = work_area_;
-  const SegmentView frames = frames_;
-  auto field = [&frames, frame](uint16_t offset) {
-    return frames.Word(static_cast<uint16_t>(frame + offset));
-  };
-  work_area.SetWord(work_area::kGosubTop, field(control_stack::kGosubPrevious));
-  const uint16_t flags = field(control_stack::kGosubFlags);
-  work_area.SetIfFlag((flags & 0xFF) != 0);
-  work_area.SetByte(work_area::kTrapLevel, static_cast<uint8_t>(flags >> 8));
-  const uint16_t return_position = field(control_stack::kGosubReturn);
-  work_area.SetCurrentLine(field(control_stack::kGosubLine));
-  work_area.SetWord(work_area::kLoopTop, field(control_stack::kGosubLoopTop));
-  stack_.set_pointer(static_cast<uint16_t>(frame + control_stack::kGosubFrameBytes));
+uint16_t ControlStack::PopGosub(Interpreter& interpreter, uint16_t frame) {
+  MachineStack& stack = interpreter.stack();
+  WorkArea work_area = interpreter.work_area();
+  const uint16_t return_position =
+      WithRecordWords(stack.view(), frame, control_stack::kGosubFrameBytes, [&](const auto& words) {
+        work_area.SetWord(work_area::kGosubTop, words.Word(control_stack::kGosubPrevious));
+        const uint16_t flags = words.Word(control_stack::kGosubFlags);
+        work_area.SetIfFlag((flags & 0xFF) != 0);
+        work_area.SetByte(work_area::kTrapLevel, static_cast<uint8_t>(flags >> 8));
+        work_area.SetCurrentLine(words.Word(control_stack::kGosubLine));
+        work_area.SetWord(work_area::kLoopTop, words.Word(control_stack::kGosubLoopTop));
+        return words.Word(control_stack::kGosubReturn);
+      });
+  stack.set_pointer(static_cast<uint16_t>(frame + control_stack::kGosubFrameBytes));
   return return_position;
 }
 

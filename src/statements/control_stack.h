@@ -58,10 +58,9 @@ constexpr uint16_t kForVariable = 18;
 class ControlStack {
  public:
   explicit ControlStack(Interpreter& interpreter)
-      : interpreter_(interpreter),
-        work_area_(interpreter.work_area()),
+      : work_area_(interpreter.work_area()),
         stack_(interpreter.stack()),
-        frames_(interpreter.memory(), interpreter.stack().segment()) {}
+        frames_(interpreter.stack().view()) {}
 
   uint16_t GosubTop() const { return work_area_.Word(work_area::kGosubTop); }
   void SetGosubTop(uint16_t frame) { work_area_.SetWord(work_area::kGosubTop, frame); }
@@ -73,30 +72,23 @@ class ControlStack {
   // Empties both chains and the trap level (the machine stack itself is reset by its owner).
   void Clear();
 
-  // A 16-bit field of the frame at `frame` (inline: NEXT reads a dozen per round).
+  // A 16-bit field of the frame at `frame` (inline: the loop statements read them each run).
   uint16_t FrameWord(uint16_t frame, uint16_t field) const {
     return frames_.Word(static_cast<uint16_t>(frame + field));
   }
   void SetFrameWord(uint16_t frame, uint16_t field, uint16_t value) {
     frames_.SetWord(static_cast<uint16_t>(frame + field), value);
   }
-  uint8_t FrameByte(uint16_t frame, uint16_t field) const {
-    return frames_.Byte(static_cast<uint16_t>(frame + field));
-  }
-  void SetFrameByte(uint16_t frame, uint16_t field, uint8_t value) {
-    frames_.SetByte(static_cast<uint16_t>(frame + field), value);
-  }
-  // The stack segment's bytes in the image (nullptr when it wraps), for NEXT's raw path.
-  uint8_t* frame_bytes() const { return frames_.bytes(); }
 
   // GOSUB from its frame push on: checks for 20 bytes of room (error 27), resets the machine
   // stack to the statement-level pointer, pushes the frame with `return_position`, starts a new
   // subroutine level and starts execution at `target_line`. The event traps enter here with
-  // their event code already in TrapLevel.
-  void PushGosub(uint16_t return_position, uint16_t target_line);
+  // their event code already in TrapLevel. Static, as is PopGosub, so that GOSUB and RETURN
+  // need not build a view for them.
+  static void PushGosub(Interpreter& interpreter, uint16_t return_position, uint16_t target_line);
   // RETURN's unwinding: the stack pointer goes just above the GOSUB frame at `frame`, whose
   // chain heads, IF flag, trap level and line come back; returns its return position.
-  uint16_t PopGosub(uint16_t frame);
+  static uint16_t PopGosub(Interpreter& interpreter, uint16_t frame);
 
   // Walks from LoopTop to the first frame of `kind`, dropping frames of the other kind on the
   // way (LoopTop and the stack pointer are cut back to the found frame). Error 1 for FOR,
@@ -118,7 +110,6 @@ class ControlStack {
   // FindLoopByKind past an innermost frame of the other kind.
   uint16_t WalkToLoopOfKind(uint16_t kind);
 
-  Interpreter& interpreter_;
   WorkArea& work_area_;
   MachineStack& stack_;
   SegmentView frames_;  // the machine stack's segment

@@ -4,6 +4,7 @@
 #include "core/engine.h"
 #include "core/interpreter.h"
 #include "eval/evaluator.h"
+#include "eval/variables.h"
 #include "program/tokens.h"
 #include "statements/match_scan.h"
 #include "statements/statement_handlers.h"
@@ -43,6 +44,23 @@ uint16_t FindElse(Interpreter& interpreter, uint16_t position) {
   }
 }
 
+// FindElse for an IF in the program text, answered from the Engine's ScanMemory when the same
+// scan ran before and neither the program nor any poked byte has changed since.
+uint16_t RememberedElse(Interpreter& interpreter, uint16_t position) {
+  ScanMemory& memory = interpreter.engine().scan_memory();
+  const uint32_t generation = interpreter.variables().LookupGeneration();
+  const WorkArea& work_area = interpreter.work_area();
+  const uint16_t line = work_area.CurrentLine();
+  if (const ScanMemory::Match* known = memory.Find(position, line, token::kElse, generation)) {
+    return known->position;
+  }
+  const uint16_t end = FindElse(interpreter, position);
+  if (position >= work_area.TextStart() && position < work_area.TextEnd()) {
+    memory.Remember(position, line, token::kElse, generation, {end, line});
+  }
+  return end;
+}
+
 }  // namespace
 
 void IfStatement(Interpreter& interpreter) {
@@ -55,7 +73,7 @@ void IfStatement(Interpreter& interpreter) {
     if (keyword == token::kGoto || IsLineReference(text.Peek())) GotoStatement(interpreter);
     return;  // the statements after THEN run next
   }
-  text.set_position(FindElse(interpreter, text.position()));
+  text.set_position(RememberedElse(interpreter, text.position()));
   if (text.PeekRaw() == token::kEndOfLine) return;
   if (IsLineReference(text.Peek())) GotoStatement(interpreter);
 }

@@ -37,7 +37,7 @@ uint16_t JumpTarget(Interpreter& interpreter) {
 void GosubTo(Interpreter& interpreter, uint16_t target_line) {
   const uint16_t return_position = interpreter.text().position();
   interpreter.work_area().SetCurrentStatement(return_position);
-  ControlStack(interpreter).PushGosub(return_position, target_line);
+  ControlStack::PushGosub(interpreter, return_position, target_line);
 }
 
 // The trap statements ON KEY, ON COM and ON STRIG ... GOSUB: their handler lists belong to the
@@ -105,12 +105,11 @@ void ReturnStatement(Interpreter& interpreter) {
   TextScanner& text = interpreter.text();
   uint16_t target = 0;
   if (!text.AtEndOfStatement()) target = JumpTarget(interpreter);
-  ControlStack control(interpreter);
-  const uint16_t frame = control.GosubTop();
+  const uint16_t frame = interpreter.work_area().Word(work_area::kGosubTop);
   if (frame == 0) Raise(ErrorCode::kReturnWithoutGosub);
 
   // Every loop frame of the subroutine lies above its GOSUB frame and goes with it.
-  const uint16_t statement = control.PopGosub(frame);
+  const uint16_t statement = ControlStack::PopGosub(interpreter, frame);
   if (target != 0) {
     interpreter.engine().StartAtLine(target);
   } else {

@@ -5,12 +5,14 @@
 #include "core/engine.h"
 #include "core/interpreter.h"
 #include "eval/evaluator.h"
+#include "eval/variable_segment.h"
 #include "eval/variables.h"
 #include "numeric/conversion.h"
 #include "numeric/single_arithmetic.h"
 #include "platform/segment_view.h"
 #include "program/tokens.h"
 #include "statements/control_stack.h"
+#include "statements/frame_words.h"
 #include "statements/match_scan.h"
 #include "statements/statement_handlers.h"
 
@@ -51,40 +53,29 @@ class LoopVariable {
   TypeCode type_;
 };
 
-// A simple integer or single-precision variable at the TextPointer (created if needed).
-VariableRef LookupLoopVariable(Interpreter& interpreter) {
-  interpreter.text().SkipBlanks();
-  const VariableRef ref = interpreter.variables().FindOrCreate();
-  // The frame keeps only an offset in the VariableSegment, which an array element is not in.
-  if (ref.is_array_element()) Raise(ErrorCode::kSyntaxError);
-  const TypeCode type = ref.value_type();
-  if (type != TypeCode::kInteger && type != TypeCode::kSingle) Raise(ErrorCode::kTypeMismatch);
-  return ref;
-}
-
-// A step or limit in a FOR frame: an integer in the first word, a single in both.
-Number ReadFrameValue(ControlStack& control, uint16_t frame, uint16_t field, TypeCode type) {
-  const uint16_t low = control.FrameWord(frame, field);
+// A step or limit in a FOR frame: an integer in the first word (the second one 0), a single
+// in both, low word first.
+template <typename FrameWords>
+Number ReadFrameValue(const FrameWords& frame, uint16_t field, TypeCode type) {
+  const uint16_t low = frame.Word(field);
   if (type == TypeCode::kInteger) return Number::Of(static_cast<int16_t>(low));
-  const uint16_t high = control.FrameWord(frame, static_cast<uint16_t>(field + 2));
+  const uint16_t high = frame.Word(static_cast<uint16_t>(field + 2));
   return Number::Of(Single{uint32_t{low} | uint32_t{high} << 16});
 }
-void WriteFrameValue(ControlStack& control, uint16_t frame, uint16_t field, Number value) {
+template <typename FrameWords>
+void WriteFrameValue(FrameWords& frame, uint16_t field, Number value) {
   const uint32_t bits = value.type == TypeCode::kInteger ? static_cast<uint16_t>(value.AsInteger())
                                                          : value.AsSingle().bits;
-  control.SetFrameWord(frame, field, static_cast<uint16_t>(bits));
-  control.SetFrameWord(frame, static_cast<uint16_t>(field + 2), static_cast<uint16_t>(bits >> 16));
-}
-
-TypeCode FrameType(ControlStack& control, uint16_t frame) {
-  return static_cast<TypeCode>(control.FrameByte(frame, cs::kForType));
+  frame.SetWord(field, static_cast<uint16_t>(bits));
+  frame.SetWord(static_cast<uint16_t>(field + 2), static_cast<uint16_t>(bits >> 16));
 }
 
 // The termination test: equal goes on; otherwise a positive step ends past the limit upwards,
 // a negative one past it downwards.
-bool LoopEnds(ControlStack& control, uint16_t frame, Number value) {
-  const TypeCode type = FrameType(control, frame);
-  const Number limit = ReadFrameValue(control, frame, cs::kForLimit, type);
+template <typename FrameWords>
+bool LoopEndsIn(const FrameWords& frame, Number value) {
+  const TypeCode type = static_cast<TypeCode>(frame.Byte(cs::kForType));
+  const Number limit = ReadFrameValue(frame, cs::kForLimit, type);
   int order;
   if (type == TypeCode::kInteger) {
     order = value.AsInteger() < limit.AsInteger() ? -1 : value.AsInteger() > limit.AsInteger();
@@ -92,32 +83,14 @@ bool LoopEnds(ControlStack& control, uint16_t frame, Number value) {
     order = SingleCompare(value.AsSingle(), limit.AsSingle());
   }
   if (order == 0) return false;
-  return control.FrameByte(frame, cs::kForStepSign) == 0 ? order > 0 : order < 0;
+  return frame.Byte(cs::kForStepSign) == 0 ? order > 0 : order < 0;
 }
-
-// Little-endian words at offsets from an origin: straight in the host bytes of a segment that
-// lies in the image (the usual case, kept in registers on NEXT's path), or through a view.
-struct RawWords {
-  uint8_t* bytes;
-  uint8_t Byte(uint16_t offset) const { return bytes[offset]; }
-  uint16_t Word(uint16_t offset) const { return SegmentView::LoadWord(bytes + offset); }
-  void SetWord(uint16_t offset, uint16_t value) { SegmentView::StoreWord(bytes + offset, value); }
-};
-struct ViewWords {
-  SegmentView view;
-  uint16_t origin;
-  uint8_t Byte(uint16_t offset) const { return view.Byte(static_cast<uint16_t>(origin + offset)); }
-  uint16_t Word(uint16_t offset) const { return view.Word(static_cast<uint16_t>(origin + offset)); }
-  void SetWord(uint16_t offset, uint16_t value) {
-    view.SetWord(static_cast<uint16_t>(origin + offset), value);
-  }
-};
 
 // Adds the step to the loop variable and tests it; true when the loop ends. An integer sum
 // that leaves 16 bits stores 32767 and ends the loop without a test. The limit and the sign
 // are read after the variable is written, as a poked frame may share bytes with it.
 template <typename FrameWords, typename ValueWords>
-bool StepEndsIn(FrameWords frame, ValueWords value) {
+[[gnu::always_inline]] inline bool StepEndsIn(FrameWords frame, ValueWords value) {
   int order;
   if (static_cast<TypeCode>(frame.Byte(cs::kForType)) == TypeCode::kInteger) {
     const int32_t sum = int32_t{static_cast<int16_t>(value.Word(0))} +
@@ -153,25 +126,123 @@ struct StepResult {
 
 // The step, and where a loop that goes on continues, read from the same frame words (the
 // words come after the variable's store, as a poked frame may share bytes with it).
+// Inline: NEXT's quick round is mostly this.
 template <typename FrameWords, typename ValueWords>
-StepResult StepIn(FrameWords frame, ValueWords value) {
+[[gnu::always_inline]] inline StepResult StepIn(FrameWords frame, ValueWords value) {
   if (StepEndsIn(frame, value)) return {true, 0, 0};
   return {false, frame.Word(cs::kLine), frame.Word(cs::kPosition)};
 }
 
-StepResult Step(Interpreter& interpreter, ControlStack& control, uint16_t frame) {
-  Memory& memory = interpreter.memory();
-  const uint16_t stack_segment = interpreter.stack().segment();
-  const uint16_t variable_segment = interpreter.work_area().VariableSegment();
-  const uint16_t offset = control.FrameWord(frame, cs::kForVariable);
-  uint8_t* frames = control.frame_bytes();
-  uint8_t* variables = memory.SegmentBase(variable_segment);
-  if (frames != nullptr && variables != nullptr && frame <= 0xFFFF - cs::kForFrameBytes &&
-      offset <= 0xFFFF - 4) {
-    return StepIn(RawWords{frames + frame}, RawWords{variables + offset});
+StepResult Step(Interpreter& interpreter, uint16_t frame) {
+  const SegmentView& frames = interpreter.stack().view();
+  const SegmentView variables(interpreter.memory(), interpreter.work_area().VariableSegment());
+  const uint16_t offset = WithRecordWords(frames, frame, cs::kForFrameBytes, [](const auto& words) {
+    return words.Word(cs::kForVariable);
+  });
+  return WithRecordWords(frames, frame, cs::kForFrameBytes, [&](auto frame_words) {
+    return WithRecordWords(variables, offset, 4,
+                           [&](auto value_words) { return StepIn(frame_words, value_words); });
+  });
+}
+
+void RunNext(Interpreter& interpreter, bool variable_required);
+
+// The simple variable a remembered lookup finds named at `at`, when it is an integer or single
+// (else exists() is false and nothing is written). The lookup-mode byte and the name buffer in
+// the VariableSegment at `variables` are left as a lookup in create mode leaves them, and `end`
+// is where the name ends.
+// Inline: it is most of NEXT's round.
+[[gnu::always_inline]] inline VariableRef RememberedLoopVariable(Interpreter& interpreter,
+                                                                 uint16_t at, uint8_t* variables,
+                                                                 uint16_t& end) {
+  namespace vs = variable_segment;
+  const VariableRef ref = interpreter.variables().RememberedSimple(at, end);
+  const TypeCode type = ref.value_type();
+  if (!ref.exists() || (type != TypeCode::kInteger && type != TypeCode::kSingle)) {
+    return VariableRef{};
   }
-  return StepIn(ViewWords{SegmentView(memory, stack_segment), frame},
-                ViewWords{SegmentView(memory, variable_segment), offset});
+  // The name buffer: letter index, type byte and name length, then the name bytes, which the
+  // entry holds as the lookup read them from the text.
+  const uint8_t length = static_cast<uint8_t>(ref.offset - ref.entry - 2);
+  RawWords buffer{variables};
+  buffer.SetByte(vs::kLookupMode, vs::kLookupCreate);
+  buffer.SetWord(vs::kNameLetter, static_cast<uint16_t>(interpreter.text().ByteAt(at) - 'A'));
+  buffer.SetWord(vs::kNameType, static_cast<uint16_t>(ref.type | length << 8));
+  for (uint16_t i = 0; i < length; ++i) {
+    buffer.SetByte(static_cast<uint16_t>(vs::kNameBytes + i),
+                   buffer.Byte(static_cast<uint16_t>(ref.entry + 2 + i)));
+  }
+  return ref;
+}
+
+// FindOrCreate for the name at the TextPointer, answered by its remembered lookup when that
+// knows an integer or single there.
+VariableRef FindOrCreateLoopVariable(Interpreter& interpreter) {
+  TextScanner& text = interpreter.text();
+  uint8_t* const variables =
+      interpreter.memory().SegmentBase(interpreter.work_area().VariableSegment());
+  if (variables != nullptr) {
+    uint16_t end = 0;
+    const VariableRef ref = RememberedLoopVariable(interpreter, text.position(), variables, end);
+    if (ref.exists()) {
+      text.set_position(end);
+      return ref;
+    }
+  }
+  return interpreter.variables().FindOrCreate();
+}
+
+// A simple integer or single-precision variable at the TextPointer (created if needed).
+VariableRef LookupLoopVariable(Interpreter& interpreter) {
+  interpreter.text().SkipBlanks();
+  const VariableRef ref = FindOrCreateLoopVariable(interpreter);
+  // The frame keeps only an offset in the VariableSegment, which an array element is not in.
+  if (ref.is_array_element()) Raise(ErrorCode::kSyntaxError);
+  const TypeCode type = ref.value_type();
+  if (type != TypeCode::kInteger && type != TypeCode::kSingle) Raise(ErrorCode::kTypeMismatch);
+  return ref;
+}
+
+// NEXT's usual round straight on the segment bytes: the innermost loop frame is a FOR frame
+// that this NEXT names (no variable, or one whose lookup is remembered), and the frame and the
+// variable's value lie inside the image away from the segments' ends. False when the round
+// needs the general path (which starts with the same lookup, so nothing differs).
+bool QuickNext(Interpreter& interpreter) {
+  WorkArea& work_area = interpreter.work_area();
+  TextScanner& text = interpreter.text();
+  MachineStack& stack = interpreter.stack();
+  uint16_t at = text.position();
+  while (work_area.Byte(at) == ' ') ++at;
+  const uint16_t top = work_area.Word(work_area::kLoopTop);
+  uint8_t* const frames = stack.view().bytes();
+  if (top == 0 || top > 0xFFFF - cs::kForFrameBytes || frames == nullptr) return false;
+  const RawWords frame{frames + top};
+  if (frame.Word(cs::kKind) != cs::kForKind) return false;
+  const uint16_t offset = frame.Word(cs::kForVariable);
+  uint8_t* const variables = interpreter.memory().SegmentBase(work_area.VariableSegment());
+  if (variables == nullptr || offset > 0xFFFF - 4) return false;
+
+  const uint8_t byte = work_area.Byte(at);
+  uint16_t end = at;
+  if (Variables::IsLetter(byte)) {
+    // A mismatch leaves the name buffer as the general path's own lookup will leave it.
+    const VariableRef ref = RememberedLoopVariable(interpreter, at, variables, end);
+    if (!ref.exists() || ref.offset != offset) return false;
+  } else if (byte != ':' && byte != token::kEndOfLine &&
+             (byte != token::kElse || !work_area.IfFlag())) {
+    return false;
+  }
+  stack.set_pointer(top);
+  text.set_position(end);
+  const StepResult step = StepIn(frame, RawWords{variables + offset});
+  if (!step.ends) {
+    work_area.SetCurrentLine(step.line);
+    text.set_position(step.position);
+    return true;
+  }
+  ControlStack(interpreter).DropLoop(top);
+  if (text.Accept(',')) RunNext(interpreter, true);
+  return true;
 }
 
 // NEXT from its lookup on; `variable_required` after a comma of the variable list.
@@ -190,7 +261,7 @@ void RunNext(Interpreter& interpreter, bool variable_required) {
         frame = control.FindLoopByKind(cs::kForKind);
       }
     }
-    const StepResult step = Step(interpreter, control, frame);
+    const StepResult step = Step(interpreter, frame);
     if (!step.ends) {
       interpreter.work_area().SetCurrentLine(step.line);
       text.set_position(step.position);
@@ -215,14 +286,32 @@ uint16_t PlaceForFrame(Interpreter& interpreter, uint16_t body, const VariableRe
     // level, and each evaluation demands 60 bytes above the floor, more than the frame takes.
     frame = static_cast<uint16_t>(stack.pointer() - cs::kForFrameBytes);
     stack.set_pointer(frame);
-    control.SetFrameWord(frame, cs::kLink, control.LoopTop());
-    control.SetFrameWord(frame, cs::kKind, cs::kForKind);
-    control.SetFrameWord(frame, cs::kPosition, body);
-    control.SetFrameWord(frame, cs::kLine, interpreter.work_area().CurrentLine());
-    control.SetFrameWord(frame, cs::kForVariable, variable.offset);
+    const uint16_t link = control.LoopTop();
+    const uint16_t line = interpreter.work_area().CurrentLine();
+    WithRecordWords(stack.view(), frame, cs::kForFrameBytes, [&](auto words) {
+      words.SetWord(cs::kLink, link);
+      words.SetWord(cs::kKind, cs::kForKind);
+      words.SetWord(cs::kPosition, body);
+      words.SetWord(cs::kLine, line);
+      words.SetWord(cs::kForVariable, variable.offset);
+    });
   }
   control.SetLoopTop(frame);
   return frame;
+}
+
+// What every run of a FOR sets in its frame: the type, the step's sign, the step and the limit.
+// Then the start value, read back from the variable, is tested without a step: true when the
+// loop runs zero times.
+bool SetUpLoop(Interpreter& interpreter, uint16_t frame, TypeCode type,
+               const LoopVariable& variable, Number step, Number limit) {
+  return WithRecordWords(interpreter.stack().view(), frame, cs::kForFrameBytes, [&](auto words) {
+    words.SetByte(cs::kForType, static_cast<uint8_t>(type));
+    words.SetByte(cs::kForStepSign, step.IsNegative() ? 1 : 0);
+    WriteFrameValue(words, cs::kForStep, step);
+    WriteFrameValue(words, cs::kForLimit, limit);
+    return LoopEndsIn(words, variable.Read());
+  });
 }
 
 }  // namespace
@@ -251,7 +340,7 @@ void ForStatement(Interpreter& interpreter) {
   text.set_position(next.position);
   uint16_t after_next = next.position;
   if (Variables::IsLetter(text.Peek())) {
-    const VariableRef at_next = interpreter.variables().FindOrCreate();
+    const VariableRef at_next = FindOrCreateLoopVariable(interpreter);
     if (at_next.is_array_element() || at_next.offset != ref.offset) {
       Raise(ErrorCode::kNextWithoutFor);
     }
@@ -259,22 +348,17 @@ void ForStatement(Interpreter& interpreter) {
   }
   text.set_position(body);
 
-  ControlStack control(interpreter);
   const uint16_t frame = PlaceForFrame(interpreter, body, ref);
-  control.SetFrameByte(frame, cs::kForType, static_cast<uint8_t>(type));
-  control.SetFrameByte(frame, cs::kForStepSign, step.IsNegative() ? 1 : 0);
-  WriteFrameValue(control, frame, cs::kForStep, step);
-  WriteFrameValue(control, frame, cs::kForLimit, limit);
-
-  // The start value is tested without a step, so a loop can run zero times.
-  if (!LoopEnds(control, frame, variable.Read())) return;
-  control.DropLoop(frame);
+  if (!SetUpLoop(interpreter, frame, type, variable, step, limit)) return;
+  ControlStack(interpreter).DropLoop(frame);
   work_area.SetCurrentLine(next.line);
   text.set_position(after_next);
   if (text.Accept(',')) RunNext(interpreter, true);
 }
 
-void NextStatement(Interpreter& interpreter) { RunNext(interpreter, false); }
+void NextStatement(Interpreter& interpreter) {
+  if (!QuickNext(interpreter)) RunNext(interpreter, false);
+}
 
 void WhileStatement(Interpreter& interpreter) {
   TextScanner& text = interpreter.text();

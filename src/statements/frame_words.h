@@ -1,0 +1,45 @@
+// Words of a record in emulated memory (a loop frame, a variable's value): straight in the host
+// bytes when the record lies inside the image and its segment, otherwise through the view.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/segment_view.h"
+
+namespace basic {
+
+// The record's bytes in the image: one host access per field, kept in registers on hot paths.
+struct RawWords {
+  uint8_t* bytes;
+
+  uint8_t Byte(uint16_t offset) const { return bytes[offset]; }
+  void SetByte(uint16_t offset, uint8_t value) { bytes[offset] = value; }
+  uint16_t Word(uint16_t offset) const { return SegmentView::LoadWord(bytes + offset); }
+  void SetWord(uint16_t offset, uint16_t value) { SegmentView::StoreWord(bytes + offset, value); }
+};
+
+// The record at `origin` in a segment that wraps, or that the record runs off the end of.
+struct ViewWords {
+  SegmentView view;
+  uint16_t origin;
+
+  uint8_t Byte(uint16_t offset) const { return view.Byte(At(offset)); }
+  void SetByte(uint16_t offset, uint8_t value) { view.SetByte(At(offset), value); }
+  uint16_t Word(uint16_t offset) const { return view.Word(At(offset)); }
+  void SetWord(uint16_t offset, uint16_t value) { view.SetWord(At(offset), value); }
+
+ private:
+  uint16_t At(uint16_t offset) const { return static_cast<uint16_t>(origin + offset); }
+};
+
+// Runs `action` with the words of the `size`-byte record at `origin` in `segment`: RawWords
+// when it lies wholly inside the image and its segment, ViewWords otherwise.
+template <typename Action>
+auto WithRecordWords(const SegmentView& segment, uint16_t origin, uint16_t size, Action action) {
+  if (segment.bytes() != nullptr && origin <= 0x10000 - size) {
+    return action(RawWords{segment.bytes() + origin});
+  }
+  return action(ViewWords{segment, origin});
+}
+
+}  // namespace basic
