@@ -10,23 +10,24 @@ namespace basic {
 namespace {
 
 // ln x for x > 0: x = f 2^n with f in 0.7071..1.4142, log2 f from the series in
-// t = (f - 1) / (f + 1), then (log2 f + n) ln 2.
+// t = (f - 1) / (f + 1), then (log2 f + n) ln 2. Unpacked from f to the result.
 template <typename Float>
-Float Logarithm(Float x) {
+typename FloatTraits<Float>::Unpacked Logarithm(Float x) {
   using Ops = FloatTraits<Float>;
   const bool upper_half = x.mantissa() >= Ops::kOneOverRootTwo.mantissa();
   const int f_exponent = upper_half ? 0x80 : 0x81;
-  const Float f = WithExponent(x, f_exponent);
-  const Float n = Ops::FromInteger(static_cast<int16_t>(x.exponent() - f_exponent));
-  const Float t = Ops::Divide(Ops::Subtract(f, Ops::kOne), Ops::Add(f, Ops::kOne));
-  const Float log2_f = OddPolynomial(t, Ops::kLogCoefficients);
-  return Ops::Multiply(Ops::Add(log2_f, n), Ops::kLn2);
+  const auto f = Ops::Unpack(WithExponent(x, f_exponent));
+  const auto n = Ops::Unpack(Ops::FromInteger(static_cast<int16_t>(x.exponent() - f_exponent)));
+  constexpr auto kOne = Ops::Unpack(Ops::kOne);
+  const auto t = Ops::Divide(Ops::Subtract(f, kOne), Ops::Add(f, kOne));
+  const auto log2_f = OddPolynomial<Ops::kLogCoefficients>(t);
+  return Ops::Multiply(Ops::Add(log2_f, n), Ops::Unpack(Ops::kLn2));
 }
 
 template <typename Float>
 Float CheckedLogarithm(Float x) {
   if (x.IsZero() || x.negative()) Raise(ErrorCode::kIllegalFunctionCall);
-  return Logarithm(x);
+  return FloatTraits<Float>::Pack(Logarithm(x));
 }
 
 // e^x = 2^y with y = x / ln 2, split as 2^n 2^f with n = INT(y + 1/2).
@@ -44,7 +45,9 @@ Double Exponential(Double x) {
   const Double f = DoubleSubtract(y, whole);
   const int n = IntegerFromDouble(whole);
   // P(f) approximates 2^(f - 1/2); times root two it is 2^f.
-  const Double power_of_f = DoubleMultiply(Polynomial(f, kDoubleExpCoefficients), kDoubleRootTwo);
+  const Double power_of_f = double_detail::Pack(double_detail::Multiply(
+      Polynomial<kDoubleExpCoefficients>(double_detail::Unpack(f)),
+      double_detail::Unpack(kDoubleRootTwo)));
   const int exponent = power_of_f.exponent() + n;
   if (exponent <= 255) {
     const Double power = WithExponent(power_of_f, exponent);
@@ -85,7 +88,8 @@ Single SingleExp(Single x) { return SingleFromDouble(Exponential(DoubleFromSingl
 Double DoubleExp(Double x) { return Exponential(x); }
 
 Double DoublePowerOfPositive(Double x, Double y) {
-  return Exponential(DoubleMultiply(y, Logarithm(x)));
+  return Exponential(
+      double_detail::Pack(double_detail::Multiply(double_detail::Unpack(y), Logarithm(x))));
 }
 
 Single SinglePowerOfPositive(Single x, Single y) {

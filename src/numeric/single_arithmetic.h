@@ -15,57 +15,63 @@ namespace basic {
 namespace single_detail {
 
 constexpr int kLargestExponent = 255;
+constexpr uint32_t kTopBit = 0x80000000u;
 
-// The mantissa over a zero extension byte. Shifting the exponent out moves the sign bit to
-// where the leading bit belongs, so setting the top bit is all the unpacking needed.
-constexpr uint32_t WorkingField(Single value) { return value.bits << 8 | 0x80000000u; }
+// A single taken apart for a chain of operations, as double_detail::Unpacked is for a double:
+// the 24 mantissa bits with the leading bit explicit (bit 31) over a zero extension byte, the
+// exponent byte (0 means zero) and the sign. Every operation rounds exactly as the packed one
+// does; a zero result is {0, 0, false}, which packs to all zero bytes.
+struct Unpacked {
+  uint32_t field = 0;
+  int exponent = 0;
+  bool negative = false;
+};
 
-inline Single Pack(uint32_t mantissa, int exponent, bool negative) {
-  return Single{static_cast<uint32_t>(exponent) << 24 | (negative ? Single::kSignBit : 0) |
-                (mantissa & Single::kMantissaMask)};
+constexpr Unpacked Unpack(Single value) {
+  // Shifting the exponent out moves the sign bit to where the leading bit belongs.
+  return {value.bits << 8 | kTopBit, value.exponent(), value.negative()};
 }
 
-// Rounds a normalised working field (top bit set) and packs it. Bit 7 of the extension byte
-// rounds the mantissa up; nothing below it counts, so exact halves round away from zero.
-inline Single RoundAndPack(uint32_t field, int exponent, bool negative) {
-  uint32_t mantissa = field >> 8;
-  if (field & 0x80) {
-    ++mantissa;
-    if (mantissa == 0x1000000) {
-      mantissa = 0x800000;
-      ++exponent;
-    }
+constexpr Single Pack(Unpacked value) {
+  return Single{static_cast<uint32_t>(value.exponent) << 24 |
+                (value.negative ? Single::kSignBit : 0) | (value.field >> 8 & Single::kMantissaMask)};
+}
+
+// Rounds a normalised working field (top bit set). Bit 7 of the extension byte rounds the
+// mantissa up (adding 0x80 carries into it exactly then); nothing below it counts, so exact
+// halves round away from zero.
+inline Unpacked Round(uint32_t field, int exponent, bool negative) {
+  uint32_t rounded = field + 0x80;
+  if (rounded < field) {
+    rounded = kTopBit;
+    ++exponent;
   }
   if (exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
-  return Pack(mantissa, exponent, negative);
+  return {rounded & ~uint32_t{0xFF}, exponent, negative};
 }
 
-}  // namespace single_detail
-
-// Inline: every sum and difference of singles the evaluator forms comes here.
-inline Single SingleAdd(Single left, Single right) {
-  if (right.IsZero()) return left;
-  if (left.IsZero()) return right;
+// A zero operand gives the other one back as it is.
+inline Unpacked Add(Unpacked left, Unpacked right) {
+  if (right.exponent == 0) return left;
+  if (left.exponent == 0) return right;
   // The operand with the larger exponent stays in the accumulator (the right operand wins a
   // tie) and gives the result its sign.
-  Single larger = right;
-  Single smaller = left;
-  if (left.exponent() > right.exponent()) std::swap(larger, smaller);
-  const int shift = larger.exponent() - smaller.exponent();
+  Unpacked larger = right;
+  Unpacked smaller = left;
+  if (left.exponent > right.exponent) std::swap(larger, smaller);
+  const int shift = larger.exponent - smaller.exponent;
   if (shift >= 31) return larger;
 
-  int exponent = larger.exponent();
-  bool negative = larger.negative();
-  const uint32_t big = single_detail::WorkingField(larger);
-  // Bits shifted below the field are lost.
-  const uint32_t small = single_detail::WorkingField(smaller) >> shift;
+  int exponent = larger.exponent;
+  bool negative = larger.negative;
+  const uint32_t big = larger.field;
+  const uint32_t small = smaller.field >> shift;  // bits shifted below the field are lost
   uint32_t field;
-  if (larger.negative() == smaller.negative()) {
-    const uint64_t sum = uint64_t{big} + small;
-    field = static_cast<uint32_t>(sum);
-    if (sum >> 32) {  // the carry enters at the top
-      if (++exponent > single_detail::kLargestExponent) Raise(ErrorCode::kOverflow);
-      field = static_cast<uint32_t>(sum >> 1);
+  if (larger.negative == smaller.negative) {
+    field = big + small;
+    if (field < big) {  // the carry enters at the top
+      if (++exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
+      field = field >> 1 | kTopBit;
     }
   } else {
     field = big - small;
@@ -73,37 +79,64 @@ inline Single SingleAdd(Single left, Single right) {
       negative = !negative;
       field = small - big;
     }
-    if (field == 0) return Single{};
+    if (field == 0) return {};
     const int leading_zeros = std::countl_zero(field);
     exponent -= leading_zeros;
-    if (exponent <= 0) return Single{};
+    if (exponent <= 0) return {};
     field <<= leading_zeros;
   }
-  return single_detail::RoundAndPack(field, exponent, negative);
+  return Round(field, exponent, negative);
 }
 
-Single SingleSubtract(Single left, Single right);
-// The three lowest byte partial products are left out, as in the original routine.
-inline Single SingleMultiply(Single left, Single right) {
-  if (left.IsZero() || right.IsZero()) return Single{};
-  int exponent = left.exponent() + right.exponent() - 128;
-  if (exponent <= 0) return Single{};
-  // 256 is carried on: the normalising shift may still bring it back to 255.
-  if (exponent > single_detail::kLargestExponent + 1) Raise(ErrorCode::kOverflow);
-  const bool negative = left.negative() != right.negative();
+constexpr Unpacked Negate(Unpacked value) {
+  value.negative = !value.negative;
+  return value;
+}
 
-  const uint32_t a = left.mantissa();
-  const uint32_t b = right.mantissa();
+inline Unpacked Subtract(Unpacked left, Unpacked right) { return Add(left, Negate(right)); }
+
+// The three lowest byte partial products are left out, as in the original routine.
+inline Unpacked Multiply(Unpacked left, Unpacked right) {
+  if (left.exponent == 0 || right.exponent == 0) return {};
+  int exponent = left.exponent + right.exponent - 128;
+  if (exponent <= 0) return {};
+  // 256 is carried on: the normalising shift may still bring it back to 255.
+  if (exponent > kLargestExponent + 1) Raise(ErrorCode::kOverflow);
+  const bool negative = left.negative != right.negative;
+
+  const uint32_t a = left.field >> 8;
+  const uint32_t b = right.field >> 8;
   const uint32_t a0 = a & 0xFF, a1 = a >> 8 & 0xFF, a2 = a >> 16;
   // The upper 32 bits of the 48-bit product, without a0*b0, a0*b1 and a1*b0: every partial
   // product that is formed has a weight of at least 2^16, so the sum is exact from there up.
   // Byte ai meets the bytes of b from index 2 - i up, which is b shifted down by 8 (2 - i).
   uint32_t field = a2 * b + a1 * (b >> 8) + a0 * (b >> 16);
-  if (!(field & 0x80000000)) {
+  if (!(field & kTopBit)) {
     field <<= 1;
-    if (--exponent == 0) return Single{};
+    if (--exponent == 0) return {};
   }
-  return single_detail::RoundAndPack(field, exponent, negative);
+  return Round(field, exponent, negative);
+}
+
+// Restoring division to 25 quotient bits; 0 / anything (even 0) is 0.
+Unpacked Divide(Unpacked left, Unpacked right);
+
+}  // namespace single_detail
+
+// Inline: every sum and difference of singles the evaluator forms comes here.
+inline Single SingleAdd(Single left, Single right) {
+  // A zero operand hands the other back with all its bytes, whatever they are.
+  if (right.IsZero()) return left;
+  if (left.IsZero()) return right;
+  return single_detail::Pack(
+      single_detail::Add(single_detail::Unpack(left), single_detail::Unpack(right)));
+}
+
+Single SingleSubtract(Single left, Single right);
+// The three lowest byte partial products are left out, as in the original routine.
+inline Single SingleMultiply(Single left, Single right) {
+  return single_detail::Pack(
+      single_detail::Multiply(single_detail::Unpack(left), single_detail::Unpack(right)));
 }
 
 // Restoring division to 25 quotient bits; 0 / anything (even 0) is 0.

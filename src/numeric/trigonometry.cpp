@@ -22,7 +22,8 @@ Float Sine(Float x) {
     folded = Ops::Subtract(reduced, Ops::kTwoPi);
   }
   if (folded.IsZero()) return Float{};
-  return OddPolynomial(Ops::Divide(folded, Ops::kPiOverTwo), Ops::kSineCoefficients);
+  return Ops::Pack(OddPolynomial<Ops::kSineCoefficients>(
+      Ops::Divide(Ops::Unpack(folded), Ops::Unpack(Ops::kPiOverTwo))));
 }
 
 template <typename Float>
@@ -55,7 +56,8 @@ Single SingleAtn(Single x) {
   const Single t = transformed ? SingleDivide(SingleSubtract(magnitude, kSingleOne),
                                               SingleAdd(magnitude, kSingleOne))
                                : magnitude;
-  Single result = OddPolynomial(t, kSingleArctangentCoefficients);
+  Single result =
+      single_detail::Pack(OddPolynomial<kSingleArctangentCoefficients>(single_detail::Unpack(t)));
   if (transformed) result = SingleAdd(result, kSinglePiOverFour);
   return x.negative() ? SingleNegate(result) : result;
 }
