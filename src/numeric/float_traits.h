@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 #include "numeric/conversion.h"
 #include "numeric/double_arithmetic.h"
@@ -112,8 +113,12 @@ auto Polynomial(typename FloatTraits<typename std::remove_cvref_t<
     for (size_t i = 0; i < unpacked.size(); ++i) unpacked[i] = Ops::Unpack(kCoefficients[i]);
     return unpacked;
   }();
+  // Written out step by step, so that each coefficient's exponent and sign are constants in
+  // its step.
   auto sum = kUnpacked[0];
-  for (size_t i = 1; i < kUnpacked.size(); ++i) sum = Ops::Add(Ops::Multiply(sum, x), kUnpacked[i]);
+  [&]<size_t... kStep>(std::index_sequence<kStep...>) {
+    ((sum = Ops::Add(Ops::Multiply(sum, x), kUnpacked[kStep + 1])), ...);
+  }(std::make_index_sequence<kUnpacked.size() - 1>());
   return sum;
 }
 
