@@ -40,7 +40,8 @@ constexpr Unpacked Unpack(Double value) {
 
 constexpr Double Pack(Unpacked value) {
   return Double{static_cast<uint64_t>(value.exponent) << 56 |
-                (value.negative ? Double::kSignBit : 0) | (value.field >> 8 & Double::kMantissaMask)};
+                (value.negative ? Double::kSignBit : 0) |
+                (value.field >> 8 & Double::kMantissaMask)};
 }
 
 // The add's rounding: bit 7 of the GuardByte rounds the mantissa up; adding 0x80 carries
@@ -67,6 +68,20 @@ inline Unpacked AddRounding(uint64_t field, bool shifted, int exponent, bool neg
   }
   if (exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
   return {rounded & ~uint64_t{0xFF}, exponent, negative};
+}
+
+// The quotient of the 128-bit number high:low by the divisor, for high < divisor so that it
+// fits in 64 bits: one hardware division where there is one, instead of the general
+// 128-bit library routine.
+inline uint64_t WideQuotient(uint64_t high, uint64_t low, uint64_t divisor) {
+#if defined(__x86_64__)
+  uint64_t quotient;
+  uint64_t remainder;
+  asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(divisor) : "cc");
+  return quotient;
+#else
+  return static_cast<uint64_t>((static_cast<unsigned __int128>(high) << 64 | low) / divisor);
+#endif
 }
 
 // A zero operand gives the other one back as it is.
@@ -145,7 +160,28 @@ inline Unpacked Multiply(Unpacked left, Unpacked right) {
 }
 
 // Restoring division to 58 quotient bits, rounded like the multiply; 0 / anything is 0.
-Unpacked Divide(Unpacked left, Unpacked right);
+inline Unpacked Divide(Unpacked left, Unpacked right) {
+  if (left.exponent == 0) return {};
+  if (right.exponent == 0) Raise(ErrorCode::kDivisionByZero);
+  int exponent = left.exponent - right.exponent + 128;
+  if (exponent <= 0) return {};
+  if (exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
+  const bool negative = left.negative != right.negative;
+
+  // 58 quotient bits of a restoring division, placed at the top of the working field. The
+  // exponent is raised first and taken back when the quotient's top bit is 0. The fields
+  // both carry a zero GuardByte, so their quotient is that of the mantissas.
+  ++exponent;
+  const uint64_t quotient = WideQuotient(left.field >> 7, left.field << 57, right.field);
+  uint64_t field = quotient << 6;
+  bool shifted = false;
+  if (!(field & kTopBit)) {
+    field <<= 1;
+    shifted = true;
+    --exponent;
+  }
+  return AddRounding(field, shifted, exponent, negative);
+}
 
 }  // namespace double_detail
 

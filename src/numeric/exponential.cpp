@@ -12,7 +12,7 @@ namespace {
 // ln x for x > 0: x = f 2^n with f in 0.7071..1.4142, log2 f from the series in
 // t = (f - 1) / (f + 1), then (log2 f + n) ln 2. Unpacked from f to the result.
 template <typename Float>
-typename FloatTraits<Float>::Unpacked Logarithm(Float x) {
+[[gnu::always_inline]] inline typename FloatTraits<Float>::Unpacked Logarithm(Float x) {
   using Ops = FloatTraits<Float>;
   const bool upper_half = x.mantissa() >= Ops::kOneOverRootTwo.mantissa();
   const int f_exponent = upper_half ? 0x80 : 0x81;
@@ -45,9 +45,9 @@ Double Exponential(Double x) {
   const Double f = DoubleSubtract(y, whole);
   const int n = IntegerFromDouble(whole);
   // P(f) approximates 2^(f - 1/2); times root two it is 2^f.
-  const Double power_of_f = double_detail::Pack(double_detail::Multiply(
-      Polynomial<kDoubleExpCoefficients>(double_detail::Unpack(f)),
-      double_detail::Unpack(kDoubleRootTwo)));
+  const Double power_of_f = double_detail::Pack(
+      double_detail::Multiply(Polynomial<kDoubleExpCoefficients>(double_detail::Unpack(f)),
+                              double_detail::Unpack(kDoubleRootTwo)));
   const int exponent = power_of_f.exponent() + n;
   if (exponent <= 255) {
     const Double power = WithExponent(power_of_f, exponent);

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -99,32 +98,39 @@ Float WithExponent(Float value, int exponent) {
   return Float{(value.bits & kBelowExponent) | static_cast<Word>(exponent) << kShift};
 }
 
-// Horner's rule in x over a table of coefficients: each step multiplies by x and adds the next
-// coefficient. The chain stays unpacked from the first coefficient to the last step, and the
-// table is unpacked once, when the program is compiled.
+// A coefficient table unpacked once, when the program is compiled.
 template <const auto& kCoefficients>
-auto Polynomial(typename FloatTraits<typename std::remove_cvref_t<
-                    decltype(kCoefficients)>::value_type>::Unpacked x) {
+inline constexpr auto kUnpackedCoefficients = [] {
   using Float = typename std::remove_cvref_t<decltype(kCoefficients)>::value_type;
-  using Ops = FloatTraits<Float>;
-  static constexpr auto kUnpacked = [] {
-    std::array<typename Ops::Unpacked, std::tuple_size_v<std::remove_cvref_t<decltype(kCoefficients)>>>
-        unpacked{};
-    for (size_t i = 0; i < unpacked.size(); ++i) unpacked[i] = Ops::Unpack(kCoefficients[i]);
-    return unpacked;
-  }();
-  // Written out step by step, so that each coefficient's exponent and sign are constants in
-  // its step.
-  auto sum = kUnpacked[0];
-  [&]<size_t... kStep>(std::index_sequence<kStep...>) {
-    ((sum = Ops::Add(Ops::Multiply(sum, x), kUnpacked[kStep + 1])), ...);
-  }(std::make_index_sequence<kUnpacked.size() - 1>());
+  std::array<typename FloatTraits<Float>::Unpacked, kCoefficients.size()> unpacked{};
+  for (size_t i = 0; i < unpacked.size(); ++i)
+    unpacked[i] = FloatTraits<Float>::Unpack(kCoefficients[i]);
+  return unpacked;
+}();
+
+// The Horner steps written out one by one, so that each coefficient's exponent and sign are
+// constants in its step.
+template <const auto& kCoefficients, typename Unpacked, size_t... kStep>
+[[gnu::always_inline]] inline Unpacked HornerSteps(Unpacked x, std::index_sequence<kStep...>) {
+  using Ops = FloatTraits<typename std::remove_cvref_t<decltype(kCoefficients)>::value_type>;
+  const auto& coefficients = kUnpackedCoefficients<kCoefficients>;
+  Unpacked sum = coefficients[0];
+  ((sum = Ops::Add(Ops::Multiply(sum, x), coefficients[kStep + 1])), ...);
   return sum;
+}
+
+// Horner's rule in x over a table of coefficients: each step multiplies by x and adds the next
+// coefficient, the chain unpacked from the first coefficient to the last step. Always inlined:
+// an unpacked value handed across a call is assembled in memory, which costs more than the
+// steps save.
+template <const auto& kCoefficients, typename Unpacked>
+[[gnu::always_inline]] inline Unpacked Polynomial(Unpacked x) {
+  return HornerSteps<kCoefficients>(x, std::make_index_sequence<kCoefficients.size() - 1>());
 }
 
 // y P(y^2): an odd polynomial.
 template <const auto& kCoefficients, typename Unpacked>
-Unpacked OddPolynomial(Unpacked y) {
+[[gnu::always_inline]] inline Unpacked OddPolynomial(Unpacked y) {
   using Float = typename std::remove_cvref_t<decltype(kCoefficients)>::value_type;
   using Ops = FloatTraits<Float>;
   return Ops::Multiply(y, Polynomial<kCoefficients>(Ops::Multiply(y, y)));

@@ -13,31 +13,6 @@ using single_detail::kLargestExponent;
 
 Single SingleSubtract(Single left, Single right) { return SingleAdd(left, SingleNegate(right)); }
 
-namespace single_detail {
-
-Unpacked Divide(Unpacked left, Unpacked right) {
-  if (left.exponent == 0) return {};
-  if (right.exponent == 0) Raise(ErrorCode::kDivisionByZero);
-  int exponent = left.exponent - right.exponent + 128;
-  if (exponent <= 0) return {};
-  if (exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
-  const bool negative = left.negative != right.negative;
-
-  uint64_t dividend = left.field >> 8;
-  const uint64_t divisor = right.field >> 8;
-  if (dividend >= divisor) {
-    if (++exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
-  } else {
-    dividend <<= 1;
-  }
-  // 25 quotient bits of a restoring division, the first always 1; the last becomes bit 7 of
-  // the extension byte. The remainder plays no part in the rounding.
-  const uint64_t quotient = (dividend << 24) / divisor;
-  return Round(static_cast<uint32_t>(quotient << 7), exponent, negative);
-}
-
-}  // namespace single_detail
-
 Single SingleDivide(Single left, Single right) {
   return single_detail::Pack(
       single_detail::Divide(single_detail::Unpack(left), single_detail::Unpack(right)));

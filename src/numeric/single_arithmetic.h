@@ -34,7 +34,8 @@ constexpr Unpacked Unpack(Single value) {
 
 constexpr Single Pack(Unpacked value) {
   return Single{static_cast<uint32_t>(value.exponent) << 24 |
-                (value.negative ? Single::kSignBit : 0) | (value.field >> 8 & Single::kMantissaMask)};
+                (value.negative ? Single::kSignBit : 0) |
+                (value.field >> 8 & Single::kMantissaMask)};
 }
 
 // Rounds a normalised working field (top bit set). Bit 7 of the extension byte rounds the
@@ -119,7 +120,26 @@ inline Unpacked Multiply(Unpacked left, Unpacked right) {
 }
 
 // Restoring division to 25 quotient bits; 0 / anything (even 0) is 0.
-Unpacked Divide(Unpacked left, Unpacked right);
+inline Unpacked Divide(Unpacked left, Unpacked right) {
+  if (left.exponent == 0) return {};
+  if (right.exponent == 0) Raise(ErrorCode::kDivisionByZero);
+  int exponent = left.exponent - right.exponent + 128;
+  if (exponent <= 0) return {};
+  if (exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
+  const bool negative = left.negative != right.negative;
+
+  uint64_t dividend = left.field >> 8;
+  const uint64_t divisor = right.field >> 8;
+  if (dividend >= divisor) {
+    if (++exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
+  } else {
+    dividend <<= 1;
+  }
+  // 25 quotient bits of a restoring division, the first always 1; the last becomes bit 7 of
+  // the extension byte. The remainder plays no part in the rounding.
+  const uint64_t quotient = (dividend << 24) / divisor;
+  return Round(static_cast<uint32_t>(quotient << 7), exponent, negative);
+}
 
 }  // namespace single_detail
 
