@@ -169,9 +169,18 @@ Float Whole(int value) {
 
 template <typename Float>
 Float FunctionArgument(OperandSource& source, std::mt19937& random) {
-  switch (random() % 4) {
+  switch (random() % 5) {
     case 0:
       return Whole<Float>(static_cast<int>(random() % 65536) - 32768);
+    case 4: {
+      // Sixty-fourths from -100 to 100: EXP's and the power's ends of range lie in there.
+      const Float k = Whole<Float>(static_cast<int>(random() % 12801) - 6400);
+      if constexpr (sizeof(Float) == 4) {
+        return reference::SingleDivide(k, Whole<Float>(64));
+      } else {
+        return reference::DoubleDivide(k, Whole<Float>(64));
+      }
+    }
     case 1: {
       Float value;
       if constexpr (sizeof(Float) == 4) {
