@@ -138,9 +138,12 @@ inline Unpacked Multiply(Unpacked left, Unpacked right) {
   if (exponent > kLargestExponent + 1) Raise(ErrorCode::kOverflow);
   const bool negative = left.negative != right.negative;
 
-  // a0 (lowest) .. a3 are the 16-bit words of the left field.
-  const uint64_t a = left.field;
-  const uint64_t b = right.field;
+  // a0 (lowest) .. a3 are the 16-bit words of one field, b the other field. Which products
+  // are formed, and how each is cut, depends only on the two word indices, so the sum is the
+  // same either way round; the words are taken from the right operand, which a Horner chain
+  // holds fixed, so that they are split once per chain.
+  const uint64_t a = right.field;
+  const uint64_t b = left.field;
   const uint64_t a0 = a & 0xFFFF, a1 = a >> 16 & 0xFFFF, a2 = a >> 32 & 0xFFFF, a3 = a >> 48;
   // The result holds the product from weight 2^64 up. Word products whose indices sum to 2 or
   // less are not formed; those summing to 3 reach only their high word into the result. So

@@ -105,8 +105,10 @@ inline Unpacked Multiply(Unpacked left, Unpacked right) {
   if (exponent > kLargestExponent + 1) Raise(ErrorCode::kOverflow);
   const bool negative = left.negative != right.negative;
 
-  const uint32_t a = left.field >> 8;
-  const uint32_t b = right.field >> 8;
+  // The formed products are the same either way round; the bytes are taken from the right
+  // operand, which a Horner chain holds fixed.
+  const uint32_t a = right.field >> 8;
+  const uint32_t b = left.field >> 8;
   const uint32_t a0 = a & 0xFF, a1 = a >> 8 & 0xFF, a2 = a >> 16;
   // The upper 32 bits of the 48-bit product, without a0*b0, a0*b1 and a1*b0: every partial
   // product that is formed has a weight of at least 2^16, so the sum is exact from there up.
