@@ -10,12 +10,29 @@
 namespace basic {
 
 using single_detail::kLargestExponent;
+using single_detail::RoundAndPack;
 
 Single SingleSubtract(Single left, Single right) { return SingleAdd(left, SingleNegate(right)); }
 
 Single SingleDivide(Single left, Single right) {
-  return single_detail::Pack(
-      single_detail::Divide(single_detail::Unpack(left), single_detail::Unpack(right)));
+  if (left.IsZero()) return Single{};
+  if (right.IsZero()) Raise(ErrorCode::kDivisionByZero);
+  int exponent = left.exponent() - right.exponent() + 128;
+  if (exponent <= 0) return Single{};
+  if (exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
+  const bool negative = left.negative() != right.negative();
+
+  uint64_t dividend = left.mantissa();
+  const uint64_t divisor = right.mantissa();
+  if (dividend >= divisor) {
+    if (++exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
+  } else {
+    dividend <<= 1;
+  }
+  // 25 quotient bits of a restoring division, the first always 1; the last becomes bit 7 of
+  // the extension byte. The remainder plays no part in the rounding.
+  const uint64_t quotient = (dividend << 24) / divisor;
+  return RoundAndPack(static_cast<uint32_t>(quotient << 7), exponent, negative);
 }
 
 Single SingleTimesTen(Single value) {

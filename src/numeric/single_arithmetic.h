@@ -1,6 +1,11 @@
 // Single-precision arithmetic done by hand on the 24-bit mantissa with an 8-bit extension byte
 // and no sticky bit, exactly as the interpreter has always rounded. Results that underflow are
 // 0; overflow raises kOverflow, a zero divisor kDivisionByZero.
+//
+// The steps exist twice: on the packed value, for the evaluator's single operations, where a
+// 32-bit word is cheaper to swap and test than three fields; and on the unpacked form, for
+// the chains of the transcendental functions, which then skip the packing between steps.
+// Both round alike step for step; the unit tests hold both to the same reference.
 #pragma once
 
 #include <bit>
@@ -16,6 +21,30 @@ namespace single_detail {
 
 constexpr int kLargestExponent = 255;
 constexpr uint32_t kTopBit = 0x80000000u;
+
+// The mantissa over a zero extension byte. Shifting the exponent out moves the sign bit to
+// where the leading bit belongs, so setting the top bit is all the unpacking needed.
+constexpr uint32_t WorkingField(Single value) { return value.bits << 8 | 0x80000000u; }
+
+inline Single PackField(uint32_t mantissa, int exponent, bool negative) {
+  return Single{static_cast<uint32_t>(exponent) << 24 | (negative ? Single::kSignBit : 0) |
+                (mantissa & Single::kMantissaMask)};
+}
+
+// Rounds a normalised working field (top bit set) and packs it. Bit 7 of the extension byte
+// rounds the mantissa up; nothing below it counts, so exact halves round away from zero.
+inline Single RoundAndPack(uint32_t field, int exponent, bool negative) {
+  uint32_t mantissa = field >> 8;
+  if (field & 0x80) {
+    ++mantissa;
+    if (mantissa == 0x1000000) {
+      mantissa = 0x800000;
+      ++exponent;
+    }
+  }
+  if (exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
+  return PackField(mantissa, exponent, negative);
+}
 
 // A single taken apart for a chain of operations, as double_detail::Unpacked is for a double:
 // the 24 mantissa bits with the leading bit explicit (bit 31) over a zero extension byte, the
@@ -147,18 +176,66 @@ inline Unpacked Divide(Unpacked left, Unpacked right) {
 
 // Inline: every sum and difference of singles the evaluator forms comes here.
 inline Single SingleAdd(Single left, Single right) {
-  // A zero operand hands the other back with all its bytes, whatever they are.
   if (right.IsZero()) return left;
   if (left.IsZero()) return right;
-  return single_detail::Pack(
-      single_detail::Add(single_detail::Unpack(left), single_detail::Unpack(right)));
+  // The operand with the larger exponent stays in the accumulator (the right operand wins a
+  // tie) and gives the result its sign.
+  Single larger = right;
+  Single smaller = left;
+  if (left.exponent() > right.exponent()) std::swap(larger, smaller);
+  const int shift = larger.exponent() - smaller.exponent();
+  if (shift >= 31) return larger;
+
+  int exponent = larger.exponent();
+  bool negative = larger.negative();
+  const uint32_t big = single_detail::WorkingField(larger);
+  // Bits shifted below the field are lost.
+  const uint32_t small = single_detail::WorkingField(smaller) >> shift;
+  uint32_t field;
+  if (larger.negative() == smaller.negative()) {
+    const uint64_t sum = uint64_t{big} + small;
+    field = static_cast<uint32_t>(sum);
+    if (sum >> 32) {  // the carry enters at the top
+      if (++exponent > single_detail::kLargestExponent) Raise(ErrorCode::kOverflow);
+      field = static_cast<uint32_t>(sum >> 1);
+    }
+  } else {
+    field = big - small;
+    if (small > big) {  // only with equal exponents
+      negative = !negative;
+      field = small - big;
+    }
+    if (field == 0) return Single{};
+    const int leading_zeros = std::countl_zero(field);
+    exponent -= leading_zeros;
+    if (exponent <= 0) return Single{};
+    field <<= leading_zeros;
+  }
+  return single_detail::RoundAndPack(field, exponent, negative);
 }
 
 Single SingleSubtract(Single left, Single right);
 // The three lowest byte partial products are left out, as in the original routine.
 inline Single SingleMultiply(Single left, Single right) {
-  return single_detail::Pack(
-      single_detail::Multiply(single_detail::Unpack(left), single_detail::Unpack(right)));
+  if (left.IsZero() || right.IsZero()) return Single{};
+  int exponent = left.exponent() + right.exponent() - 128;
+  if (exponent <= 0) return Single{};
+  // 256 is carried on: the normalising shift may still bring it back to 255.
+  if (exponent > single_detail::kLargestExponent + 1) Raise(ErrorCode::kOverflow);
+  const bool negative = left.negative() != right.negative();
+
+  const uint32_t a = left.mantissa();
+  const uint32_t b = right.mantissa();
+  const uint32_t a0 = a & 0xFF, a1 = a >> 8 & 0xFF, a2 = a >> 16;
+  // The upper 32 bits of the 48-bit product, without a0*b0, a0*b1 and a1*b0: every partial
+  // product that is formed has a weight of at least 2^16, so the sum is exact from there up.
+  // Byte ai meets the bytes of b from index 2 - i up, which is b shifted down by 8 (2 - i).
+  uint32_t field = a2 * b + a1 * (b >> 8) + a0 * (b >> 16);
+  if (!(field & 0x80000000)) {
+    field <<= 1;
+    if (--exponent == 0) return Single{};
+  }
+  return single_detail::RoundAndPack(field, exponent, negative);
 }
 
 // Restoring division to 25 quotient bits; 0 / anything (even 0) is 0.

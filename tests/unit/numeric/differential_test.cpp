@@ -13,6 +13,7 @@
 #include "numeric/conversion.h"
 #include "numeric/double_arithmetic.h"
 #include "numeric/exponential.h"
+#include "numeric/float_traits.h"
 #include "numeric/single_arithmetic.h"
 #include "numeric/square_root.h"
 #include "numeric/trigonometry.h"
@@ -154,6 +155,45 @@ TEST(DifferentialTest, DoubleOperationsMatchTheReference) {
   ExpectSameOperation<Double>("DoubleSubtract", DoubleSubtract, ReferenceDoubleSubtract, 6);
   ExpectSameOperation<Double>("DoubleMultiply", DoubleMultiply, reference::DoubleMultiply, 7);
   ExpectSameOperation<Double>("DoubleDivide", DoubleDivide, reference::DoubleDivide, 8);
+}
+
+// The unpacked operations the function chains run on, between an unpack and a pack. Their
+// operands are the results of other operations, so a zero among them has all bytes 0.
+template <typename Float>
+Float Canonical(Float value) {
+  return value.IsZero() ? Float{} : value;
+}
+
+template <typename Float, auto kOperation>
+Float Unpacked(Float left, Float right) {
+  using Ops = FloatTraits<Float>;
+  return Ops::Pack(kOperation(Ops::Unpack(Canonical(left)), Ops::Unpack(Canonical(right))));
+}
+
+template <typename Float, Float (*kReference)(Float, Float)>
+Float OnCanonical(Float left, Float right) {
+  return kReference(Canonical(left), Canonical(right));
+}
+
+TEST(DifferentialTest, UnpackedOperationsMatchTheReference) {
+  using S = FloatTraits<Single>;
+  using D = FloatTraits<Double>;
+  ExpectSameOperation<Single>(
+      "unpacked SingleAdd",
+      Unpacked<Single, static_cast<S::Unpacked (*)(S::Unpacked, S::Unpacked)>(S::Add)>,
+      OnCanonical<Single, reference::SingleAdd>, 41);
+  ExpectSameOperation<Single>(
+      "unpacked SingleMultiply",
+      Unpacked<Single, static_cast<S::Unpacked (*)(S::Unpacked, S::Unpacked)>(S::Multiply)>,
+      OnCanonical<Single, reference::SingleMultiply>, 42);
+  ExpectSameOperation<Single>(
+      "unpacked SingleDivide",
+      Unpacked<Single, static_cast<S::Unpacked (*)(S::Unpacked, S::Unpacked)>(S::Divide)>,
+      OnCanonical<Single, reference::SingleDivide>, 43);
+  ExpectSameOperation<Double>(
+      "unpacked DoubleAdd",
+      Unpacked<Double, static_cast<D::Unpacked (*)(D::Unpacked, D::Unpacked)>(D::Add)>,
+      OnCanonical<Double, reference::DoubleAdd>, 44);
 }
 
 // Arguments for the functions: whole numbers as a program's loop counter gives them, small
