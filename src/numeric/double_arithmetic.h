@@ -3,6 +3,7 @@
 // underflow are 0; overflow raises kOverflow, a zero divisor kDivisionByZero.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <utility>
@@ -129,8 +130,25 @@ constexpr Unpacked Negate(Unpacked value) {
 
 inline Unpacked Subtract(Unpacked left, Unpacked right) { return Add(left, Negate(right)); }
 
+// A multiplier split into its four 16-bit words once, for a chain that multiplies by the same
+// value at every step (Horner's rule). Which partial products the multiply forms, and how it
+// cuts each, depends only on the two word indices, so it makes no difference which operand is
+// the split one.
+struct Multiplier {
+  std::array<uint64_t, 4> words;  // lowest first
+  int exponent;
+  bool negative;
+};
+
+constexpr Multiplier Split(Unpacked value) {
+  const uint64_t field = value.field;
+  return {{field & 0xFFFF, field >> 16 & 0xFFFF, field >> 32 & 0xFFFF, field >> 48},
+          value.exponent,
+          value.negative};
+}
+
 // 16-bit word partial products whose indices sum to 2 or less are not formed.
-inline Unpacked Multiply(Unpacked left, Unpacked right) {
+inline Unpacked Multiply(Unpacked left, const Multiplier& right) {
   if (left.exponent == 0 || right.exponent == 0) return {};
   int exponent = left.exponent + right.exponent - 128;
   if (exponent <= 0) return {};
@@ -138,21 +156,16 @@ inline Unpacked Multiply(Unpacked left, Unpacked right) {
   if (exponent > kLargestExponent + 1) Raise(ErrorCode::kOverflow);
   const bool negative = left.negative != right.negative;
 
-  // a0 (lowest) .. a3 are the 16-bit words of one field, b the other field. Which products
-  // are formed, and how each is cut, depends only on the two word indices, so the sum is the
-  // same either way round; the words are taken from the right operand, which a Horner chain
-  // holds fixed, so that they are split once per chain.
-  const uint64_t a = right.field;
-  const uint64_t b = left.field;
-  const uint64_t a0 = a & 0xFFFF, a1 = a >> 16 & 0xFFFF, a2 = a >> 32 & 0xFFFF, a3 = a >> 48;
   // The result holds the product from weight 2^64 up. Word products whose indices sum to 2 or
   // less are not formed; those summing to 3 reach only their high word into the result. So
-  // word ai meets the words of the right from index 3 - i up, the right shifted down by
+  // word ai meets the words of the other field b from index 3 - i up, b shifted down by
   // 16 (3 - i) bits, and that row reaches the result without its low 16 bits: the row's only
   // partial product below the result is the one of index sum 3. What is formed stays below
   // the full product, so the 64-bit sum cannot overflow.
-  uint64_t field = (a0 * (b >> 48) >> 16) + (a1 * (b >> 32) >> 16) + (a2 * (b >> 16) >> 16) +
-                   static_cast<uint64_t>(static_cast<unsigned __int128>(a3) * b >> 16);
+  const auto& a = right.words;
+  const uint64_t b = left.field;
+  uint64_t field = (a[0] * (b >> 48) >> 16) + (a[1] * (b >> 32) >> 16) + (a[2] * (b >> 16) >> 16) +
+                   static_cast<uint64_t>(static_cast<unsigned __int128>(a[3]) * b >> 16);
   bool shifted = false;
   if (!(field & kTopBit)) {
     field <<= 1;
@@ -161,6 +174,8 @@ inline Unpacked Multiply(Unpacked left, Unpacked right) {
   }
   return AddRounding(field, shifted, exponent, negative);
 }
+
+inline Unpacked Multiply(Unpacked left, Unpacked right) { return Multiply(left, Split(right)); }
 
 // Restoring division to 58 quotient bits, rounded like the multiply; 0 / anything is 0.
 inline Unpacked Divide(Unpacked left, Unpacked right) {

@@ -41,6 +41,11 @@ struct FloatTraits<Single> {
   static Unpacked Add(Unpacked a, Unpacked b) { return single_detail::Add(a, b); }
   static Unpacked Subtract(Unpacked a, Unpacked b) { return single_detail::Subtract(a, b); }
   static Unpacked Multiply(Unpacked a, Unpacked b) { return single_detail::Multiply(a, b); }
+  using Multiplier = single_detail::Multiplier;
+  static constexpr Multiplier Split(Unpacked value) { return single_detail::Split(value); }
+  static Unpacked Multiply(Unpacked a, const Multiplier& b) {
+    return single_detail::Multiply(a, b);
+  }
   static Unpacked Divide(Unpacked a, Unpacked b) { return single_detail::Divide(a, b); }
 
   static constexpr Single kOne = kSingleOne;
@@ -76,6 +81,11 @@ struct FloatTraits<Double> {
   static Unpacked Add(Unpacked a, Unpacked b) { return double_detail::Add(a, b); }
   static Unpacked Subtract(Unpacked a, Unpacked b) { return double_detail::Subtract(a, b); }
   static Unpacked Multiply(Unpacked a, Unpacked b) { return double_detail::Multiply(a, b); }
+  using Multiplier = double_detail::Multiplier;
+  static constexpr Multiplier Split(Unpacked value) { return double_detail::Split(value); }
+  static Unpacked Multiply(Unpacked a, const Multiplier& b) {
+    return double_detail::Multiply(a, b);
+  }
   static Unpacked Divide(Unpacked a, Unpacked b) { return double_detail::Divide(a, b); }
 
   static constexpr Double kOne = kDoubleOne;
@@ -114,8 +124,9 @@ template <const auto& kCoefficients, typename Unpacked, size_t... kStep>
 [[gnu::always_inline]] inline Unpacked HornerSteps(Unpacked x, std::index_sequence<kStep...>) {
   using Ops = FloatTraits<typename std::remove_cvref_t<decltype(kCoefficients)>::value_type>;
   const auto& coefficients = kUnpackedCoefficients<kCoefficients>;
+  const auto by_x = Ops::Split(x);
   Unpacked sum = coefficients[0];
-  ((sum = Ops::Add(Ops::Multiply(sum, x), coefficients[kStep + 1])), ...);
+  ((sum = Ops::Add(Ops::Multiply(sum, by_x), coefficients[kStep + 1])), ...);
   return sum;
 }
 

@@ -8,6 +8,7 @@
 // Both round alike step for step; the unit tests hold both to the same reference.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <utility>
@@ -125,8 +126,22 @@ constexpr Unpacked Negate(Unpacked value) {
 
 inline Unpacked Subtract(Unpacked left, Unpacked right) { return Add(left, Negate(right)); }
 
+// A multiplier split into its three mantissa bytes once, for a chain that multiplies by the
+// same value at every step. The formed partial products are the same whichever operand is the
+// split one.
+struct Multiplier {
+  std::array<uint32_t, 3> bytes;  // lowest first
+  int exponent;
+  bool negative;
+};
+
+constexpr Multiplier Split(Unpacked value) {
+  const uint32_t mantissa = value.field >> 8;
+  return {{mantissa & 0xFF, mantissa >> 8 & 0xFF, mantissa >> 16}, value.exponent, value.negative};
+}
+
 // The three lowest byte partial products are left out, as in the original routine.
-inline Unpacked Multiply(Unpacked left, Unpacked right) {
+inline Unpacked Multiply(Unpacked left, const Multiplier& right) {
   if (left.exponent == 0 || right.exponent == 0) return {};
   int exponent = left.exponent + right.exponent - 128;
   if (exponent <= 0) return {};
@@ -134,21 +149,20 @@ inline Unpacked Multiply(Unpacked left, Unpacked right) {
   if (exponent > kLargestExponent + 1) Raise(ErrorCode::kOverflow);
   const bool negative = left.negative != right.negative;
 
-  // The formed products are the same either way round; the bytes are taken from the right
-  // operand, which a Horner chain holds fixed.
-  const uint32_t a = right.field >> 8;
-  const uint32_t b = left.field >> 8;
-  const uint32_t a0 = a & 0xFF, a1 = a >> 8 & 0xFF, a2 = a >> 16;
   // The upper 32 bits of the 48-bit product, without a0*b0, a0*b1 and a1*b0: every partial
   // product that is formed has a weight of at least 2^16, so the sum is exact from there up.
   // Byte ai meets the bytes of b from index 2 - i up, which is b shifted down by 8 (2 - i).
-  uint32_t field = a2 * b + a1 * (b >> 8) + a0 * (b >> 16);
+  const auto& a = right.bytes;
+  const uint32_t b = left.field >> 8;
+  uint32_t field = a[2] * b + a[1] * (b >> 8) + a[0] * (b >> 16);
   if (!(field & kTopBit)) {
     field <<= 1;
     if (--exponent == 0) return {};
   }
   return Round(field, exponent, negative);
 }
+
+inline Unpacked Multiply(Unpacked left, Unpacked right) { return Multiply(left, Split(right)); }
 
 // Restoring division to 25 quotient bits; 0 / anything (even 0) is 0.
 inline Unpacked Divide(Unpacked left, Unpacked right) {
