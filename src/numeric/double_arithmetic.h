@@ -1,6 +1,8 @@
 // Double-precision arithmetic on the 56-bit mantissa extended by the GuardByte, with the
 // rounding additions and the partial products the original routines leave out. Results that
-// underflow are 0; overflow raises kOverflow, a zero divisor kDivisionByZero.
+// underflow are 0; overflow raises kOverflow, a zero divisor kDivisionByZero. The steps are
+// written once, on the unpacked form the function chains use; the packed operations unpack,
+// apply them and pack again, which costs about an instruction more than the packed steps did.
 #pragma once
 
 #include <array>
