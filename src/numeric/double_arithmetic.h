@@ -2,7 +2,7 @@
 // rounding additions and the partial products the original routines leave out. Results that
 // underflow are 0; overflow raises kOverflow, a zero divisor kDivisionByZero. The steps are
 // written once, on the unpacked form the function chains use; the packed operations unpack,
-// apply them and pack again, which costs about an instruction more than the packed steps did.
+// apply them and pack again, at a cost of a couple of instructions per operation.
 #pragma once
 
 #include <array>
