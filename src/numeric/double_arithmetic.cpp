@@ -9,33 +9,14 @@
 
 namespace basic {
 
-using double_detail::AddRoundingAndPack;
 using double_detail::kLargestExponent;
-using double_detail::kTopBit;
+using double_detail::Pack;
+using double_detail::Unpack;
 
 Double DoubleSubtract(Double left, Double right) { return DoubleAdd(left, DoubleNegate(right)); }
 
 Double DoubleDivide(Double left, Double right) {
-  if (left.IsZero()) return Double{};
-  if (right.IsZero()) Raise(ErrorCode::kDivisionByZero);
-  int exponent = left.exponent() - right.exponent() + 128;
-  if (exponent <= 0) return Double{};
-  if (exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
-  const bool negative = left.negative() != right.negative();
-
-  // 58 quotient bits of a restoring division, placed at the top of the working field. The
-  // exponent is raised first and taken back when the quotient's top bit is 0.
-  ++exponent;
-  const unsigned __int128 dividend = static_cast<unsigned __int128>(left.mantissa()) << 57;
-  const uint64_t quotient = static_cast<uint64_t>(dividend / right.mantissa());
-  uint64_t field = quotient << 6;
-  bool shifted = false;
-  if (!(field & kTopBit)) {
-    field <<= 1;
-    shifted = true;
-    --exponent;
-  }
-  return AddRoundingAndPack(field, shifted, exponent, negative);
+  return Pack(double_detail::Divide(Unpack(left), Unpack(right)));
 }
 
 int DoubleCompare(Double left, Double right) {

@@ -9,52 +9,62 @@
 namespace basic {
 namespace {
 
+using double_detail::Add;
+using double_detail::Divide;
+using double_detail::Multiply;
+using double_detail::Pack;
+using double_detail::Subtract;
+using double_detail::Unpack;
+using double_detail::Unpacked;
+
 // ln x for x > 0: x = f 2^n with f in 0.7071..1.4142, log2 f from the series in
-// t = (f - 1) / (f + 1), then (log2 f + n) ln 2.
+// t = (f - 1) / (f + 1), then (log2 f + n) ln 2. Unpacked from f to the result.
 template <typename Float>
-Float Logarithm(Float x) {
+[[gnu::always_inline]] inline typename FloatTraits<Float>::Unpacked Logarithm(Float x) {
   using Ops = FloatTraits<Float>;
   const bool upper_half = x.mantissa() >= Ops::kOneOverRootTwo.mantissa();
   const int f_exponent = upper_half ? 0x80 : 0x81;
-  const Float f = WithExponent(x, f_exponent);
-  const Float n = Ops::FromInteger(static_cast<int16_t>(x.exponent() - f_exponent));
-  const Float t = Ops::Divide(Ops::Subtract(f, Ops::kOne), Ops::Add(f, Ops::kOne));
-  const Float log2_f = OddPolynomial(t, Ops::kLogCoefficients);
-  return Ops::Multiply(Ops::Add(log2_f, n), Ops::kLn2);
+  const auto f = Ops::Unpack(WithExponent(x, f_exponent));
+  const auto n = Ops::Unpack(Ops::FromInteger(static_cast<int16_t>(x.exponent() - f_exponent)));
+  constexpr auto kOne = Ops::Unpack(Ops::kOne);
+  const auto t = Ops::Divide(Ops::Subtract(f, kOne), Ops::Add(f, kOne));
+  const auto log2_f = OddPolynomial<Ops::kLogCoefficients>(t);
+  return Ops::Multiply(Ops::Add(log2_f, n), Ops::Unpack(Ops::kLn2));
 }
 
 template <typename Float>
 Float CheckedLogarithm(Float x) {
   if (x.IsZero() || x.negative()) Raise(ErrorCode::kIllegalFunctionCall);
-  return Logarithm(x);
+  return FloatTraits<Float>::Pack(Logarithm(x));
 }
 
-// e^x = 2^y with y = x / ln 2, split as 2^n 2^f with n = INT(y + 1/2).
+// e^x = 2^y with y = x / ln 2, split as 2^n 2^f with n = INT(y + 1/2). Unpacked but for
+// the INT and the integer conversion, which read the packed bytes.
 //
 // For a negative x the result is 1 / 2^y. Where 2^y itself would pass the largest exponent
 // although its reciprocal still fits (y from about 126.5 to 128), the reciprocal of 2^f is
 // taken first and n taken off its exponent, so that a tiny result is not an overflow.
-Double Exponential(Double x) {
-  const Double y = DoubleMultiply(DoubleAbs(x), kDoubleOneOverLn2);
-  if (y.exponent() >= 0x88) {  // y >= 128
-    if (x.negative()) return Double{};
+Double Exponential(Unpacked x) {
+  constexpr Unpacked kOne = Unpack(kDoubleOne);
+  const Unpacked y = Multiply({x.field, x.exponent, false}, Unpack(kDoubleOneOverLn2));
+  if (y.exponent >= 0x88) {  // y >= 128
+    if (x.negative) return Double{};
     Raise(ErrorCode::kOverflow);
   }
-  const Double whole = DoubleInt(DoubleAdd(y, kDoubleHalf));
-  const Double f = DoubleSubtract(y, whole);
+  const Double whole = DoubleInt(Pack(Add(y, Unpack(kDoubleHalf))));
+  const Unpacked f = Subtract(y, Unpack(whole));
   const int n = IntegerFromDouble(whole);
   // P(f) approximates 2^(f - 1/2); times root two it is 2^f.
-  const Double power_of_f = DoubleMultiply(Polynomial(f, kDoubleExpCoefficients), kDoubleRootTwo);
-  const int exponent = power_of_f.exponent() + n;
-  if (exponent <= 255) {
-    const Double power = WithExponent(power_of_f, exponent);
-    return x.negative() ? DoubleDivide(kDoubleOne, power) : power;
+  Unpacked power = Multiply(Polynomial<kDoubleExpCoefficients>(f), Unpack(kDoubleRootTwo));
+  if (power.exponent + n <= 255) {
+    power.exponent += n;
+    return Pack(x.negative ? Divide(kOne, power) : power);
   }
-  if (!x.negative()) Raise(ErrorCode::kOverflow);
-  const Double reciprocal = DoubleDivide(kDoubleOne, power_of_f);
-  const int reciprocal_exponent = reciprocal.exponent() - n;
-  if (reciprocal_exponent <= 0) return Double{};
-  return WithExponent(reciprocal, reciprocal_exponent);
+  if (!x.negative) Raise(ErrorCode::kOverflow);
+  Unpacked reciprocal = Divide(kOne, power);
+  reciprocal.exponent -= n;
+  if (reciprocal.exponent <= 0) return Double{};
+  return Pack(reciprocal);
 }
 
 // Whether a whole number is odd: its units bit (none beyond the mantissa).
@@ -81,11 +91,11 @@ bool IsOddWholeNumber(Number value) {
 Single SingleLog(Single x) { return CheckedLogarithm(x); }
 Double DoubleLog(Double x) { return CheckedLogarithm(x); }
 
-Single SingleExp(Single x) { return SingleFromDouble(Exponential(DoubleFromSingle(x))); }
-Double DoubleExp(Double x) { return Exponential(x); }
+Single SingleExp(Single x) { return SingleFromDouble(Exponential(Unpack(DoubleFromSingle(x)))); }
+Double DoubleExp(Double x) { return Exponential(Unpack(x)); }
 
 Double DoublePowerOfPositive(Double x, Double y) {
-  return Exponential(DoubleMultiply(y, Logarithm(x)));
+  return Exponential(Multiply(Unpack(y), Logarithm(x)));
 }
 
 Single SinglePowerOfPositive(Single x, Single y) {

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 
 #include "numeric/conversion.h"
 #include "numeric/double_arithmetic.h"
@@ -32,6 +34,20 @@ struct FloatTraits<Single> {
   static Single Int(Single a) { return SingleInt(a); }
   static Single FromInteger(int16_t value) { return SingleFromInteger(value); }
 
+  // The same operations on the unpacked form, for chains of steps.
+  using Unpacked = single_detail::Unpacked;
+  static constexpr Unpacked Unpack(Single value) { return single_detail::Unpack(value); }
+  static constexpr Single Pack(Unpacked value) { return single_detail::Pack(value); }
+  static Unpacked Add(Unpacked a, Unpacked b) { return single_detail::Add(a, b); }
+  static Unpacked Subtract(Unpacked a, Unpacked b) { return single_detail::Subtract(a, b); }
+  static Unpacked Multiply(Unpacked a, Unpacked b) { return single_detail::Multiply(a, b); }
+  using Multiplier = single_detail::Multiplier;
+  static constexpr Multiplier Split(Unpacked value) { return single_detail::Split(value); }
+  static Unpacked Multiply(Unpacked a, const Multiplier& b) {
+    return single_detail::Multiply(a, b);
+  }
+  static Unpacked Divide(Unpacked a, Unpacked b) { return single_detail::Divide(a, b); }
+
   static constexpr Single kOne = kSingleOne;
   static constexpr Single kTwoPi = kSingleTwoPi;
   static constexpr Single kPi = kSinglePi;
@@ -58,6 +74,20 @@ struct FloatTraits<Double> {
   static Double Int(Double a) { return DoubleInt(a); }
   static Double FromInteger(int16_t value) { return DoubleFromInteger(value); }
 
+  // The same operations on the unpacked form, for chains of steps.
+  using Unpacked = double_detail::Unpacked;
+  static constexpr Unpacked Unpack(Double value) { return double_detail::Unpack(value); }
+  static constexpr Double Pack(Unpacked value) { return double_detail::Pack(value); }
+  static Unpacked Add(Unpacked a, Unpacked b) { return double_detail::Add(a, b); }
+  static Unpacked Subtract(Unpacked a, Unpacked b) { return double_detail::Subtract(a, b); }
+  static Unpacked Multiply(Unpacked a, Unpacked b) { return double_detail::Multiply(a, b); }
+  using Multiplier = double_detail::Multiplier;
+  static constexpr Multiplier Split(Unpacked value) { return double_detail::Split(value); }
+  static Unpacked Multiply(Unpacked a, const Multiplier& b) {
+    return double_detail::Multiply(a, b);
+  }
+  static Unpacked Divide(Unpacked a, Unpacked b) { return double_detail::Divide(a, b); }
+
   static constexpr Double kOne = kDoubleOne;
   static constexpr Double kTwoPi = kDoubleTwoPi;
   static constexpr Double kPi = kDoublePi;
@@ -78,20 +108,43 @@ Float WithExponent(Float value, int exponent) {
   return Float{(value.bits & kBelowExponent) | static_cast<Word>(exponent) << kShift};
 }
 
-// Horner's rule in x: each step multiplies by x and adds the next coefficient.
-template <typename Float, size_t kCount>
-Float Polynomial(Float x, const std::array<Float, kCount>& coefficients) {
-  using Ops = FloatTraits<Float>;
-  Float sum = coefficients[0];
-  for (size_t i = 1; i < kCount; ++i) sum = Ops::Add(Ops::Multiply(sum, x), coefficients[i]);
+// A coefficient table unpacked once, when the program is compiled.
+template <const auto& kCoefficients>
+inline constexpr auto kUnpackedCoefficients = [] {
+  using Float = typename std::remove_cvref_t<decltype(kCoefficients)>::value_type;
+  std::array<typename FloatTraits<Float>::Unpacked, kCoefficients.size()> unpacked{};
+  for (size_t i = 0; i < unpacked.size(); ++i)
+    unpacked[i] = FloatTraits<Float>::Unpack(kCoefficients[i]);
+  return unpacked;
+}();
+
+// The Horner steps written out one by one, so that each coefficient's exponent and sign are
+// constants in its step.
+template <const auto& kCoefficients, typename Unpacked, size_t... kStep>
+[[gnu::always_inline]] inline Unpacked HornerSteps(Unpacked x, std::index_sequence<kStep...>) {
+  using Ops = FloatTraits<typename std::remove_cvref_t<decltype(kCoefficients)>::value_type>;
+  const auto& coefficients = kUnpackedCoefficients<kCoefficients>;
+  const auto by_x = Ops::Split(x);
+  Unpacked sum = coefficients[0];
+  ((sum = Ops::Add(Ops::Multiply(sum, by_x), coefficients[kStep + 1])), ...);
   return sum;
 }
 
+// Horner's rule in x over a table of coefficients: each step multiplies by x and adds the next
+// coefficient, the chain unpacked from the first coefficient to the last step. Always inlined:
+// an unpacked value handed across a call is assembled in memory, which costs more than the
+// steps save.
+template <const auto& kCoefficients, typename Unpacked>
+[[gnu::always_inline]] inline Unpacked Polynomial(Unpacked x) {
+  return HornerSteps<kCoefficients>(x, std::make_index_sequence<kCoefficients.size() - 1>());
+}
+
 // y P(y^2): an odd polynomial.
-template <typename Float, size_t kCount>
-Float OddPolynomial(Float y, const std::array<Float, kCount>& coefficients) {
+template <const auto& kCoefficients, typename Unpacked>
+[[gnu::always_inline]] inline Unpacked OddPolynomial(Unpacked y) {
+  using Float = typename std::remove_cvref_t<decltype(kCoefficients)>::value_type;
   using Ops = FloatTraits<Float>;
-  return Ops::Multiply(y, Polynomial(Ops::Multiply(y, y), coefficients));
+  return Ops::Multiply(y, Polynomial<kCoefficients>(Ops::Multiply(y, y)));
 }
 
 // Applies a float function to a number in its floating type, an integer taken as a single.

@@ -1,8 +1,14 @@
 // Single-precision arithmetic done by hand on the 24-bit mantissa with an 8-bit extension byte
 // and no sticky bit, exactly as the interpreter has always rounded. Results that underflow are
 // 0; overflow raises kOverflow, a zero divisor kDivisionByZero.
+//
+// The steps exist twice: on the packed value, for the evaluator's single operations, where a
+// 32-bit word is cheaper to swap and test than three fields; and on the unpacked form, for
+// the chains of the transcendental functions, which then skip the packing between steps.
+// Both round alike step for step; the unit tests hold both to the same reference.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <utility>
@@ -15,12 +21,13 @@ namespace basic {
 namespace single_detail {
 
 constexpr int kLargestExponent = 255;
+constexpr uint32_t kTopBit = 0x80000000u;
 
 // The mantissa over a zero extension byte. Shifting the exponent out moves the sign bit to
 // where the leading bit belongs, so setting the top bit is all the unpacking needed.
 constexpr uint32_t WorkingField(Single value) { return value.bits << 8 | 0x80000000u; }
 
-inline Single Pack(uint32_t mantissa, int exponent, bool negative) {
+inline Single PackField(uint32_t mantissa, int exponent, bool negative) {
   return Single{static_cast<uint32_t>(exponent) << 24 | (negative ? Single::kSignBit : 0) |
                 (mantissa & Single::kMantissaMask)};
 }
@@ -37,7 +44,146 @@ inline Single RoundAndPack(uint32_t field, int exponent, bool negative) {
     }
   }
   if (exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
-  return Pack(mantissa, exponent, negative);
+  return PackField(mantissa, exponent, negative);
+}
+
+// A single taken apart for a chain of operations, as double_detail::Unpacked is for a double:
+// the 24 mantissa bits with the leading bit explicit (bit 31) over a zero extension byte, the
+// exponent byte (0 means zero) and the sign. Every operation rounds exactly as the packed one
+// does; a zero result is {0, 0, false}, which packs to all zero bytes.
+struct Unpacked {
+  uint32_t field = 0;
+  int exponent = 0;
+  bool negative = false;
+};
+
+constexpr Unpacked Unpack(Single value) {
+  // Shifting the exponent out moves the sign bit to where the leading bit belongs.
+  return {value.bits << 8 | kTopBit, value.exponent(), value.negative()};
+}
+
+constexpr Single Pack(Unpacked value) {
+  return Single{static_cast<uint32_t>(value.exponent) << 24 |
+                (value.negative ? Single::kSignBit : 0) |
+                (value.field >> 8 & Single::kMantissaMask)};
+}
+
+// Rounds a normalised working field (top bit set). Bit 7 of the extension byte rounds the
+// mantissa up (adding 0x80 carries into it exactly then); nothing below it counts, so exact
+// halves round away from zero.
+inline Unpacked Round(uint32_t field, int exponent, bool negative) {
+  uint32_t rounded = field + 0x80;
+  if (rounded < field) {
+    rounded = kTopBit;
+    ++exponent;
+  }
+  if (exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
+  return {rounded & ~uint32_t{0xFF}, exponent, negative};
+}
+
+// A zero operand gives the other one back as it is.
+inline Unpacked Add(Unpacked left, Unpacked right) {
+  if (right.exponent == 0) return left;
+  if (left.exponent == 0) return right;
+  // The operand with the larger exponent stays in the accumulator (the right operand wins a
+  // tie) and gives the result its sign.
+  Unpacked larger = right;
+  Unpacked smaller = left;
+  if (left.exponent > right.exponent) std::swap(larger, smaller);
+  const int shift = larger.exponent - smaller.exponent;
+  if (shift >= 31) return larger;
+
+  int exponent = larger.exponent;
+  bool negative = larger.negative;
+  const uint32_t big = larger.field;
+  const uint32_t small = smaller.field >> shift;  // bits shifted below the field are lost
+  uint32_t field;
+  if (larger.negative == smaller.negative) {
+    field = big + small;
+    if (field < big) {  // the carry enters at the top
+      if (++exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
+      field = field >> 1 | kTopBit;
+    }
+  } else {
+    field = big - small;
+    if (small > big) {  // only with equal exponents
+      negative = !negative;
+      field = small - big;
+    }
+    if (field == 0) return {};
+    const int leading_zeros = std::countl_zero(field);
+    exponent -= leading_zeros;
+    if (exponent <= 0) return {};
+    field <<= leading_zeros;
+  }
+  return Round(field, exponent, negative);
+}
+
+constexpr Unpacked Negate(Unpacked value) {
+  value.negative = !value.negative;
+  return value;
+}
+
+inline Unpacked Subtract(Unpacked left, Unpacked right) { return Add(left, Negate(right)); }
+
+// A multiplier split into its three mantissa bytes once, for a chain that multiplies by the
+// same value at every step. The formed partial products are the same whichever operand is the
+// split one.
+struct Multiplier {
+  std::array<uint32_t, 3> bytes;  // lowest first
+  int exponent;
+  bool negative;
+};
+
+constexpr Multiplier Split(Unpacked value) {
+  const uint32_t mantissa = value.field >> 8;
+  return {{mantissa & 0xFF, mantissa >> 8 & 0xFF, mantissa >> 16}, value.exponent, value.negative};
+}
+
+// The three lowest byte partial products are left out, as in the original routine.
+inline Unpacked Multiply(Unpacked left, const Multiplier& right) {
+  if (left.exponent == 0 || right.exponent == 0) return {};
+  int exponent = left.exponent + right.exponent - 128;
+  if (exponent <= 0) return {};
+  // 256 is carried on: the normalising shift may still bring it back to 255.
+  if (exponent > kLargestExponent + 1) Raise(ErrorCode::kOverflow);
+  const bool negative = left.negative != right.negative;
+
+  // The upper 32 bits of the 48-bit product, without a0*b0, a0*b1 and a1*b0: every partial
+  // product that is formed has a weight of at least 2^16, so the sum is exact from there up.
+  // Byte ai meets the bytes of b from index 2 - i up, which is b shifted down by 8 (2 - i).
+  const auto& a = right.bytes;
+  const uint32_t b = left.field >> 8;
+  uint32_t field = a[2] * b + a[1] * (b >> 8) + a[0] * (b >> 16);
+  if (!(field & kTopBit)) {
+    field <<= 1;
+    if (--exponent == 0) return {};
+  }
+  return Round(field, exponent, negative);
+}
+
+inline Unpacked Multiply(Unpacked left, Unpacked right) { return Multiply(left, Split(right)); }
+
+// Restoring division to 25 quotient bits; 0 / anything (even 0) is 0.
+inline Unpacked Divide(Unpacked left, Unpacked right) {
+  if (left.exponent == 0) return {};
+  if (right.exponent == 0) Raise(ErrorCode::kDivisionByZero);
+  int exponent = left.exponent - right.exponent + 128;
+  if (exponent <= 0) return {};
+  if (exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
+  const bool negative = left.negative != right.negative;
+
+  uint64_t dividend = left.field >> 8;
+  const uint64_t divisor = right.field >> 8;
+  if (dividend >= divisor) {
+    if (++exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
+  } else {
+    dividend <<= 1;
+  }
+  // 25 quotient bits of a restoring division, the first always 1; the last becomes bit 7 of
+  // the extension byte. The remainder plays no part in the rounding.
+  const uint64_t quotient = (dividend << 24) / divisor;
+  return Round(static_cast<uint32_t>(quotient << 7), exponent, negative);
 }
 
 }  // namespace single_detail

@@ -9,20 +9,23 @@ namespace {
 template <typename Float>
 Float Sine(Float x) {
   using Ops = FloatTraits<Float>;
+  using Unpacked = typename Ops::Unpacked;
+  constexpr Unpacked kTwoPi = Ops::Unpack(Ops::kTwoPi);
   // Reduce to 0 <= x' < 2 pi, then fold into -pi/2..pi/2. The folding compares the stored
   // bytes from the exponent down, as unsigned numbers.
-  const Float turns = Ops::Int(Ops::Divide(x, Ops::kTwoPi));
-  const Float reduced = Ops::Subtract(x, Ops::Multiply(Ops::kTwoPi, turns));
-  Float folded;
-  if (reduced.bits < Ops::kPiOverTwo.bits) {
-    folded = reduced;
-  } else if (reduced.bits < Ops::kThreePiOverTwo.bits) {
-    folded = Ops::Subtract(Ops::kPi, reduced);
-  } else {
-    folded = Ops::Subtract(reduced, Ops::kTwoPi);
+  const Unpacked unpacked_x = Ops::Unpack(x);
+  const Float turns = Ops::Int(Ops::Pack(Ops::Divide(unpacked_x, kTwoPi)));
+  const Unpacked reduced = Ops::Subtract(unpacked_x, Ops::Multiply(kTwoPi, Ops::Unpack(turns)));
+  const auto reduced_bytes = Ops::Pack(reduced).bits;
+  Unpacked folded = reduced;
+  if (reduced_bytes >= Ops::kThreePiOverTwo.bits) {
+    folded = Ops::Subtract(reduced, kTwoPi);
+  } else if (reduced_bytes >= Ops::kPiOverTwo.bits) {
+    folded = Ops::Subtract(Ops::Unpack(Ops::kPi), reduced);
   }
-  if (folded.IsZero()) return Float{};
-  return OddPolynomial(Ops::Divide(folded, Ops::kPiOverTwo), Ops::kSineCoefficients);
+  if (folded.exponent == 0) return Float{};
+  return Ops::Pack(
+      OddPolynomial<Ops::kSineCoefficients>(Ops::Divide(folded, Ops::Unpack(Ops::kPiOverTwo))));
 }
 
 template <typename Float>
@@ -55,7 +58,8 @@ Single SingleAtn(Single x) {
   const Single t = transformed ? SingleDivide(SingleSubtract(magnitude, kSingleOne),
                                               SingleAdd(magnitude, kSingleOne))
                                : magnitude;
-  Single result = OddPolynomial(t, kSingleArctangentCoefficients);
+  Single result =
+      single_detail::Pack(OddPolynomial<kSingleArctangentCoefficients>(single_detail::Unpack(t)));
   if (transformed) result = SingleAdd(result, kSinglePiOverFour);
   return x.negative() ? SingleNegate(result) : result;
 }
