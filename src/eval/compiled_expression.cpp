@@ -264,8 +264,12 @@ Number RunSinglesPair(const uint8_t* variables, const CompiledExpression& compil
 }
 
 // Writes the first `count` bytes of `image` (padded to whole words of 8) at `target`,
-// leaving the bytes after them as they are.
+// leaving the bytes after them as they are. A one-letter name is four bytes, one store.
 void WritePrefix(uint8_t* target, const uint8_t* image, int count) {
+  if (count == 4) [[likely]] {
+    std::memcpy(target, image, 4);
+    return;
+  }
   for (int at = 0; at < count; at += 8) {
     const int bytes = std::min(8, count - at);
     const uint64_t mask = bytes == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * bytes)) - 1;
@@ -275,6 +279,25 @@ void WritePrefix(uint8_t* target, const uint8_t* image, int count) {
     std::memcpy(&new_bits, image + at, sizeof new_bits);
     new_bits = (old_bits & ~mask) | (new_bits & mask);
     std::memcpy(target + at, &new_bits, sizeof new_bits);
+  }
+}
+
+// A value's bytes at `target` in the host image (the bits are the stored bytes).
+void StoreValue(uint8_t* target, Number value) {
+  switch (value.type) {
+    case TypeCode::kInteger: {
+      const uint16_t bits = static_cast<uint16_t>(value.bits);
+      std::memcpy(target, &bits, sizeof bits);
+      break;
+    }
+    case TypeCode::kSingle: {
+      const uint32_t bits = static_cast<uint32_t>(value.bits);
+      std::memcpy(target, &bits, sizeof bits);
+      break;
+    }
+    default:
+      std::memcpy(target, &value.bits, sizeof value.bits);
+      break;
   }
 }
 
@@ -288,14 +311,13 @@ void WriteResults(Memory& memory, SegmentView& variables, const CompiledExpressi
     memory.CopyIn(element_block, element_offset, area.ValueBytes(compiled.target_type),
                   ValueArea::SizeOf(compiled.target_type));
   } else if (compiled.assignment) {
-    const uint8_t size = ValueArea::SizeOf(compiled.target_type);
     if (bytes != nullptr && compiled.target <= 0xFFF8) {
-      std::memcpy(bytes + compiled.target, &stored.bits, size);
+      StoreValue(bytes + compiled.target, stored);
     } else {
       ValueArea area;
       area.Write(stored);
       memory.CopyIn(variables.segment(), compiled.target, area.ValueBytes(compiled.target_type),
-                    size);
+                    ValueArea::SizeOf(compiled.target_type));
     }
   }
   if (bytes != nullptr) {
