@@ -6,20 +6,6 @@
 #include "core/basic_error.h"
 
 namespace basic {
-namespace {
-
-// The magnitude of a single rounded to a whole number, halves up; kOverflow from 65536 on
-// (exponent above 0x90). The result can be 65536 only through the rounding.
-uint32_t RoundedMagnitude(Single value) {
-  const int exponent = value.exponent();
-  if (exponent < 0x80) return 0;
-  if (exponent > 0x90) Raise(ErrorCode::kOverflow);
-  const int shift = 0x98 - exponent;  // mantissa bits below the units bit
-  const uint32_t mantissa = value.mantissa();
-  return (mantissa >> shift) + (mantissa >> (shift - 1) & 1);
-}
-
-}  // namespace
 
 Single SingleFromDouble(Double value) {
   if (value.IsZero()) return Single{};
@@ -42,29 +28,11 @@ Double DoubleFromSingle(Single value) { return Double{uint64_t{value.bits} << 32
 
 Double DoubleFromInteger(int16_t value) { return DoubleFromSingle(SingleFromInteger(value)); }
 
-int16_t IntegerFromSingle(Single value) {
-  const uint32_t magnitude = RoundedMagnitude(value);
-  if (value.negative()) {
-    if (magnitude > 32768) Raise(ErrorCode::kOverflow);
-    return static_cast<int16_t>(-static_cast<int32_t>(magnitude));
-  }
-  if (magnitude > 32767) Raise(ErrorCode::kOverflow);
-  return static_cast<int16_t>(magnitude);
-}
-
 int16_t IntegerFromDouble(Double value) { return IntegerFromSingle(SingleFromDouble(value)); }
 
-int16_t ToInteger(Number value) {
-  switch (value.type) {
-    case TypeCode::kInteger:
-      return value.AsInteger();
-    case TypeCode::kSingle:
-      return IntegerFromSingle(value.AsSingle());
-    case TypeCode::kDouble:
-      return IntegerFromDouble(value.AsDouble());
-    default:
-      Raise(ErrorCode::kTypeMismatch);
-  }
+int16_t ToIntegerFromOther(Number value) {
+  if (value.type == TypeCode::kDouble) return IntegerFromDouble(value.AsDouble());
+  Raise(ErrorCode::kTypeMismatch);
 }
 
 Single ToSingle(Number value) {

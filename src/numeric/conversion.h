@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "core/basic_error.h"
 #include "numeric/number.h"
 
 namespace basic {
@@ -32,13 +33,37 @@ Single SingleFromDouble(Double value);
 Double DoubleFromSingle(Single value);
 Double DoubleFromInteger(int16_t value);
 
+// The magnitude of a single rounded to a whole number, halves up; kOverflow from 65536 on
+// (exponent above 0x90). The result can be 65536 only through the rounding.
+inline uint32_t RoundedMagnitude(Single value) {
+  const int exponent = value.exponent();
+  if (exponent < 0x80) return 0;
+  if (exponent > 0x90) Raise(ErrorCode::kOverflow);
+  const int shift = 0x98 - exponent;  // mantissa bits below the units bit
+  const uint32_t mantissa = value.mantissa();
+  return (mantissa >> shift) + (mantissa >> (shift - 1) & 1);
+}
+
 // The integer rule: halves round away from zero; kOverflow outside -32768..32767. A double is
-// rounded to single first, so it can round twice.
-int16_t IntegerFromSingle(Single value);
+// rounded to single first, so it can round twice. Inline: every subscript passes here.
+inline int16_t IntegerFromSingle(Single value) {
+  const uint32_t magnitude = RoundedMagnitude(value);
+  if (value.negative()) {
+    if (magnitude > 32768) Raise(ErrorCode::kOverflow);
+    return static_cast<int16_t>(-static_cast<int32_t>(magnitude));
+  }
+  if (magnitude > 32767) Raise(ErrorCode::kOverflow);
+  return static_cast<int16_t>(magnitude);
+}
 int16_t IntegerFromDouble(Double value);
 
 // Number-level conversions. Each raises kOverflow where the value does not fit.
-int16_t ToInteger(Number value);
+int16_t ToIntegerFromOther(Number value);  // a double, or kTypeMismatch
+inline int16_t ToInteger(Number value) {
+  if (value.type == TypeCode::kInteger) return value.AsInteger();
+  if (value.type == TypeCode::kSingle) return IntegerFromSingle(value.AsSingle());
+  return ToIntegerFromOther(value);
+}
 Single ToSingle(Number value);
 Double ToDouble(Number value);
 // The same rounding as ToInteger, accepting -32768..65535: results of 32768..65535 are kept
