@@ -66,11 +66,20 @@ Number ApplyFunction(uint8_t function, Number x) {
 
 // The element's place, or false when a subscript is out of range; the subscripts are the
 // `dimensions` values from `subscripts` on, first dimension first.
-bool ElementOffset(const SegmentView& variables, uint16_t fields, uint8_t dimensions,
+[[gnu::always_inline]] inline bool ElementOffset(const SegmentView& variables, uint16_t fields, uint8_t dimensions,
                    const Number* subscripts, uint16_t element_size, uint16_t& block,
                    uint16_t& offset) {
   if (variables.Word(fields) != dimensions) return false;
   const uint8_t base = variables.Byte(vs::kOptionBase);
+  if (dimensions == 1) {
+    const int16_t subscript = subscripts[0].AsInteger();
+    if (subscript < 0 || (base == 1 && subscript == 0)) return false;
+    const uint16_t want = static_cast<uint16_t>(subscript + 1 - base);
+    if (want > variables.Word(static_cast<uint16_t>(fields + 2))) return false;
+    block = variables.Word(static_cast<uint16_t>(fields + 6));
+    offset = static_cast<uint16_t>((want - 1u) * element_size);
+    return true;
+  }
   uint32_t index = 0;
   for (uint8_t i = 0; i < dimensions; ++i) {
     const int16_t subscript = subscripts[i].AsInteger();
@@ -369,8 +378,13 @@ Number RunCompiledExpression(Interpreter& interpreter, const CompiledExpression&
       }
     }
     if (compiled.assignment) {
-      stored = result.type == compiled.target_type ? result
-                                                   : ConvertNumber(result, compiled.target_type);
+      if (result.type == compiled.target_type) {
+        stored = result;
+      } else if (result.type == TypeCode::kInteger && compiled.target_type == TypeCode::kSingle) {
+        stored = Number::Of(SingleFromInteger(result.AsInteger()));
+      } else {
+        stored = ConvertNumber(result, compiled.target_type);
+      }
     }
   } catch (const BasicError&) {
     // Overflow, division by zero, an illegal argument: the evaluator meets it again itself.
