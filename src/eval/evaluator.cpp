@@ -69,24 +69,38 @@ TypeCode Evaluator::Evaluate() {
   const uint32_t generation = interpreter_.variables().LookupGeneration();
   const uint16_t segment = interpreter_.work_area().VariableSegment();
   ExpressionCache::Slot& slot = compiled_.SlotFor(start);
-  if (slot.Holds(start, generation, segment)) {
-    if (slot.compiled) {
-      const Number value = RunCompiledExpression(interpreter_, slot.expression, true);
-      if (value.type != kNotRun) {
-        accumulator_.Set(value);
-        text.set_position(slot.expression.end);
-        return value.type;
-      }
+  // A slot of the same position made for a LET (never an expression start in text the
+  // tokenizer makes, but any byte can be poked or fuzzed) is not taken for an expression.
+  const bool known = slot.Holds(start, generation, segment) && !slot.expression.assignment;
+  if (known && slot.compiled) {
+    const Number value = RunCompiledExpression(interpreter_, slot.expression, true);
+    if (value.type != kNotRun) {
+      accumulator_.Set(value);
+      text.set_position(slot.expression.end);
+      return value.type;
     }
     return EvaluateInText();
   }
+  if (known && !slot.met_once) return EvaluateInText();  // not one the compiled form covers
   const TypeCode type = EvaluateInText();
   // Only program text is compiled: the direct line is rewritten by every typed line.
   const WorkArea& work_area = interpreter_.work_area();
-  if (type != TypeCode::kString && start >= work_area.TextStart() && start < work_area.TextEnd() &&
-      interpreter_.variables().LookupGeneration() == generation) {
-    Learn(compiled_.SlotFor(start), start, generation, segment);
+  if (start < work_area.TextStart() || start >= work_area.TextEnd() ||
+      interpreter_.variables().LookupGeneration() != generation) {
+    return type;
   }
+  ExpressionCache::Slot& noted = compiled_.SlotFor(start);
+  if (!known) {
+    noted.generation = generation;
+    noted.position = start;
+    noted.segment = segment;
+    noted.compiled = false;
+    noted.met_once = true;
+    noted.expression.assignment = false;
+    return type;
+  }
+  noted.met_once = false;
+  if (type != TypeCode::kString) Learn(noted, start, generation, segment);
   return type;
 }
 
@@ -105,7 +119,7 @@ bool Evaluator::RunCompiledAssignment(uint16_t name) {
   const ExpressionCache::Slot& slot = compiled_.SlotFor(name);
   if (!slot.Holds(name, interpreter_.variables().LookupGeneration(),
                   interpreter_.work_area().VariableSegment()) ||
-      !slot.compiled) {
+      !slot.compiled || !slot.expression.assignment) {
     return false;
   }
   const Number value = RunCompiledExpression(interpreter_, slot.expression, true);

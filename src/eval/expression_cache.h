@@ -1,7 +1,9 @@
 // The compiled forms of the expressions met in the program text, one slot per text position
 // (direct-mapped). A slot holds while the variables' lookup generation and the variable segment
 // are those it was made under: every change to the program text, the variable chains or the
-// default types, and every POKE, moves the generation on.
+// default types, and every POKE, moves the generation on. An expression is compiled the second
+// time it is met, so that text run once (or slots that keep evicting each other in a large
+// program) pays little more than a note.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +22,8 @@ class ExpressionCache {
     uint32_t generation = 0;  // 0: empty (lookup generations start at 1)
     uint16_t position = 0;
     uint16_t segment = 0;
-    bool compiled = false;    // false: the expression is one the compiled form does not cover
+    bool compiled = false;    // the expression holds its compiled form
+    bool met_once = false;    // not compiled yet: it has been met once under this generation
     CompiledExpression expression;
 
     bool Holds(uint16_t at, uint32_t current_generation, uint16_t current_segment) const {
@@ -31,7 +34,7 @@ class ExpressionCache {
   Slot& SlotFor(uint16_t position) { return slots_[position % kSlots]; }
 
  private:
-  static constexpr uint16_t kSlots = 1024;
+  static constexpr uint16_t kSlots = 4096;
   // An all-zero slot is an empty one: the table comes from calloc, whose zero pages the system
   // hands out only as slots are first written, so a short run never pays for the whole table.
   static_assert(std::is_trivially_copyable_v<Slot>);

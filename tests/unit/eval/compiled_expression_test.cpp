@@ -1,7 +1,8 @@
 // Programs run with the compiled expressions and with every expression read from the text must
 // leave the emulated machine byte for byte the same (screen shadow, variables, name buffer,
 // flags), apart from the scratch bytes below the machine stack pointer. Each program runs its
-// expressions more than once, so the later rounds take the compiled form.
+// expressions at least four times, so the later rounds take the compiled form (an expression
+// is compiled when it is met the second time, an assignment after that).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -86,18 +87,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Every operator and type mix, integer overflow into single, prefix signs, NOT.
         "10 A%=300:B=2.5:C#=1/3#:D%=-7\n"
-        "20 FOR I=1 TO 3\n"
+        "20 FOR I=1 TO 4\n"
         "30 X=A%*A%+B-C#*I:Y=A%\\3+D% MOD 4-2^I:Z=-B^2+--A%-+-I\n"
         "40 W=(A%>B)+(B<=C#)*2-(I<>2)+(NOT I AND 7 OR 8 XOR 3 EQV 1 IMP 0)\n"
         "50 V#=C#+I/7#:U%=I*1000+&H10+&O7:T=1E+10*B-1.5E-3\n"
         "55 R=B-5+B*-3-B/-2-B- -1>B-0:S#=C#-7:Q=-B+1:P=-(-B)*-B+-&H8000-B*-0-D%\n"
         "60 PRINT X;Y;Z;W;V#;U%;T;R;S#;Q;P:NEXT\n",
         // Functions of one number, with integer, single and double arguments.
-        "10 FOR I=1 TO 3:K=I*1.7:K#=K*3#\n"
+        "10 FOR I=1 TO 4:K=I*1.7:K#=K*3#\n"
         "20 PRINT SIN(K);COS(K#);TAN(I);ATN(K);LOG(K);EXP(I);SQR(K#);INT(-K);FIX(-K)\n"
         "30 PRINT ABS(-32768+I-1);SGN(-K);CINT(K);CSNG(K#);CDBL(K);K^2;2^I:NEXT\n",
         // Names: long ones, suffixes, one that does not exist, DEFINT between rounds.
-        "10 FOR I=1 TO 3:ABCDEFGHIJKLMNOPQ=I:ABCDEFGHIJKLMNOPR=ABCDEFGHIJKLMNOPQ+NOSUCH\n"
+        "10 FOR I=1 TO 4:ABCDEFGHIJKLMNOPQ=I:ABCDEFGHIJKLMNOPR=ABCDEFGHIJKLMNOPQ+NOSUCH\n"
         "20 X.1=X.1+ABCDEFGHIJKLMNOPR:Q!=Q!+1:Q#=Q#+Q!:PRINT X.1;Q#;NOSUCH%\n"
         "30 IF I=2 THEN DEFINT Q\n"
         "40 NEXT:PRINT Q;Q!\n",
@@ -106,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         "20 FOR I=1 TO 4:A(I)=I*I:B%(I-1,I)=A(I)+B%(I-1,I-1):C#(I MOD 3,1,I\\2)=A(A(1)+1)/3\n"
         "30 S=A(I)+B%(I-1,I)+C#(I MOD 3,1,I\\2)+A(B%(0,1)):PRINT S:NEXT\n",
         // An array read before it exists, then made; OPTION BASE 1.
-        "10 OPTION BASE 1:FOR I=1 TO 3:PRINT N(I)+1:N(I)=I:NEXT:PRINT N(2)\n",
+        "10 OPTION BASE 1:FOR I=1 TO 4:PRINT N(I)+1:N(I)=I:NEXT:PRINT N(2)\n",
         // Failures part-way: overflow, division by zero, subscript and function errors,
         // trapped and resumed, so the same expressions run again after them.
         "10 ON ERROR GOTO 100\n"
@@ -119,10 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
         "100 PRINT \"E\";ERR;D:END\n",
         // A DIM whose bounds are read from arrays; ERASE and CLEAR between rounds.
         "10 I=I+1:DIM A(4):A(2)=I:DIM B(A(2)+1):B(A(2))=7:PRINT B(A(2))+A(2)\n"
-        "20 ERASE A,B:IF I<3 THEN 10\n"
+        "20 ERASE A,B:IF I<4 THEN 10\n"
         "30 CLEAR:FOR J=1 TO 2:X=X+J:NEXT:PRINT X\n",
         // A POKE into the default type table between rounds changes what a name means.
-        "10 FOR I=1 TO 3:A=A+1.5:PRINT A+1:IF I=2 THEN DEF SEG=SEG(2):POKE 0,2\n"
+        "10 FOR I=1 TO 4:A=A+1.5:PRINT A+1:IF I=2 THEN DEF SEG=SEG(2):POKE 0,2\n"
         "20 NEXT\n"));
 
 }  // namespace
