@@ -248,28 +248,33 @@ Number Run(Memory& memory, const SegmentView& variables, const CompiledExpressio
   return top;
 }
 
-// Two single operands and an operation of singles, with the variable segment in the image:
-// the commonest expression (K+1, K<1000), with the fewest steps in between.
-Number RunSinglesPair(const uint8_t* variables, const CompiledExpression& compiled) {
+// A chain of single operations on single operands, with the variable segment in the image:
+// the commonest expressions (K+1, K<1000, K/2*3+4-5), without the tagged value stack.
+Number RunSinglesChain(const uint8_t* variables, const CompiledExpression& compiled) {
   auto load = [variables](const ExpressionStep& step) {
-    if (step.operand == ExpressionOperand::kConstant) return step.value.AsSingle();
     uint32_t bits;
-    std::memcpy(&bits, variables + step.offset, sizeof bits);
-    return Single{bits};
+    if (step.operand == ExpressionOperand::kConstant) {
+      bits = static_cast<uint32_t>(step.value.bits);
+    } else {
+      std::memcpy(&bits, variables + step.offset, sizeof bits);
+    }
+    // A unary minus on a single flips its sign bit.
+    return Single{step.negated ? bits ^ Single::kSignBit : bits};
   };
-  const ExpressionStep& operation = compiled.steps[1];
-  const Single left = load(compiled.steps[0]);
-  const Single right = load(operation);
-  switch (operation.op) {
-    case ExpressionOp::kAddSingles:
-      return Number::Of(SingleAdd(left, right));
-    case ExpressionOp::kMultiplySingles:
-      return Number::Of(SingleMultiply(left, right));
-    case ExpressionOp::kDivideSingles:
-      return Number::Of(SingleDivide(left, right));
-    default:
-      return Number::Of(Truth(grammar::RelationHolds(operation.count, SingleCompare(left, right))));
-  }
+  auto apply = [](const ExpressionStep& step, Single left, Single right) {
+    switch (step.op) {
+      case ExpressionOp::kAddSingles: return Number::Of(SingleAdd(left, right));
+      case ExpressionOp::kMultiplySingles: return Number::Of(SingleMultiply(left, right));
+      case ExpressionOp::kDivideSingles: return Number::Of(SingleDivide(left, right));
+      default:  // kCompareSingles, always the last step
+        return Number::Of(Truth(grammar::RelationHolds(step.count, SingleCompare(left, right))));
+    }
+  };
+  const ExpressionStep* const steps = compiled.steps;
+  if (compiled.step_count == 1) return Number::Of(load(steps[0]));
+  Number top = apply(steps[1], load(steps[0]), load(steps[1]));
+  for (int i = 2; i < compiled.step_count; ++i) top = apply(steps[i], top.AsSingle(), load(steps[i]));
+  return top;
 }
 
 // Writes the first `count` bytes of `image` (padded to whole words of 8) at `target`,
@@ -362,8 +367,8 @@ Number RunCompiledExpression(Interpreter& interpreter, const CompiledExpression&
   uint16_t element_block = 0;
   uint16_t element_offset = 0;
   try {
-    if (compiled.singles_pair && variables.bytes() != nullptr) {
-      result = RunSinglesPair(variables.bytes(), compiled);
+    if (compiled.singles_chain && variables.bytes() != nullptr) {
+      result = RunSinglesChain(variables.bytes(), compiled);
     } else {
       ValueStack under;
       int depth = 0;

@@ -69,9 +69,9 @@ struct CompiledExpression {
   bool any_element = false;     // the arrays-used flag is set and the subscript count written
   uint16_t subscript_count = 0;
   uint8_t name_image[kNameBufferBytes + 4] = {};  // padded to whole words of 8
-  // Two steps, each with a single operand (a constant or a variable at an offset below
-  // FFFDh), the second an operation of singles.
-  bool singles_pair = false;
+  // A push and operations of singles, each with a single operand (a constant or a variable at
+  // an offset below FFFDh, maybe negated); a comparison only as the last step.
+  bool singles_chain = false;
   bool subscript_lookup = false;  // a variable is read inside a subscript
   uint8_t max_depth = 0;          // values on the stack at once, at most
   // An assignment (LET) to a numeric variable: the value, converted to the variable's type, is

@@ -91,7 +91,7 @@ class Compiler {
     if (!Evaluation() || depth_ != 1) return false;
     out_.end = position_;
     out_.stack_need = static_cast<uint16_t>(need_);
-    out_.singles_pair = IsSinglesPair();
+    out_.singles_chain = IsSinglesChain();
     return true;
   }
   bool CompileVariable(uint16_t position) {
@@ -236,20 +236,21 @@ class Compiler {
     step.value = Number::Of(SingleFromInteger(step.value.AsInteger()));
     return true;
   }
-  bool IsSinglesPair() const {
-    if (out_.step_count != 2) return false;
-    const ExpressionStep& operation = out_.steps[1];
-    const bool singles = operation.op == ExpressionOp::kAddSingles ||
-                         operation.op == ExpressionOp::kMultiplySingles ||
-                         operation.op == ExpressionOp::kDivideSingles ||
-                         operation.op == ExpressionOp::kCompareSingles;
+  bool IsSinglesChain() const {
     auto single_operand = [](const ExpressionStep& step) {
-      return !step.negated &&
-             ((step.operand == ExpressionOperand::kSingleVariable && step.offset <= 0xFFFC) ||
-              (step.operand == ExpressionOperand::kConstant && step.value.type == TypeCode::kSingle));
+      return (step.operand == ExpressionOperand::kSingleVariable && step.offset <= 0xFFFC) ||
+             (step.operand == ExpressionOperand::kConstant && step.value.type == TypeCode::kSingle);
     };
-    return singles && out_.steps[0].op == ExpressionOp::kPush && single_operand(out_.steps[0]) &&
-           single_operand(operation);
+    if (out_.steps[0].op != ExpressionOp::kPush || !single_operand(out_.steps[0])) return false;
+    for (int i = 1; i < out_.step_count; ++i) {
+      const ExpressionStep& step = out_.steps[i];
+      const bool singles = step.op == ExpressionOp::kAddSingles ||
+                           step.op == ExpressionOp::kMultiplySingles ||
+                           step.op == ExpressionOp::kDivideSingles ||
+                           (step.op == ExpressionOp::kCompareSingles && i == out_.step_count - 1);
+      if (!singles || !single_operand(step)) return false;
+    }
+    return true;
   }
   static bool IsSingleStep(const ExpressionStep& step) {
     return step.op == ExpressionOp::kPush &&
@@ -510,7 +511,7 @@ bool JoinAssignment(const CompiledExpression& target, const CompiledExpression& 
             assignment.steps + target_steps);
   assignment.step_count = static_cast<uint8_t>(target_steps + expression.step_count);
   assignment.max_depth = static_cast<uint8_t>(dimensions + expression.max_depth);
-  assignment.singles_pair = expression.singles_pair && !element;
+  assignment.singles_chain = expression.singles_chain && !element;
   assignment.stack_need = std::max(target.stack_need, expression.stack_need);
   assignment.assignment = true;
   assignment.target_type = read.value.type;
