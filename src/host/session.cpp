@@ -28,10 +28,8 @@ constexpr int kUsageStatus = 2;
 
 void HostMessage(const std::string& text) { std::fprintf(stderr, "basic: %s\n", text.c_str()); }
 
-// Reads and parses the key script named in the options; prints why and returns nothing when
-// it cannot be had.
-// The script is read through stdio rather than iostreams: a run that never makes a stream
-// never pays for setting up the standard streams and their locale.
+// The rest of a stream. Key scripts are read through stdio rather than iostreams, so that a
+// run never pays for setting up the standard streams and their locale.
 std::string ReadAll(std::FILE* stream) {
   std::string text;
   char buffer[4096];
@@ -41,6 +39,8 @@ std::string ReadAll(std::FILE* stream) {
   return text;
 }
 
+// Reads and parses the key script named in the options; prints why and returns nothing when
+// it cannot be had.
 std::optional<std::vector<KeyScriptItem>> LoadKeyScript(const std::string& name) {
   std::string text;
   if (name == "-") {
