@@ -5,11 +5,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <optional>
-#include <sstream>
+#include <string>
 
 #include "core/engine.h"
 #include "core/engine_links.h"
@@ -31,21 +28,31 @@ constexpr int kUsageStatus = 2;
 
 void HostMessage(const std::string& text) { std::fprintf(stderr, "basic: %s\n", text.c_str()); }
 
+// The rest of a stream. Key scripts are read through stdio rather than iostreams, so that a
+// run never pays for setting up the standard streams and their locale.
+std::string ReadAll(std::FILE* stream) {
+  std::string text;
+  char buffer[4096];
+  for (size_t count; (count = std::fread(buffer, 1, sizeof buffer, stream)) > 0;) {
+    text.append(buffer, count);
+  }
+  return text;
+}
+
 // Reads and parses the key script named in the options; prints why and returns nothing when
 // it cannot be had.
 std::optional<std::vector<KeyScriptItem>> LoadKeyScript(const std::string& name) {
   std::string text;
   if (name == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin.rdbuf()), {});
+    text = ReadAll(stdin);
   } else {
-    std::ifstream file(name, std::ios::binary);
-    if (!file) {
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    if (file == nullptr) {
       HostMessage("cannot read key script " + name);
       return std::nullopt;
     }
-    std::ostringstream content;
-    content << file.rdbuf();
-    text = content.str();
+    text = ReadAll(file);
+    std::fclose(file);
   }
   KeyScript script = ParseKeyScript(text);
   if (!script.error.empty()) {

@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace basic {
 
@@ -14,7 +16,7 @@ class Memory {
   static constexpr uint32_t kSize = 1u << 20;
   static constexpr uint32_t kMask = kSize - 1;
 
-  Memory() : bytes_(new uint8_t[kSize]()) {}
+  Memory() : bytes_(Allocate()) {}
   Memory(const Memory&) = delete;
   Memory& operator=(const Memory&) = delete;
 
@@ -112,7 +114,19 @@ class Memory {
            (uint32_t{segment} << 4) + offset + count <= kSize;
   }
 
-  std::unique_ptr<uint8_t[]> bytes_;
+  // The image starts all zero. It comes from calloc, which takes a block this size straight
+  // from the system as zero pages that are mapped only when first touched, so a run pays for
+  // the pages it uses, not for clearing the whole megabyte.
+  struct Free {
+    void operator()(uint8_t* bytes) const { std::free(bytes); }
+  };
+  static uint8_t* Allocate() {
+    void* bytes = std::calloc(kSize, 1);
+    if (bytes == nullptr) throw std::bad_alloc();
+    return static_cast<uint8_t*>(bytes);
+  }
+
+  std::unique_ptr<uint8_t[], Free> bytes_;
 };
 
 }  // namespace basic
