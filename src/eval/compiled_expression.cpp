@@ -320,10 +320,15 @@ void WriteResults(Memory& memory, SegmentView& variables, const CompiledExpressi
                   Number stored, uint16_t element_block, uint16_t element_offset) {
   uint8_t* const bytes = variables.bytes();
   if (compiled.target_dimensions != 0) {
-    ValueArea area;
-    area.Write(stored);
-    memory.CopyIn(element_block, element_offset, area.ValueBytes(compiled.target_type),
-                  ValueArea::SizeOf(compiled.target_type));
+    uint8_t* const block = memory.SegmentBase(element_block);
+    if (block != nullptr && element_offset <= 0xFFF8) {
+      StoreValue(block + element_offset, stored);
+    } else {
+      ValueArea area;
+      area.Write(stored);
+      memory.CopyIn(element_block, element_offset, area.ValueBytes(compiled.target_type),
+                    ValueArea::SizeOf(compiled.target_type));
+    }
   } else if (compiled.assignment) {
     if (bytes != nullptr && compiled.target <= 0xFFF8) {
       StoreValue(bytes + compiled.target, stored);
@@ -369,6 +374,15 @@ Number RunCompiledExpression(Interpreter& interpreter, const CompiledExpression&
   try {
     if (compiled.singles_chain && variables.bytes() != nullptr) {
       result = RunSinglesChain(variables.bytes(), compiled);
+    } else if (compiled.element_store_pair) {
+      // One subscript and one value, each a single operand (F(I)=1).
+      const ValueReader reader(variables);
+      const Number subscript = Number::Of(ToInteger(reader.Fetch(compiled.steps[0])));
+      result = reader.Fetch(compiled.steps[2]);
+      if (!ElementOffset(variables, compiled.target, 1, &subscript,
+                         ValueArea::SizeOf(compiled.target_type), element_block, element_offset)) {
+        return kFailed;
+      }
     } else {
       ValueStack under;
       int depth = 0;

@@ -72,6 +72,9 @@ struct CompiledExpression {
   // A push and operations of singles, each with a single operand (a constant or a variable at
   // an offset below FFFDh, maybe negated); a comparison only as the last step.
   bool singles_chain = false;
+  // An assignment to a one-dimensional element whose subscript and value are single operands:
+  // the steps are the subscript's push, its conversion to integer and the value's push.
+  bool element_store_pair = false;
   bool subscript_lookup = false;  // a variable is read inside a subscript
   uint8_t max_depth = 0;          // values on the stack at once, at most
   // An assignment (LET) to a numeric variable: the value, converted to the variable's type, is

@@ -512,6 +512,11 @@ bool JoinAssignment(const CompiledExpression& target, const CompiledExpression& 
   assignment.step_count = static_cast<uint8_t>(target_steps + expression.step_count);
   assignment.max_depth = static_cast<uint8_t>(dimensions + expression.max_depth);
   assignment.singles_chain = expression.singles_chain && !element;
+  const ExpressionStep* const steps = assignment.steps;
+  assignment.element_store_pair = dimensions == 1 && assignment.step_count == 3 &&
+                                  steps[0].op == ExpressionOp::kPush &&
+                                  steps[1].op == ExpressionOp::kToInteger &&
+                                  steps[2].op == ExpressionOp::kPush;
   assignment.stack_need = std::max(target.stack_need, expression.stack_need);
   assignment.assignment = true;
   assignment.target_type = read.value.type;
