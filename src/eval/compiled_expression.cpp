@@ -190,6 +190,20 @@ Number Run(Memory& memory, const SegmentView& variables, const CompiledExpressio
   if (compiled.step_count == 1 && steps[0].op == ExpressionOp::kPush) {
     return reader.Fetch(steps[0]);
   }
+  if (compiled.element_read) {
+    // One element of a one-dimensional array by one operand, maybe one operation after it.
+    const Number subscript = Number::Of(ToInteger(reader.Fetch(steps[0])));
+    uint16_t block = 0;
+    uint16_t offset = 0;
+    const TypeCode type = steps[2].value.type;
+    if (!ElementOffset(variables, steps[2].offset, 1, &subscript, static_cast<uint16_t>(type),
+                       block, offset)) {
+      return Number{kNotRun, 0};
+    }
+    const Number element = ReadValue(SegmentView(memory, block), offset, type);
+    if (compiled.step_count == 3) return element;
+    return Combine(steps[3], element, reader.Fetch(steps[3]));
+  }
   if (compiled.step_count == 2 && steps[0].op == ExpressionOp::kPush) {
     if (steps[1].op >= ExpressionOp::kAdd && steps[1].operand != ExpressionOperand::kStack) {
       return Combine(steps[1], reader.Fetch(steps[0]), reader.Fetch(steps[1]));

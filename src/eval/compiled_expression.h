@@ -75,6 +75,9 @@ struct CompiledExpression {
   // An assignment to a one-dimensional element whose subscript and value are single operands:
   // the steps are the subscript's push, its conversion to integer and the value's push.
   bool element_store_pair = false;
+  // An element of a one-dimensional array by a single operand (a push, its conversion to
+  // integer, the element), maybe followed by one operation with a single operand.
+  bool element_read = false;
   bool subscript_lookup = false;  // a variable is read inside a subscript
   uint8_t max_depth = 0;          // values on the stack at once, at most
   // An assignment (LET) to a numeric variable: the value, converted to the variable's type, is

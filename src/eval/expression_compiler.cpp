@@ -92,6 +92,7 @@ class Compiler {
     out_.end = position_;
     out_.stack_need = static_cast<uint16_t>(need_);
     out_.singles_chain = IsSinglesChain();
+    out_.element_read = IsElementRead();
     return true;
   }
   bool CompileVariable(uint16_t position) {
@@ -235,6 +236,16 @@ class Compiler {
     if (step.negated && step.value.AsInteger() <= 0) return false;
     step.value = Number::Of(SingleFromInteger(step.value.AsInteger()));
     return true;
+  }
+  bool IsElementRead() const {
+    const ExpressionStep* const steps = out_.steps;
+    if (out_.step_count < 3 || out_.step_count > 4 || steps[0].op != ExpressionOp::kPush ||
+        steps[1].op != ExpressionOp::kToInteger || steps[2].op != ExpressionOp::kElement ||
+        steps[2].count != 1) {
+      return false;
+    }
+    return out_.step_count == 3 ||
+           (steps[3].op >= ExpressionOp::kAdd && steps[3].operand != ExpressionOperand::kStack);
   }
   bool IsSinglesChain() const {
     auto single_operand = [](const ExpressionStep& step) {
@@ -511,7 +522,9 @@ bool JoinAssignment(const CompiledExpression& target, const CompiledExpression& 
             assignment.steps + target_steps);
   assignment.step_count = static_cast<uint8_t>(target_steps + expression.step_count);
   assignment.max_depth = static_cast<uint8_t>(dimensions + expression.max_depth);
+  // The short forms name step positions: they stand only while no target steps come first.
   assignment.singles_chain = expression.singles_chain && !element;
+  assignment.element_read = expression.element_read && !element;
   const ExpressionStep* const steps = assignment.steps;
   assignment.element_store_pair = dimensions == 1 && assignment.step_count == 3 &&
                                   steps[0].op == ExpressionOp::kPush &&
