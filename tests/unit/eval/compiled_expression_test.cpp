@@ -106,6 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
         "10 DIM A(5),B%(3,4),C#(2,2,2)\n"
         "20 FOR I=1 TO 4:A(I)=I*I:B%(I-1,I)=A(I)+B%(I-1,I-1):C#(I MOD 3,1,I\\2)=A(A(1)+1)/3\n"
         "30 S=A(I)+B%(I-1,I)+C#(I MOD 3,1,I\\2)+A(B%(0,1)):PRINT S:NEXT\n",
+        // One-dimensional elements by one operand, in and out of range, stored and compared.
+        "10 ON ERROR GOTO 100:DIM F(20),G%(5):FOR I=0 TO 24:F(I)=1:G%(I)=I+.5\n"
+        "20 IF F(I-1)=1 THEN C=C+G%(I\\4)\n"
+        "30 NEXT:PRINT C:END\n"
+        "100 PRINT \"E\";ERR;I:RESUME NEXT\n",
         // An array read before it exists, then made; OPTION BASE 1.
         "10 OPTION BASE 1:FOR I=1 TO 4:PRINT N(I)+1:N(I)=I:NEXT:PRINT N(2)\n",
         // Failures part-way: overflow, division by zero, subscript and function errors,
