@@ -369,6 +369,31 @@ void WriteResults(Memory& memory, SegmentView& variables, const CompiledExpressi
   }
 }
 
+// A singles chain with the variable segment in the image, and what it writes there.
+Number RunSinglesChainIn(uint8_t* variables, const CompiledExpression& compiled,
+                         bool write_lookups) {
+  Number result;
+  Number stored;
+  try {
+    result = RunSinglesChain(variables, compiled);
+    if (compiled.assignment) {
+      stored = compiled.target_type == TypeCode::kSingle ? result
+                                                         : ConvertNumber(result, compiled.target_type);
+    }
+  } catch (const BasicError&) {
+    return Number{kNotRun, 0};
+  }
+  if (!write_lookups) return result;
+  if (compiled.assignment) StoreValue(variables + compiled.target, stored);
+  WritePrefix(variables + vs::kNameLetter, compiled.name_image, compiled.name_bytes);
+  if (compiled.any_lookup) {
+    variables[vs::kLookupMode] = vs::kLookupRead;
+  } else if (compiled.assignment) {
+    variables[vs::kLookupMode] = vs::kLookupCreate;
+  }
+  return result;
+}
+
 }  // namespace
 
 Number RunCompiledExpression(Interpreter& interpreter, const CompiledExpression& compiled,
@@ -378,7 +403,14 @@ Number RunCompiledExpression(Interpreter& interpreter, const CompiledExpression&
     return kFailed;
   }
   Memory& memory = interpreter.memory();
-  SegmentView variables(memory, interpreter.work_area().VariableSegment());
+  const uint16_t segment = interpreter.work_area().VariableSegment();
+  // The commonest form goes straight: its target (below FFF9h) and names lie in the segment.
+  if (compiled.singles_chain && (!compiled.assignment || compiled.target <= 0xFFF8)) [[likely]] {
+    if (uint8_t* const bytes = memory.SegmentBase(segment)) {
+      return RunSinglesChainIn(bytes, compiled, write_lookups);
+    }
+  }
+  SegmentView variables(memory, segment);
   // A subscript list clears the DIM flag for its subscripts and sets it back as 0 or 1.
   if (compiled.any_element && variables.Byte(vs::kDimFlag) != 0) return kFailed;
   Number result;
