@@ -264,7 +264,8 @@ Number Run(Memory& memory, const SegmentView& variables, const CompiledExpressio
 
 // A chain of single operations on single operands, with the variable segment in the image:
 // the commonest expressions (K+1, K<1000, K/2*3+4-5), without the tagged value stack.
-Number RunSinglesChain(const uint8_t* variables, const CompiledExpression& compiled) {
+[[gnu::always_inline]] inline Number RunSinglesChain(const uint8_t* variables,
+                                                   const CompiledExpression& compiled) {
   auto load = [variables](const ExpressionStep& step) {
     uint32_t bits;
     if (step.operand == ExpressionOperand::kConstant) {
