@@ -69,17 +69,24 @@ Number ApplyFunction(uint8_t function, Number x) {
 [[gnu::always_inline]] inline bool ElementOffset(const SegmentView& variables, uint16_t fields, uint8_t dimensions,
                    const Number* subscripts, uint16_t element_size, uint16_t& block,
                    uint16_t& offset) {
-  if (variables.Word(fields) != dimensions) return false;
-  const uint8_t base = variables.Byte(vs::kOptionBase);
-  if (dimensions == 1) {
+  const uint8_t* const bytes = variables.bytes();
+  if (dimensions == 1 && bytes != nullptr && fields <= 0xFFF0) {
+    // The entry's fields straight from the segment bytes: count, element count, data size,
+    // data paragraph.
+    uint16_t words[4];
+    std::memcpy(words, bytes + fields, sizeof words);
+    if (words[0] != 1) return false;
+    const uint8_t base = bytes[vs::kOptionBase];
     const int16_t subscript = subscripts[0].AsInteger();
     if (subscript < 0 || (base == 1 && subscript == 0)) return false;
     const uint16_t want = static_cast<uint16_t>(subscript + 1 - base);
-    if (want > variables.Word(static_cast<uint16_t>(fields + 2))) return false;
-    block = variables.Word(static_cast<uint16_t>(fields + 6));
+    if (want > words[1]) return false;
+    block = words[3];
     offset = static_cast<uint16_t>((want - 1u) * element_size);
     return true;
   }
+  if (variables.Word(fields) != dimensions) return false;
+  const uint8_t base = variables.Byte(vs::kOptionBase);
   uint32_t index = 0;
   for (uint8_t i = 0; i < dimensions; ++i) {
     const int16_t subscript = subscripts[i].AsInteger();
