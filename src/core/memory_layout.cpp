@@ -73,6 +73,8 @@ void Engine::PlaceVariableSegment() {
   work_area.SetWord(work_area::kVariableSegment, static_cast<uint16_t>(variable_segment));
   work_area.SetWord(work_area::kVariableLastOffset,
                     static_cast<uint16_t>((high_segment - variable_segment) * 16 - 1));
+  // Whatever remembers places in the variable segment holds them only for this segment.
+  interpreter_.variables().InvalidateLookups();
 }
 
 void Engine::ClearVariables() {

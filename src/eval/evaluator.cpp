@@ -67,11 +67,10 @@ TypeCode Evaluator::Evaluate() {
   TextScanner& text = interpreter_.text();
   const uint16_t start = text.position();
   const uint32_t generation = interpreter_.variables().LookupGeneration();
-  const uint16_t segment = interpreter_.work_area().VariableSegment();
   ExpressionCache::Slot& slot = compiled_.SlotFor(start);
   // A slot of the same position made for a LET (never an expression start in text the
   // tokenizer makes, but any byte can be poked or fuzzed) is not taken for an expression.
-  const bool known = slot.Holds(start, generation, segment) && !slot.expression.assignment;
+  const bool known = slot.Holds(start, generation) && !slot.expression.assignment;
   if (known && slot.compiled) {
     const Number value = RunCompiledExpression(interpreter_, slot.expression, true);
     if (value.type != kNotRun) {
@@ -93,22 +92,19 @@ TypeCode Evaluator::Evaluate() {
   if (!known) {
     noted.generation = generation;
     noted.position = start;
-    noted.segment = segment;
     noted.compiled = false;
     noted.met_once = true;
     noted.expression.assignment = false;
     return type;
   }
   noted.met_once = false;
-  if (type != TypeCode::kString) Learn(noted, start, generation, segment);
+  if (type != TypeCode::kString) Learn(noted, start, generation);
   return type;
 }
 
-void Evaluator::Learn(ExpressionCache::Slot& slot, uint16_t start, uint32_t generation,
-                      uint16_t segment) {
+void Evaluator::Learn(ExpressionCache::Slot& slot, uint16_t start, uint32_t generation) {
   slot.generation = generation;
   slot.position = start;
-  slot.segment = segment;
   slot.compiled = CompileExpression(interpreter_, start, slot.expression) &&
                   slot.expression.end == interpreter_.text().position() &&
                   RunCompiledExpression(interpreter_, slot.expression, false) == accumulator_.value();
@@ -117,8 +113,7 @@ void Evaluator::Learn(ExpressionCache::Slot& slot, uint16_t start, uint32_t gene
 bool Evaluator::RunCompiledAssignment(uint16_t name) {
   if (!compiling_) return false;
   const ExpressionCache::Slot& slot = compiled_.SlotFor(name);
-  if (!slot.Holds(name, interpreter_.variables().LookupGeneration(),
-                  interpreter_.work_area().VariableSegment()) ||
+  if (!slot.Holds(name, interpreter_.variables().LookupGeneration()) ||
       !slot.compiled || !slot.expression.assignment) {
     return false;
   }
@@ -132,14 +127,13 @@ bool Evaluator::RunCompiledAssignment(uint16_t name) {
 void Evaluator::LearnAssignment(uint16_t name, uint16_t after_target, uint16_t expression,
                                 const VariableRef& target, uint32_t generation) {
   const WorkArea& work_area = interpreter_.work_area();
-  const uint16_t segment = work_area.VariableSegment();
   Variables& variables = interpreter_.variables();
   if (!compiling_ || variables.LookupGeneration() != generation || name < work_area.TextStart() ||
       name >= work_area.TextEnd() || target.value_type() == TypeCode::kString) {
     return;
   }
   const ExpressionCache::Slot& source = compiled_.SlotFor(expression);
-  if (!source.Holds(expression, generation, segment) || !source.compiled) return;
+  if (!source.Holds(expression, generation) || !source.compiled) return;
   ExpressionCache::Slot& slot = compiled_.SlotFor(name);
   if (&slot == &source) return;
   // The variable read through its compiled form must end where the lookup did and find the
@@ -151,7 +145,6 @@ void Evaluator::LearnAssignment(uint16_t name, uint16_t after_target, uint16_t e
   }
   slot.generation = generation;
   slot.position = name;
-  slot.segment = segment;
   slot.compiled = JoinAssignment(variable, source.expression, slot.expression);
 }
 

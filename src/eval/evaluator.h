@@ -84,7 +84,7 @@ class Evaluator {
   TypeCode EvaluateInText();
   // Compiles the expression just evaluated from `start` into `slot`, keeping the compiled form
   // only when it gives the same value and end as the evaluation did.
-  void Learn(ExpressionCache::Slot& slot, uint16_t start, uint32_t generation, uint16_t segment);
+  void Learn(ExpressionCache::Slot& slot, uint16_t start, uint32_t generation);
   // The precedence levels, each leaving its value in the Accumulator. The binary levels in one
   // precedence climb: consumes every operator of level `min_level`
   // or tighter (1-5 logical, 7 relations, 8-11 arithmetic) in the order the nested levels
