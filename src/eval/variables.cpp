@@ -109,7 +109,7 @@ void Variables::ReadName() {
 }
 
 TypeCode Variables::NameTypeAt(uint16_t position) const {
-  if (const RememberedLookup* known = Remembered(position, segment())) {
+  if (const RememberedLookup* known = Remembered(position)) {
     return static_cast<TypeCode>(known->type);
   }
   const TextScanner& text = interpreter_.text();
@@ -347,7 +347,7 @@ VariableRef Variables::Find(Mode mode) {
   TextScanner& text = interpreter_.text();
   h.SetByte(vs::kLookupMode, mode == Mode::kRead ? vs::kLookupRead : vs::kLookupCreate);
   const uint16_t start = text.position();
-  if (const RememberedLookup* known = Remembered(start, h.segment())) {
+  if (const RememberedLookup* known = Remembered(start)) {
     WriteRememberedName(h, *known);
     text.set_position(known->end);
     if (known->array) {
@@ -379,7 +379,7 @@ VariableRef Variables::Find(Mode mode) {
 VariableRef Variables::FindRememberedForReading() {
   VariableSegmentHeader h = header();
   TextScanner& text = interpreter_.text();
-  const RememberedLookup* known = Remembered(text.position(), h.segment());
+  const RememberedLookup* known = Remembered(text.position());
   if (known == nullptr || known->array) return VariableRef{};
   h.SetByte(vs::kLookupMode, vs::kLookupRead);
   WriteRememberedName(h, *known);

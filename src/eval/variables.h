@@ -75,7 +75,7 @@ class Variables {
   // the TextPointer that lookup leaves; nothing is read or written. exists() is false when no
   // simple-variable lookup is remembered there.
   VariableRef RememberedSimple(uint16_t position, uint16_t& end) const {
-    const RememberedLookup* known = Remembered(position, segment());
+    const RememberedLookup* known = Remembered(position);
     if (known == nullptr || known->array) return VariableRef{};
     end = known->end;
     return VariableRef{known->segment, static_cast<uint16_t>(known->entry + 2 + known->length),
@@ -147,12 +147,11 @@ class Variables {
     bool array = false;
   };
   static constexpr uint16_t kRememberedLookups = 512;  // a power of two, indexed by position
-  // The remembered lookup for the name at `position`, or nullptr.
-  const RememberedLookup* Remembered(uint16_t position, uint16_t segment) const {
+  // The remembered lookup for the name at `position`, or nullptr. (Placing the variable
+  // segment anew moves the generation on, so a slot of this generation is of this segment.)
+  const RememberedLookup* Remembered(uint16_t position) const {
     const RememberedLookup& slot = remembered_[position % kRememberedLookups];
-    if (slot.generation != generation_ || slot.position != position || slot.segment != segment) {
-      return nullptr;
-    }
+    if (slot.generation != generation_ || slot.position != position) return nullptr;
     return &slot;
   }
   void Remember(uint16_t position, uint16_t end, const VariableRef& ref);
