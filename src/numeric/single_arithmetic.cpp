@@ -30,8 +30,10 @@ Single SingleDivide(Single left, Single right) {
     dividend <<= 1;
   }
   // 25 quotient bits of a restoring division, the first always 1; the last becomes bit 7 of
-  // the extension byte. The remainder plays no part in the rounding.
-  const uint64_t quotient = (dividend << 24) / divisor;
+  // the extension byte. The remainder plays no part in the rounding. A divisor that is a
+  // power of two (mantissa 800000h) divides by a shift: the same quotient without the divide.
+  const uint64_t quotient =
+      divisor == Single::kLeadingBit ? dividend << 1 : (dividend << 24) / divisor;
   return RoundAndPack(static_cast<uint32_t>(quotient << 7), exponent, negative);
 }
 
