@@ -385,8 +385,9 @@ Number RunSinglesChainIn(uint8_t* variables, const CompiledExpression& compiled,
   try {
     result = RunSinglesChain(variables, compiled);
     if (compiled.assignment) {
-      stored = compiled.target_type == TypeCode::kSingle ? result
-                                                         : ConvertNumber(result, compiled.target_type);
+      // A chain that ends in a comparison gives an integer.
+      stored = result.type == compiled.target_type ? result
+                                                   : ConvertNumber(result, compiled.target_type);
     }
   } catch (const BasicError&) {
     return Number{kNotRun, 0};

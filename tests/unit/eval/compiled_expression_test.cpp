@@ -86,13 +86,14 @@ INSTANTIATE_TEST_SUITE_P(
     Programs, CompiledExpressionTest,
     ::testing::Values(
         // Every operator and type mix, integer overflow into single, prefix signs, NOT.
-        "10 A%=300:B=2.5:C#=1/3#:D%=-7\n"
+        "10 A%=300:B=2.5:C#=1/3#:D%=-7:DIM M(9)\n"
         "20 FOR I=1 TO 4\n"
         "30 X=A%*A%+B-C#*I:Y=A%\\3+D% MOD 4-2^I:Z=-B^2+--A%-+-I\n"
         "40 W=(A%>B)+(B<=C#)*2-(I<>2)+(NOT I AND 7 OR 8 XOR 3 EQV 1 IMP 0)\n"
         "50 V#=C#+I/7#:U%=I*1000+&H10+&O7:T=1E+10*B-1.5E-3\n"
         "55 R=B-5+B*-3-B/-2-B- -1>B-0:S#=C#-7:Q=-B+1:P=-(-B)*-B+-&H8000-B*-0-D%\n"
-        "60 PRINT X;Y;Z;W;V#;U%;T;R;S#;Q;P:NEXT\n",
+        "56 L=B<I:L%=B/2>=I:L#=B*2<>I*1.5:M(I)=B<I\n"
+        "60 PRINT X;Y;Z;W;V#;U%;T;R;S#;Q;P;L;L%;L#;M(I):NEXT\n",
         // Functions of one number, with integer, single and double arguments.
         "10 FOR I=1 TO 4:K=I*1.7:K#=K*3#\n"
         "20 PRINT SIN(K);COS(K#);TAN(I);ATN(K);LOG(K);EXP(I);SQR(K#);INT(-K);FIX(-K)\n"
