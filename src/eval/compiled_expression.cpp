@@ -123,10 +123,6 @@ class ValueReader {
     return Number::Of(basic::Single{uint32_t{view_.Word(offset)} |
                                     uint32_t{view_.Word(static_cast<uint16_t>(offset + 2))} << 16});
   }
-  Number Value(uint16_t offset, TypeCode type) const {
-    if (type == TypeCode::kSingle) return Single(offset);
-    return ReadValue(view_, offset, type);
-  }
   // The operand a step names; kStack is taken by the caller.
   Number Fetch(const ExpressionStep& step) const {
     Number value;
