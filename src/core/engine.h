@@ -2,9 +2,11 @@
 // the resets, and error reporting and trapping.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "core/basic_error.h"
+#include "core/dispatch.h"
 #include "core/scan_memory.h"
 
 namespace basic {
@@ -127,7 +129,8 @@ class Engine {
   inline void BeginLine(WorkArea& work_area, uint16_t line_address);
   void PrintTraceMark(uint16_t line_number);
   void BreakPoll();
-  void Dispatch(uint8_t byte);
+  // Fills first_byte_handlers_ from the dispatch tables.
+  void BuildFirstByteTable();
   RunEnd EndOfProgram();
   RunEnd StopHere(RunEnd end);
 
@@ -142,6 +145,11 @@ class Engine {
   bool quiet_ = false;
   EventPollFunction event_poll_ = nullptr;
   ScanMemory scan_memory_;
+  // The handler of a statement by its first byte, derived once from the dispatch tables: a
+  // letter leads to LET, "'" to REM, 0xFF to the prefixed statements, a statement token to its
+  // handler (an unbuilt one to Illegal function call), and any other byte to Syntax error. So
+  // the statement loop dispatches with one load and no range tests.
+  std::array<StatementHandler, 256> first_byte_handlers_{};
 };
 
 }  // namespace basic

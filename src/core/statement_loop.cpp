@@ -41,7 +41,42 @@ bool IsPrefixedStatement(uint8_t function_token) {
   }
 }
 
+// The first-byte table's entry for a statement token whose handler is not built.
+void UnbuiltStatement(Interpreter& /*interpreter*/) { Raise(kUnbuiltStatementError); }
+
+// 0xFF: the function token after it names one of the prefixed statements.
+void PrefixedStatement(Interpreter& interpreter) {
+  const uint8_t function_token = interpreter.text().NextRaw();
+  if (!IsPrefixedStatement(function_token)) Raise(ErrorCode::kSyntaxError);
+  const StatementHandler handler = interpreter.dispatch().prefixed_statements[function_token];
+  if (handler == nullptr) Raise(kUnbuiltStatementError);
+  handler(interpreter);
+}
+
+// Whether `byte` starts an assignment without LET; its handler is entered on the letter.
+bool IsAssignmentLetter(uint8_t byte) { return static_cast<uint8_t>(byte - 'A') < 26; }
+
 }  // namespace
+
+void Engine::BuildFirstByteTable() {
+  const DispatchTables& tables = interpreter_.dispatch();
+  auto or_unbuilt = [](StatementHandler handler) {
+    return handler != nullptr ? handler : &UnbuiltStatement;
+  };
+  for (int byte = 0; byte < 256; ++byte) {
+    StatementHandler handler = &SyntaxErrorStatement;
+    if (IsAssignmentLetter(static_cast<uint8_t>(byte))) {
+      handler = or_unbuilt(tables.statements[token::kLet]);
+    } else if (byte == '\'') {
+      handler = or_unbuilt(tables.statements[token::kRem]);
+    } else if (byte >= kFirstStatementToken && byte <= kLastStatementToken) {
+      handler = or_unbuilt(tables.statements[byte]);
+    } else if (byte == token::kFunctionPrefix) {
+      handler = &PrefixedStatement;
+    }
+    first_byte_handlers_[byte] = handler;
+  }
+}
 
 void Engine::StartAtLine(uint16_t line_address) {
   interpreter_.text().set_position(line_address);
@@ -64,6 +99,7 @@ void Engine::ReturnToReady() { transfer_ = Transfer::kReady; }
 void Engine::Exit() { transfer_ = Transfer::kExit; }
 
 Engine::RunEnd Engine::Execute(uint16_t line_address) {
+  if (first_byte_handlers_[0] == nullptr) BuildFirstByteTable();
   StartAtLine(line_address);
   for (;;) {
     try {
@@ -81,7 +117,7 @@ Engine::RunEnd Engine::RunStatements() {
   WorkArea work_area = interpreter_.work_area();
   TextScanner& text = interpreter_.text();
   MachineStack& stack = interpreter_.stack();
-  const DispatchTables& tables = interpreter_.dispatch();
+  const StatementHandler* const handlers = first_byte_handlers_.data();
   KeyboardBios& keyboard_bios = interpreter_.machine().keyboard();
   const Keyboard& keyboard = interpreter_.keyboard();
   // Entered with the transfer to the first line pending; afterwards the inner loop runs
@@ -109,9 +145,9 @@ Engine::RunEnd Engine::RunStatements() {
       uint16_t at = text.position();
       while (work_area.Byte(at) == ' ') ++at;
       const uint8_t byte = work_area.Byte(at);
-      text.set_position(static_cast<uint16_t>(at + 1));
       // Every statement token and letter lies above ":", so one test passes them.
       if (byte <= ':') [[unlikely]] {
+        text.set_position(static_cast<uint16_t>(at + 1));
         if (byte == ':') continue;
         if (byte == '\r') {
           work_area.SetIfFlag(false);
@@ -128,6 +164,8 @@ Engine::RunEnd Engine::RunStatements() {
           continue;
         }
       }
+      // Every byte has its handler in the table; only an assignment is entered on its letter.
+      text.set_position(static_cast<uint16_t>(at + 1 - (IsAssignmentLetter(byte) ? 1 : 0)));
       work_area.SetCurrentStatement(at);
       keyboard_bios.Tick();
       // The Break poll has nothing to do without a key in the BIOS buffer, an expansion
@@ -140,16 +178,7 @@ Engine::RunEnd Engine::RunStatements() {
         event_poll_(interpreter_);
         if (transfer_ != Transfer::kNone) break;  // a trap subroutine starts first
       }
-      // The two commonest kinds go straight to their handler; Dispatch sorts out the rest.
-      if (byte >= kFirstStatementToken && byte <= kLastStatementToken &&
-          tables.statements[byte] != nullptr) {
-        tables.statements[byte](interpreter_);
-      } else if (byte >= 'A' && byte <= 'Z' && tables.statements[token::kLet] != nullptr) {
-        text.set_position(at);
-        tables.statements[token::kLet](interpreter_);
-      } else {
-        Dispatch(byte);
-      }
+      handlers[byte](interpreter_);
       if (transfer_ != Transfer::kNone) break;
     }
   }
@@ -192,30 +221,6 @@ void Engine::PrintTraceMark(uint16_t line_number) {
 void Engine::BreakPoll() {
   Keyboard& keyboard = interpreter_.keyboard();
   if (keyboard.KeyAvailable() && !BreakPollingOff()) keyboard.PollBreakKey();
-}
-
-// The statement's first byte has been consumed; the handler gets the pointer after it (after
-// the function token for the prefixed statements, on the letter for an assignment).
-void Engine::Dispatch(uint8_t byte) {
-  const DispatchTables& tables = interpreter_.dispatch();
-  TextScanner& text = interpreter_.text();
-  StatementHandler handler = nullptr;
-  if (byte >= 'A' && byte <= 'Z') {
-    text.set_position(static_cast<uint16_t>(text.position() - 1));
-    handler = tables.statements[token::kLet];
-  } else if (byte == '\'') {
-    handler = tables.statements[token::kRem];
-  } else if (byte >= kFirstStatementToken && byte <= kLastStatementToken) {
-    handler = tables.statements[byte];
-  } else if (byte == token::kFunctionPrefix) {
-    const uint8_t function_token = text.NextRaw();
-    if (!IsPrefixedStatement(function_token)) Raise(ErrorCode::kSyntaxError);
-    handler = tables.prefixed_statements[function_token];
-  } else {
-    Raise(ErrorCode::kSyntaxError);
-  }
-  if (handler == nullptr) Raise(kUnbuiltStatementError);
-  handler(interpreter_);
 }
 
 Engine::RunEnd Engine::EndOfProgram() {
