@@ -128,6 +128,9 @@ class Engine {
   // Inline in the loop; `work_area` is the loop's own copy of the view.
   inline void BeginLine(WorkArea& work_area, uint16_t line_address);
   void PrintTraceMark(uint16_t line_number);
+  // The host tick, the Break poll and the event poll before a statement; true when an event
+  // trap starts its subroutine instead.
+  bool PollBeforeStatement();
   void BreakPoll();
   // Fills first_byte_handlers_ from the dispatch tables.
   void BuildFirstByteTable();

@@ -143,40 +143,44 @@ Engine::RunEnd Engine::RunStatements() {
     for (;;) {
       work_area.SetWord(work_area::kStatementStackPointer, stack.pointer());
       uint16_t at = text.position();
-      while (work_area.Byte(at) == ' ') ++at;
-      const uint8_t byte = work_area.Byte(at);
-      // Every statement token and letter lies above ":", so one test passes them.
-      if (byte <= ':') [[unlikely]] {
-        text.set_position(static_cast<uint16_t>(at + 1));
-        if (byte == ':') continue;
-        if (byte == '\r') {
-          work_area.SetIfFlag(false);
-          // The direct line ends the run; a program line goes on with the line whose header
-          // the pointer now stands on.
-          const uint16_t line = work_area.CurrentLine();
-          if (line == 0 || work_area.Word(line) == 0) {
-            stack.set_pointer(work_area.Word(work_area::kStatementStackPointer));
-            return RunEnd::kFinished;
-          }
+      uint8_t byte;
+      // Empty statements and line ends run nothing, so the stack pointer just recorded holds
+      // for the statement they lead to; they are passed here with the pointer in a register.
+      for (;;) {
+        while (work_area.Byte(at) == ' ') ++at;
+        byte = work_area.Byte(at);
+        // Every statement token and letter lies above ":", so one test passes them.
+        if (byte > ':') [[likely]] break;
+        if (byte == ':') {
           ++at;
-          if (at == work_area.TextEnd()) return EndOfProgram();
-          BeginLine(work_area, at);
           continue;
         }
+        if (byte != '\r') break;
+        // The direct line ends the run; a program line goes on with the line whose header
+        // the pointer now stands on.
+        ++at;
+        const uint16_t line = work_area.CurrentLine();
+        const bool direct = line == 0 || work_area.Word(line) == 0;
+        if (direct || at == work_area.TextEnd()) [[unlikely]] {
+          work_area.SetIfFlag(false);
+          text.set_position(at);
+          if (!direct) return EndOfProgram();
+          stack.set_pointer(work_area.Word(work_area::kStatementStackPointer));
+          return RunEnd::kFinished;
+        }
+        BeginLine(work_area, at);
+        at = static_cast<uint16_t>(at + ProgramLine::kHeaderSize);
       }
       // Every byte has its handler in the table; only an assignment is entered on its letter.
       text.set_position(static_cast<uint16_t>(at + 1 - (IsAssignmentLetter(byte) ? 1 : 0)));
       work_area.SetCurrentStatement(at);
-      keyboard_bios.Tick();
-      // The Break poll has nothing to do without a key in the BIOS buffer, an expansion
-      // typing out or a pending key; the usual case costs these three tests.
-      if (!keyboard_bios.empty() || keyboard.ExpansionActive() ||
-          work_area.Byte(work_area::kPendingKeyHeld) != 0) {
-        BreakPoll();
-      }
-      if (event_poll_ != nullptr) {
-        event_poll_(interpreter_);
-        if (transfer_ != Transfer::kNone) break;  // a trap subroutine starts first
+      // Host ticks, the Break poll and the event poll have nothing to do while no tick is due,
+      // no key waits in the BIOS buffer, no expansion types out, no key is pending and no trap
+      // is armed: the usual case costs one test of them all.
+      if (keyboard_bios.Busy() | keyboard.ExpansionActive() |
+          (work_area.Byte(work_area::kPendingKeyHeld) != 0) | (event_poll_ != nullptr))
+          [[unlikely]] {
+        if (PollBeforeStatement()) break;  // a trap subroutine starts first
       }
       handlers[byte](interpreter_);
       if (transfer_ != Transfer::kNone) break;
@@ -214,6 +218,18 @@ void Engine::PrintTraceMark(uint16_t line_number) {
   put('<');
   for (uint8_t i = 0; i < number.length; ++i) put(number.digits[i]);
   put('>');
+}
+
+bool Engine::PollBeforeStatement() {
+  KeyboardBios& keyboard_bios = interpreter_.machine().keyboard();
+  keyboard_bios.Tick();
+  if (!keyboard_bios.empty() || interpreter_.keyboard().ExpansionActive() ||
+      interpreter_.work_area().Byte(work_area::kPendingKeyHeld) != 0) {
+    BreakPoll();
+  }
+  if (event_poll_ == nullptr) return false;
+  event_poll_(interpreter_);
+  return transfer_ != Transfer::kNone;
 }
 
 // A key typed while the program runs: Ctrl-C stops it, any other key waits in the pending-key

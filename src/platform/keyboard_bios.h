@@ -38,6 +38,8 @@ class KeyboardBios {
     ticks_left_ = host_->TickInterval();
   }
   bool empty() const { return buffer_.empty(); }
+  // Whether a tick is counting down or a key waits: the statement loop's one test for both.
+  bool Busy() const { return ticks_left_ != 0 || !buffer_.empty(); }
 
  private:
   KeyboardHost default_host_;
