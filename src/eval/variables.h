@@ -75,7 +75,11 @@ class Variables {
   // the TextPointer that lookup leaves; nothing is read or written. exists() is false when no
   // simple-variable lookup is remembered there.
   VariableRef RememberedSimple(uint16_t position, uint16_t& end) const {
-    const RememberedLookup* known = Remembered(position, segment());
+    return RememberedSimple(position, segment(), end);
+  }
+  // The same for a caller that holds the current VariableSegment already.
+  VariableRef RememberedSimple(uint16_t position, uint16_t current_segment, uint16_t& end) const {
+    const RememberedLookup* known = Remembered(position, current_segment);
     if (known == nullptr || known->array) return VariableRef{};
     end = known->end;
     return VariableRef{known->segment, static_cast<uint16_t>(known->entry + 2 + known->length),

@@ -101,44 +101,39 @@ StepResult Step(Interpreter& interpreter, uint16_t frame) {
 
 void RunNext(Interpreter& interpreter, bool variable_required);
 
-// The simple variable a remembered lookup finds named at `at`, when it is an integer or single
-// (else exists() is false and nothing is written). The lookup-mode byte and the name buffer in
-// the VariableSegment at `variables` are left as a lookup in create mode leaves them, and `end`
-// is where the name ends.
+// Leaves the lookup-mode byte and the name buffer in the VariableSegment at `variables` as a
+// lookup in create mode of the simple variable `ref`, named at `at`, leaves them: letter
+// index, type byte and name length, then the name bytes, which the entry holds as the lookup
+// read them from the text.
 // Inline: it is most of NEXT's round.
-[[gnu::always_inline]] inline VariableRef RememberedLoopVariable(Interpreter& interpreter,
-                                                                 uint16_t at, uint8_t* variables,
-                                                                 uint16_t& end) {
+[[gnu::always_inline]] inline void WriteLookupName(const WorkArea& work_area, uint16_t at,
+                                                   const VariableRef& ref, uint8_t* variables) {
   namespace vs = variable_segment;
-  const VariableRef ref = interpreter.variables().RememberedSimple(at, end);
-  const TypeCode type = ref.value_type();
-  if (!ref.exists() || (type != TypeCode::kInteger && type != TypeCode::kSingle)) {
-    return VariableRef{};
-  }
-  // The name buffer: letter index, type byte and name length, then the name bytes, which the
-  // entry holds as the lookup read them from the text.
   const uint8_t length = static_cast<uint8_t>(ref.offset - ref.entry - 2);
   RawWords buffer{variables};
   buffer.SetByte(vs::kLookupMode, vs::kLookupCreate);
-  buffer.SetWord(vs::kNameLetter, static_cast<uint16_t>(interpreter.text().ByteAt(at) - 'A'));
+  buffer.SetWord(vs::kNameLetter, static_cast<uint16_t>(work_area.Byte(at) - 'A'));
   buffer.SetWord(vs::kNameType, static_cast<uint16_t>(ref.type | length << 8));
   for (uint16_t i = 0; i < length; ++i) {
     buffer.SetByte(static_cast<uint16_t>(vs::kNameBytes + i),
                    buffer.Byte(static_cast<uint16_t>(ref.entry + 2 + i)));
   }
-  return ref;
 }
 
 // FindOrCreate for the name at the TextPointer, answered by its remembered lookup when that
 // knows an integer or single there.
 VariableRef FindOrCreateLoopVariable(Interpreter& interpreter) {
   TextScanner& text = interpreter.text();
-  uint8_t* const variables =
-      interpreter.memory().SegmentBase(interpreter.work_area().VariableSegment());
+  const WorkArea& work_area = interpreter.work_area();
+  const uint16_t segment = work_area.VariableSegment();
+  uint8_t* const variables = interpreter.memory().SegmentBase(segment);
   if (variables != nullptr) {
     uint16_t end = 0;
-    const VariableRef ref = RememberedLoopVariable(interpreter, text.position(), variables, end);
-    if (ref.exists()) {
+    const uint16_t at = text.position();
+    const VariableRef ref = interpreter.variables().RememberedSimple(at, segment, end);
+    const TypeCode type = ref.value_type();
+    if (ref.exists() && (type == TypeCode::kInteger || type == TypeCode::kSingle)) {
+      WriteLookupName(work_area, at, ref, variables);
       text.set_position(end);
       return ref;
     }
@@ -173,15 +168,18 @@ bool QuickNext(Interpreter& interpreter) {
   const RawWords frame{frames + top};
   if (frame.Word(cs::kKind) != cs::kForKind) return false;
   const uint16_t offset = frame.Word(cs::kForVariable);
-  uint8_t* const variables = interpreter.memory().SegmentBase(work_area.VariableSegment());
+  const uint16_t segment = work_area.VariableSegment();
+  uint8_t* const variables = interpreter.memory().SegmentBase(segment);
   if (variables == nullptr || offset > 0xFFFF - 4) return false;
 
   const uint8_t byte = work_area.Byte(at);
   uint16_t end = at;
   if (Variables::IsLetter(byte)) {
-    // A mismatch leaves the name buffer as the general path's own lookup will leave it.
-    const VariableRef ref = RememberedLoopVariable(interpreter, at, variables, end);
+    // The frame's variable is an integer or single, so a lookup that finds its value needs no
+    // type test; any other answer goes the general way, which looks the name up itself.
+    const VariableRef ref = interpreter.variables().RememberedSimple(at, segment, end);
     if (!ref.exists() || ref.offset != offset) return false;
+    WriteLookupName(work_area, at, ref, variables);
   } else if (byte != ':' && byte != token::kEndOfLine &&
              (byte != token::kElse || !work_area.IfFlag())) {
     return false;
