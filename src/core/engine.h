@@ -7,12 +7,11 @@
 
 #include "core/basic_error.h"
 #include "core/dispatch.h"
+#include "core/interpreter.h"
 #include "core/scan_memory.h"
 
 namespace basic {
 
-class Interpreter;
-class WorkArea;
 
 // Called before every statement while any event trap is armed (installed by the trap owner).
 using EventPollFunction = void (*)(Interpreter&);
@@ -43,9 +42,13 @@ class Engine {
   // handler returns (statement_loop.cpp) ---
 
   // Continue at the start of the ProgramLine at `line_address` (its trace mark printed first).
-  void StartAtLine(uint16_t line_address);
+  // Inline, as are the other transfers taken in loops: a jump is a store or two.
+  void StartAtLine(uint16_t line_address) {
+    interpreter_.text().set_position(line_address);
+    transfer_ = Transfer::kLine;
+  }
   // Continue at `position` within the current line (no trace mark).
-  void ContinueAtStatement(uint16_t position);
+  void ContinueAtStatement(uint16_t position) { interpreter_.text().set_position(position); }
   // Save the stop point (unless direct) at the TextPointer and go to Ready (END, LIST...).
   void Stop();
   // STOP: the Break message and a beep, then Stop (for quiet mode a failure, as Break is).

@@ -78,13 +78,6 @@ void Engine::BuildFirstByteTable() {
   }
 }
 
-void Engine::StartAtLine(uint16_t line_address) {
-  interpreter_.text().set_position(line_address);
-  transfer_ = Transfer::kLine;
-}
-
-void Engine::ContinueAtStatement(uint16_t position) { interpreter_.text().set_position(position); }
-
 void Engine::Stop() { transfer_ = Transfer::kStop; }
 
 void Engine::BreakStop() {
