@@ -121,8 +121,8 @@ void RunNext(Interpreter& interpreter, bool variable_required);
 }
 
 // FindOrCreate for the name at the TextPointer, answered by its remembered lookup when that
-// knows an integer or single there.
-VariableRef FindOrCreateLoopVariable(Interpreter& interpreter) {
+// knows an integer or single there. Inline: a FOR runs it twice.
+[[gnu::always_inline]] inline VariableRef FindOrCreateLoopVariable(Interpreter& interpreter) {
   TextScanner& text = interpreter.text();
   const WorkArea& work_area = interpreter.work_area();
   const uint16_t segment = work_area.VariableSegment();
