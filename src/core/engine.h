@@ -12,7 +12,6 @@
 
 namespace basic {
 
-
 // Called before every statement while any event trap is armed (installed by the trap owner).
 using EventPollFunction = void (*)(Interpreter&);
 

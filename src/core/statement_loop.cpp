@@ -143,7 +143,8 @@ Engine::RunEnd Engine::RunStatements() {
         while (work_area.Byte(at) == ' ') ++at;
         byte = work_area.Byte(at);
         // Every statement token and letter lies above ":", so one test passes them.
-        if (byte > ':') [[likely]] break;
+        if (byte > ':') [[likely]]
+          break;
         if (byte == ':') {
           ++at;
           continue;

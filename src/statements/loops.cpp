@@ -261,8 +261,8 @@ bool SetUpLoop(Interpreter& interpreter, uint16_t frame, TypeCode type, uint16_t
   const bool negative_step = integer ? static_cast<int16_t>(step) < 0 : Single{step}.negative();
   WithRecordWords(interpreter.stack().view(), frame, cs::kForFrameBytes, [&](auto words) {
     static_assert(cs::kForStepSign == cs::kForType + 1);
-    words.SetWord(cs::kForType, static_cast<uint16_t>(static_cast<uint8_t>(type) |
-                                                      (negative_step ? 1 : 0) << 8));
+    words.SetWord(cs::kForType,
+                  static_cast<uint16_t>(static_cast<uint8_t>(type) | (negative_step ? 1 : 0) << 8));
     words.SetLong(cs::kForStep, step);
     words.SetLong(cs::kForLimit, limit);
   });
@@ -274,8 +274,7 @@ bool SetUpLoop(Interpreter& interpreter, uint16_t frame, TypeCode type, uint16_t
 }
 
 // Stores a start value into the loop variable, in one access for a single.
-void WriteLoopVariable(Interpreter& interpreter, uint16_t variable, TypeCode type,
-                       uint32_t bits) {
+void WriteLoopVariable(Interpreter& interpreter, uint16_t variable, TypeCode type, uint32_t bits) {
   const SegmentView variables(interpreter.memory(), interpreter.work_area().VariableSegment());
   WithRecordWords(variables, variable, 4, [&](auto words) {
     if (type == TypeCode::kInteger) {
