@@ -25,9 +25,11 @@ constexpr Single kSingleOne = Single::Of(0x00, 0x00, 0x00, 0x81);
 
 // A start, limit or step as the FOR keeps it, converted to the loop variable's type: an
 // integer in the low word (the high one 0), a single in both words.
-uint32_t LoopValueBits(Number value, TypeCode type) {
+// Inline, as are the integer and single conversions it takes: a FOR of constants runs it twice.
+inline uint32_t LoopValueBits(Number value, TypeCode type) {
   if (type == TypeCode::kInteger) return static_cast<uint16_t>(ToInteger(value));
   if (value.type == TypeCode::kSingle) return value.AsSingle().bits;
+  if (value.type == TypeCode::kInteger) return SingleFromInteger(value.AsInteger()).bits;
   return ToSingle(value).bits;
 }
 
