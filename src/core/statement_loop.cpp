@@ -119,12 +119,14 @@ Engine::RunEnd Engine::RunStatements() {
   for (;;) {
     const Transfer transfer = transfer_;
     transfer_ = Transfer::kNone;
+    // A jump to a line (GOTO, GOSUB, a taken IF) is the transfer of loops: tested first.
+    if (transfer == Transfer::kLine) [[likely]] {
+      if (text.position() == work_area.TextEnd()) return EndOfProgram();
+      BeginLine(work_area, text.position());
+    }
     switch (transfer) {
       case Transfer::kNone:
-        break;
       case Transfer::kLine:
-        if (text.position() == work_area.TextEnd()) return EndOfProgram();
-        BeginLine(work_area, text.position());
         break;
       case Transfer::kStop:
         return StopHere(stop_failed_ ? RunEnd::kFailed : RunEnd::kFinished);
