@@ -104,17 +104,17 @@ StepResult Step(Interpreter& interpreter, uint16_t frame) {
 void RunNext(Interpreter& interpreter, bool variable_required);
 
 // Leaves the lookup-mode byte and the name buffer in the VariableSegment at `variables` as a
-// lookup in create mode of the simple variable `ref`, named at `at`, leaves them: letter
-// index, type byte and name length, then the name bytes, which the entry holds as the lookup
-// read them from the text.
+// lookup in create mode of the simple variable `ref`, whose name begins with `letter`, leaves
+// them: letter index, type byte and name length, then the name bytes, which the entry holds as
+// the lookup read them from the text.
 // Inline: it is most of NEXT's round.
-[[gnu::always_inline]] inline void WriteLookupName(const WorkArea& work_area, uint16_t at,
-                                                   const VariableRef& ref, uint8_t* variables) {
+[[gnu::always_inline]] inline void WriteLookupName(uint8_t letter, const VariableRef& ref,
+                                                   uint8_t* variables) {
   namespace vs = variable_segment;
   const uint8_t length = static_cast<uint8_t>(ref.offset - ref.entry - 2);
   RawWords buffer{variables};
   buffer.SetByte(vs::kLookupMode, vs::kLookupCreate);
-  buffer.SetWord(vs::kNameLetter, static_cast<uint16_t>(work_area.Byte(at) - 'A'));
+  buffer.SetWord(vs::kNameLetter, static_cast<uint16_t>(letter - 'A'));
   buffer.SetWord(vs::kNameType, static_cast<uint16_t>(ref.type | length << 8));
   for (uint16_t i = 0; i < length; ++i) {
     buffer.SetByte(static_cast<uint16_t>(vs::kNameBytes + i),
@@ -135,7 +135,7 @@ void RunNext(Interpreter& interpreter, bool variable_required);
     const VariableRef ref = interpreter.variables().RememberedSimple(at, segment, end);
     const TypeCode type = ref.value_type();
     if (ref.exists() && (type == TypeCode::kInteger || type == TypeCode::kSingle)) {
-      WriteLookupName(work_area, at, ref, variables);
+      WriteLookupName(work_area.Byte(at), ref, variables);
       text.set_position(end);
       return ref;
     }
@@ -181,7 +181,7 @@ bool QuickNext(Interpreter& interpreter) {
     // type test; any other answer goes the general way, which looks the name up itself.
     const VariableRef ref = interpreter.variables().RememberedSimple(at, segment, end);
     if (!ref.exists() || ref.offset != offset) return false;
-    WriteLookupName(work_area, at, ref, variables);
+    WriteLookupName(byte, ref, variables);
   } else if (byte != ':' && byte != token::kEndOfLine &&
              (byte != token::kElse || !work_area.IfFlag())) {
     return false;
