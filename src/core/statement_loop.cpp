@@ -111,6 +111,7 @@ Engine::RunEnd Engine::RunStatements() {
   TextScanner& text = interpreter_.text();
   MachineStack& stack = interpreter_.stack();
   const StatementHandler* const handlers = first_byte_handlers_.data();
+  const StatementHandler assignment = first_byte_handlers_['A'];
   KeyboardBios& keyboard_bios = interpreter_.machine().keyboard();
   const Keyboard& keyboard = interpreter_.keyboard();
   // Entered with the transfer to the first line pending; afterwards the inner loop runs
@@ -178,7 +179,14 @@ Engine::RunEnd Engine::RunStatements() {
           [[unlikely]] {
         if (PollBeforeStatement()) break;  // a trap subroutine starts first
       }
-      handlers[byte](interpreter_);
+      // Assignments, the commonest statements, have a call of their own: an indirect call
+      // whose target never changes is always foreseen, and the other call then has fewer
+      // targets to tell apart.
+      if (IsAssignmentLetter(byte)) {
+        assignment(interpreter_);
+      } else {
+        handlers[byte](interpreter_);
+      }
       if (transfer_ != Transfer::kNone) break;
     }
   }
