@@ -2,15 +2,15 @@
 // the resets, and error reporting and trapping.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "core/basic_error.h"
+#include "core/dispatch.h"
+#include "core/interpreter.h"
 #include "core/scan_memory.h"
 
 namespace basic {
-
-class Interpreter;
-class WorkArea;
 
 // Called before every statement while any event trap is armed (installed by the trap owner).
 using EventPollFunction = void (*)(Interpreter&);
@@ -41,9 +41,13 @@ class Engine {
   // handler returns (statement_loop.cpp) ---
 
   // Continue at the start of the ProgramLine at `line_address` (its trace mark printed first).
-  void StartAtLine(uint16_t line_address);
+  // Inline, as are the other transfers taken in loops: a jump is a store or two.
+  void StartAtLine(uint16_t line_address) {
+    interpreter_.text().set_position(line_address);
+    transfer_ = Transfer::kLine;
+  }
   // Continue at `position` within the current line (no trace mark).
-  void ContinueAtStatement(uint16_t position);
+  void ContinueAtStatement(uint16_t position) { interpreter_.text().set_position(position); }
   // Save the stop point (unless direct) at the TextPointer and go to Ready (END, LIST...).
   void Stop();
   // STOP: the Break message and a beep, then Stop (for quiet mode a failure, as Break is).
@@ -126,8 +130,12 @@ class Engine {
   // Inline in the loop; `work_area` is the loop's own copy of the view.
   inline void BeginLine(WorkArea& work_area, uint16_t line_address);
   void PrintTraceMark(uint16_t line_number);
+  // The host tick, the Break poll and the event poll before a statement; true when an event
+  // trap starts its subroutine instead.
+  bool PollBeforeStatement();
   void BreakPoll();
-  void Dispatch(uint8_t byte);
+  // Fills first_byte_handlers_ from the dispatch tables.
+  void BuildFirstByteTable();
   RunEnd EndOfProgram();
   RunEnd StopHere(RunEnd end);
 
@@ -142,6 +150,11 @@ class Engine {
   bool quiet_ = false;
   EventPollFunction event_poll_ = nullptr;
   ScanMemory scan_memory_;
+  // The handler of a statement by its first byte, derived once from the dispatch tables: a
+  // letter leads to LET, "'" to REM, 0xFF to the prefixed statements, a statement token to its
+  // handler (an unbuilt one to Illegal function call), and any other byte to Syntax error. So
+  // the statement loop dispatches with one load and no range tests.
+  std::array<StatementHandler, 256> first_byte_handlers_{};
 };
 
 }  // namespace basic

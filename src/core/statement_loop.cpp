@@ -41,14 +41,42 @@ bool IsPrefixedStatement(uint8_t function_token) {
   }
 }
 
-}  // namespace
+// The first-byte table's entry for a statement token whose handler is not built.
+void UnbuiltStatement(Interpreter& /*interpreter*/) { Raise(kUnbuiltStatementError); }
 
-void Engine::StartAtLine(uint16_t line_address) {
-  interpreter_.text().set_position(line_address);
-  transfer_ = Transfer::kLine;
+// 0xFF: the function token after it names one of the prefixed statements.
+void PrefixedStatement(Interpreter& interpreter) {
+  const uint8_t function_token = interpreter.text().NextRaw();
+  if (!IsPrefixedStatement(function_token)) Raise(ErrorCode::kSyntaxError);
+  const StatementHandler handler = interpreter.dispatch().prefixed_statements[function_token];
+  if (handler == nullptr) Raise(kUnbuiltStatementError);
+  handler(interpreter);
 }
 
-void Engine::ContinueAtStatement(uint16_t position) { interpreter_.text().set_position(position); }
+// Whether `byte` starts an assignment without LET; its handler is entered on the letter.
+bool IsAssignmentLetter(uint8_t byte) { return static_cast<uint8_t>(byte - 'A') < 26; }
+
+}  // namespace
+
+void Engine::BuildFirstByteTable() {
+  const DispatchTables& tables = interpreter_.dispatch();
+  auto or_unbuilt = [](StatementHandler handler) {
+    return handler != nullptr ? handler : &UnbuiltStatement;
+  };
+  for (int byte = 0; byte < 256; ++byte) {
+    StatementHandler handler = &SyntaxErrorStatement;
+    if (IsAssignmentLetter(static_cast<uint8_t>(byte))) {
+      handler = or_unbuilt(tables.statements[token::kLet]);
+    } else if (byte == '\'') {
+      handler = or_unbuilt(tables.statements[token::kRem]);
+    } else if (byte >= kFirstStatementToken && byte <= kLastStatementToken) {
+      handler = or_unbuilt(tables.statements[byte]);
+    } else if (byte == token::kFunctionPrefix) {
+      handler = &PrefixedStatement;
+    }
+    first_byte_handlers_[byte] = handler;
+  }
+}
 
 void Engine::Stop() { transfer_ = Transfer::kStop; }
 
@@ -64,6 +92,7 @@ void Engine::ReturnToReady() { transfer_ = Transfer::kReady; }
 void Engine::Exit() { transfer_ = Transfer::kExit; }
 
 Engine::RunEnd Engine::Execute(uint16_t line_address) {
+  if (first_byte_handlers_[0] == nullptr) BuildFirstByteTable();
   StartAtLine(line_address);
   for (;;) {
     try {
@@ -81,7 +110,8 @@ Engine::RunEnd Engine::RunStatements() {
   WorkArea work_area = interpreter_.work_area();
   TextScanner& text = interpreter_.text();
   MachineStack& stack = interpreter_.stack();
-  const DispatchTables& tables = interpreter_.dispatch();
+  const StatementHandler* const handlers = first_byte_handlers_.data();
+  const StatementHandler assignment = first_byte_handlers_['A'];
   KeyboardBios& keyboard_bios = interpreter_.machine().keyboard();
   const Keyboard& keyboard = interpreter_.keyboard();
   // Entered with the transfer to the first line pending; afterwards the inner loop runs
@@ -90,12 +120,14 @@ Engine::RunEnd Engine::RunStatements() {
   for (;;) {
     const Transfer transfer = transfer_;
     transfer_ = Transfer::kNone;
+    // A jump to a line (GOTO, GOSUB, a taken IF) is the transfer of loops: tested first.
+    if (transfer == Transfer::kLine) [[likely]] {
+      if (text.position() == work_area.TextEnd()) return EndOfProgram();
+      BeginLine(work_area, text.position());
+    }
     switch (transfer) {
       case Transfer::kNone:
-        break;
       case Transfer::kLine:
-        if (text.position() == work_area.TextEnd()) return EndOfProgram();
-        BeginLine(work_area, text.position());
         break;
       case Transfer::kStop:
         return StopHere(stop_failed_ ? RunEnd::kFailed : RunEnd::kFinished);
@@ -107,48 +139,53 @@ Engine::RunEnd Engine::RunStatements() {
     for (;;) {
       work_area.SetWord(work_area::kStatementStackPointer, stack.pointer());
       uint16_t at = text.position();
-      while (work_area.Byte(at) == ' ') ++at;
-      const uint8_t byte = work_area.Byte(at);
-      text.set_position(static_cast<uint16_t>(at + 1));
-      // Every statement token and letter lies above ":", so one test passes them.
-      if (byte <= ':') [[unlikely]] {
-        if (byte == ':') continue;
-        if (byte == '\r') {
-          work_area.SetIfFlag(false);
-          // The direct line ends the run; a program line goes on with the line whose header
-          // the pointer now stands on.
-          const uint16_t line = work_area.CurrentLine();
-          if (line == 0 || work_area.Word(line) == 0) {
-            stack.set_pointer(work_area.Word(work_area::kStatementStackPointer));
-            return RunEnd::kFinished;
-          }
+      uint8_t byte;
+      // Empty statements and line ends run nothing, so the stack pointer just recorded holds
+      // for the statement they lead to; they are passed here with the pointer in a register.
+      for (;;) {
+        while (work_area.Byte(at) == ' ') ++at;
+        byte = work_area.Byte(at);
+        // Every statement token and letter lies above ":", so one test passes them.
+        if (byte > ':') [[likely]]
+          break;
+        if (byte == ':') {
           ++at;
-          if (at == work_area.TextEnd()) return EndOfProgram();
-          BeginLine(work_area, at);
           continue;
         }
+        if (byte != '\r') break;
+        // The direct line ends the run; a program line goes on with the line whose header
+        // the pointer now stands on.
+        ++at;
+        const uint16_t line = work_area.CurrentLine();
+        const bool direct = line == 0 || work_area.Word(line) == 0;
+        if (direct || at == work_area.TextEnd()) [[unlikely]] {
+          work_area.SetIfFlag(false);
+          text.set_position(at);
+          if (!direct) return EndOfProgram();
+          stack.set_pointer(work_area.Word(work_area::kStatementStackPointer));
+          return RunEnd::kFinished;
+        }
+        BeginLine(work_area, at);
+        at = static_cast<uint16_t>(at + ProgramLine::kHeaderSize);
       }
+      // Every byte has its handler in the table; only an assignment is entered on its letter.
+      text.set_position(static_cast<uint16_t>(at + 1 - (IsAssignmentLetter(byte) ? 1 : 0)));
       work_area.SetCurrentStatement(at);
-      keyboard_bios.Tick();
-      // The Break poll has nothing to do without a key in the BIOS buffer, an expansion
-      // typing out or a pending key; the usual case costs these three tests.
-      if (!keyboard_bios.empty() || keyboard.ExpansionActive() ||
-          work_area.Byte(work_area::kPendingKeyHeld) != 0) {
-        BreakPoll();
+      // Host ticks, the Break poll and the event poll have nothing to do while no tick is due,
+      // no key waits in the BIOS buffer, no expansion types out, no key is pending and no trap
+      // is armed: the usual case costs one test of them all.
+      if (keyboard_bios.Busy() | keyboard.ExpansionActive() |
+          (work_area.Byte(work_area::kPendingKeyHeld) != 0) | (event_poll_ != nullptr))
+          [[unlikely]] {
+        if (PollBeforeStatement()) break;  // a trap subroutine starts first
       }
-      if (event_poll_ != nullptr) {
-        event_poll_(interpreter_);
-        if (transfer_ != Transfer::kNone) break;  // a trap subroutine starts first
-      }
-      // The two commonest kinds go straight to their handler; Dispatch sorts out the rest.
-      if (byte >= kFirstStatementToken && byte <= kLastStatementToken &&
-          tables.statements[byte] != nullptr) {
-        tables.statements[byte](interpreter_);
-      } else if (byte >= 'A' && byte <= 'Z' && tables.statements[token::kLet] != nullptr) {
-        text.set_position(at);
-        tables.statements[token::kLet](interpreter_);
+      // Assignments, the commonest statements, have a call of their own: an indirect call
+      // whose target never changes is always foreseen, and the other call then has fewer
+      // targets to tell apart.
+      if (IsAssignmentLetter(byte)) {
+        assignment(interpreter_);
       } else {
-        Dispatch(byte);
+        handlers[byte](interpreter_);
       }
       if (transfer_ != Transfer::kNone) break;
     }
@@ -187,35 +224,23 @@ void Engine::PrintTraceMark(uint16_t line_number) {
   put('>');
 }
 
+bool Engine::PollBeforeStatement() {
+  KeyboardBios& keyboard_bios = interpreter_.machine().keyboard();
+  keyboard_bios.Tick();
+  if (!keyboard_bios.empty() || interpreter_.keyboard().ExpansionActive() ||
+      interpreter_.work_area().Byte(work_area::kPendingKeyHeld) != 0) {
+    BreakPoll();
+  }
+  if (event_poll_ == nullptr) return false;
+  event_poll_(interpreter_);
+  return transfer_ != Transfer::kNone;
+}
+
 // A key typed while the program runs: Ctrl-C stops it, any other key waits in the pending-key
 // slot for the program's next keyboard read (only the newest such key survives).
 void Engine::BreakPoll() {
   Keyboard& keyboard = interpreter_.keyboard();
   if (keyboard.KeyAvailable() && !BreakPollingOff()) keyboard.PollBreakKey();
-}
-
-// The statement's first byte has been consumed; the handler gets the pointer after it (after
-// the function token for the prefixed statements, on the letter for an assignment).
-void Engine::Dispatch(uint8_t byte) {
-  const DispatchTables& tables = interpreter_.dispatch();
-  TextScanner& text = interpreter_.text();
-  StatementHandler handler = nullptr;
-  if (byte >= 'A' && byte <= 'Z') {
-    text.set_position(static_cast<uint16_t>(text.position() - 1));
-    handler = tables.statements[token::kLet];
-  } else if (byte == '\'') {
-    handler = tables.statements[token::kRem];
-  } else if (byte >= kFirstStatementToken && byte <= kLastStatementToken) {
-    handler = tables.statements[byte];
-  } else if (byte == token::kFunctionPrefix) {
-    const uint8_t function_token = text.NextRaw();
-    if (!IsPrefixedStatement(function_token)) Raise(ErrorCode::kSyntaxError);
-    handler = tables.prefixed_statements[function_token];
-  } else {
-    Raise(ErrorCode::kSyntaxError);
-  }
-  if (handler == nullptr) Raise(kUnbuiltStatementError);
-  handler(interpreter_);
 }
 
 Engine::RunEnd Engine::EndOfProgram() {

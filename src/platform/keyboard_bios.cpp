@@ -7,6 +7,7 @@ uint16_t KeyboardBios::WaitKey() {
   if (!buffer_.empty()) {
     uint16_t key = buffer_.front();
     buffer_.pop_front();
+    UpdateBusy();
     return key;
   }
   uint16_t key = 0;
@@ -30,6 +31,7 @@ bool KeyboardBios::TakeKey(uint16_t* key) {
   }
   *key = buffer_.front();
   buffer_.pop_front();
+  UpdateBusy();
   return true;
 }
 

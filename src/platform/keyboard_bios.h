@@ -19,10 +19,14 @@ class KeyboardBios {
   void set_host(KeyboardHost* host) {
     host_ = host != nullptr ? host : &default_host_;
     ticks_left_ = host_->TickInterval();
+    UpdateBusy();
   }
 
   // A front-end puts a key word into the buffer (typed ahead, or released by a script).
-  void Push(uint16_t key) { buffer_.push_back(key); }
+  void Push(uint16_t key) {
+    buffer_.push_back(key);
+    busy_ = true;
+  }
   // Function 00h: the next key word, waiting for the host when the buffer is empty. Throws
   // SessionEnd when the host has no more keys.
   uint16_t WaitKey();
@@ -36,20 +40,28 @@ class KeyboardBios {
     if (ticks_left_ == 0 || --ticks_left_ != 0) return;
     host_->Tick();
     ticks_left_ = host_->TickInterval();
+    UpdateBusy();
   }
   bool empty() const { return buffer_.empty(); }
+  // Whether a tick is counting down or a key waits: the statement loop's one test for both.
+  bool Busy() const { return busy_; }
 
  private:
   KeyboardHost default_host_;
   KeyboardHost* host_ = &default_host_;
   // Statements until the host's next Tick; 0 while it wants none.
   uint32_t ticks_left_ = 1;
+  // A tick counting down or a key waiting, kept by every change of either, so that the test
+  // before each statement is one load.
+  bool busy_ = true;
   // After the host was asked for a key its wish may have changed: a sooner tick is taken over,
   // a running count is kept (so a key read in every statement cannot starve the ticks).
   void RefreshTicks() {
     const uint32_t wanted = host_->TickInterval();
     if (wanted != 0 && (ticks_left_ == 0 || wanted < ticks_left_)) ticks_left_ = wanted;
+    UpdateBusy();
   }
+  void UpdateBusy() { busy_ = ticks_left_ != 0 || !buffer_.empty(); }
 
   std::deque<uint16_t> buffer_;
 };

@@ -61,6 +61,16 @@ uint16_t RememberedElse(Interpreter& interpreter, uint16_t position) {
   return end;
 }
 
+// A false condition: on after this IF's ELSE, or at the end of the line when it has none.
+// Out of line, so that the taken branch, the usual one in a loop, saves no more registers than
+// it uses.
+[[gnu::noinline]] void TakeElse(Interpreter& interpreter) {
+  TextScanner& text = interpreter.text();
+  text.set_position(RememberedElse(interpreter, text.position()));
+  if (text.PeekRaw() == token::kEndOfLine) return;
+  if (IsLineReference(text.Peek())) GotoStatement(interpreter);
+}
+
 }  // namespace
 
 void IfStatement(Interpreter& interpreter) {
@@ -73,9 +83,7 @@ void IfStatement(Interpreter& interpreter) {
     if (keyword == token::kGoto || IsLineReference(text.Peek())) GotoStatement(interpreter);
     return;  // the statements after THEN run next
   }
-  text.set_position(RememberedElse(interpreter, text.position()));
-  if (text.PeekRaw() == token::kEndOfLine) return;
-  if (IsLineReference(text.Peek())) GotoStatement(interpreter);
+  TakeElse(interpreter);
 }
 
 }  // namespace basic

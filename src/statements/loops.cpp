@@ -23,67 +23,29 @@ namespace cs = control_stack;
 
 constexpr Single kSingleOne = Single::Of(0x00, 0x00, 0x00, 0x81);
 
-// The loop variable as a FOR frame holds it: an offset in the VariableSegment and its type.
-class LoopVariable {
- public:
-  LoopVariable(Interpreter& interpreter, uint16_t offset, TypeCode type)
-      : segment_(interpreter.memory(), interpreter.work_area().VariableSegment()),
-        offset_(offset),
-        type_(type) {}
-
-  Number Read() const {
-    const uint16_t low = segment_.Word(offset_);
-    if (type_ == TypeCode::kInteger) return Number::Of(static_cast<int16_t>(low));
-    const uint16_t high = segment_.Word(static_cast<uint16_t>(offset_ + 2));
-    return Number::Of(Single{uint32_t{low} | uint32_t{high} << 16});
-  }
-  void Write(Number value) {
-    if (type_ == TypeCode::kInteger) {
-      segment_.SetWord(offset_, static_cast<uint16_t>(value.AsInteger()));
-      return;
-    }
-    const uint32_t bits = value.AsSingle().bits;
-    segment_.SetWord(offset_, static_cast<uint16_t>(bits));
-    segment_.SetWord(static_cast<uint16_t>(offset_ + 2), static_cast<uint16_t>(bits >> 16));
-  }
-
- private:
-  SegmentView segment_;  // the VariableSegment
-  uint16_t offset_;
-  TypeCode type_;
-};
-
-// A step or limit in a FOR frame: an integer in the first word (the second one 0), a single
-// in both, low word first.
-template <typename FrameWords>
-Number ReadFrameValue(const FrameWords& frame, uint16_t field, TypeCode type) {
-  const uint16_t low = frame.Word(field);
-  if (type == TypeCode::kInteger) return Number::Of(static_cast<int16_t>(low));
-  const uint16_t high = frame.Word(static_cast<uint16_t>(field + 2));
-  return Number::Of(Single{uint32_t{low} | uint32_t{high} << 16});
-}
-template <typename FrameWords>
-void WriteFrameValue(FrameWords& frame, uint16_t field, Number value) {
-  const uint32_t bits = value.type == TypeCode::kInteger ? static_cast<uint16_t>(value.AsInteger())
-                                                         : value.AsSingle().bits;
-  frame.SetWord(field, static_cast<uint16_t>(bits));
-  frame.SetWord(static_cast<uint16_t>(field + 2), static_cast<uint16_t>(bits >> 16));
+// A start, limit or step as the FOR keeps it, converted to the loop variable's type: an
+// integer in the low word (the high one 0), a single in both words.
+// Inline, as are the integer and single conversions it takes: a FOR of constants runs it twice.
+inline uint32_t LoopValueBits(Number value, TypeCode type) {
+  if (type == TypeCode::kInteger) return static_cast<uint16_t>(ToInteger(value));
+  if (value.type == TypeCode::kSingle) return value.AsSingle().bits;
+  if (value.type == TypeCode::kInteger) return SingleFromInteger(value.AsInteger()).bits;
+  return ToSingle(value).bits;
 }
 
 // The termination test: equal goes on; otherwise a positive step ends past the limit upwards,
 // a negative one past it downwards.
-template <typename FrameWords>
-bool LoopEndsIn(const FrameWords& frame, Number value) {
-  const TypeCode type = static_cast<TypeCode>(frame.Byte(cs::kForType));
-  const Number limit = ReadFrameValue(frame, cs::kForLimit, type);
+inline bool PassedLimit(bool integer, bool negative_step, uint32_t value, uint32_t limit) {
   int order;
-  if (type == TypeCode::kInteger) {
-    order = value.AsInteger() < limit.AsInteger() ? -1 : value.AsInteger() > limit.AsInteger();
+  if (integer) {
+    const int16_t v = static_cast<int16_t>(value);
+    const int16_t l = static_cast<int16_t>(limit);
+    order = v < l ? -1 : v > l;
   } else {
-    order = SingleCompare(value.AsSingle(), limit.AsSingle());
+    order = SingleCompare(Single{value}, Single{limit});
   }
   if (order == 0) return false;
-  return frame.Byte(cs::kForStepSign) == 0 ? order > 0 : order < 0;
+  return negative_step ? order < 0 : order > 0;
 }
 
 // Adds the step to the loop variable and tests it; true when the loop ends. An integer sum
@@ -91,30 +53,24 @@ bool LoopEndsIn(const FrameWords& frame, Number value) {
 // are read after the variable is written, as a poked frame may share bytes with it.
 template <typename FrameWords, typename ValueWords>
 [[gnu::always_inline]] inline bool StepEndsIn(FrameWords frame, ValueWords value) {
-  int order;
-  if (static_cast<TypeCode>(frame.Byte(cs::kForType)) == TypeCode::kInteger) {
+  uint32_t sum_bits;
+  const bool integer = static_cast<TypeCode>(frame.Byte(cs::kForType)) == TypeCode::kInteger;
+  if (integer) {
     const int32_t sum = int32_t{static_cast<int16_t>(value.Word(0))} +
                         static_cast<int16_t>(frame.Word(cs::kForStep));
     if (sum < INT16_MIN || sum > INT16_MAX) {
       value.SetWord(0, 32767);
       return true;
     }
-    value.SetWord(0, static_cast<uint16_t>(sum));
-    const int32_t limit = static_cast<int16_t>(frame.Word(cs::kForLimit));
-    order = sum < limit ? -1 : sum > limit;
+    sum_bits = static_cast<uint16_t>(sum);
+    value.SetWord(0, static_cast<uint16_t>(sum_bits));
   } else {
-    const Single old_value{uint32_t{value.Word(0)} | uint32_t{value.Word(2)} << 16};
-    const Single step{uint32_t{frame.Word(cs::kForStep)} | uint32_t{frame.Word(cs::kForStep + 2)}
-                                                               << 16};
-    const Single sum = SingleAdd(old_value, step);
-    value.SetWord(0, static_cast<uint16_t>(sum.bits));
-    value.SetWord(2, static_cast<uint16_t>(sum.bits >> 16));
-    const Single limit{uint32_t{frame.Word(cs::kForLimit)} | uint32_t{frame.Word(cs::kForLimit + 2)}
-                                                                 << 16};
-    order = SingleCompare(sum, limit);
+    const Single sum = SingleAdd(Single{value.Long(0)}, Single{frame.Long(cs::kForStep)});
+    sum_bits = sum.bits;
+    value.SetLong(0, sum_bits);
   }
-  if (order == 0) return false;
-  return frame.Byte(cs::kForStepSign) == 0 ? order > 0 : order < 0;
+  return PassedLimit(integer, frame.Byte(cs::kForStepSign) != 0, sum_bits,
+                     frame.Long(cs::kForLimit));
 }
 
 // What a NEXT does after its step: go on at the FOR's line and loop body, or end the loop.
@@ -147,44 +103,39 @@ StepResult Step(Interpreter& interpreter, uint16_t frame) {
 
 void RunNext(Interpreter& interpreter, bool variable_required);
 
-// The simple variable a remembered lookup finds named at `at`, when it is an integer or single
-// (else exists() is false and nothing is written). The lookup-mode byte and the name buffer in
-// the VariableSegment at `variables` are left as a lookup in create mode leaves them, and `end`
-// is where the name ends.
+// Leaves the lookup-mode byte and the name buffer in the VariableSegment at `variables` as a
+// lookup in create mode of the simple variable `ref`, whose name begins with `letter`, leaves
+// them: letter index, type byte and name length, then the name bytes, which the entry holds as
+// the lookup read them from the text.
 // Inline: it is most of NEXT's round.
-[[gnu::always_inline]] inline VariableRef RememberedLoopVariable(Interpreter& interpreter,
-                                                                 uint16_t at, uint8_t* variables,
-                                                                 uint16_t& end) {
+[[gnu::always_inline]] inline void WriteLookupName(uint8_t letter, const VariableRef& ref,
+                                                   uint8_t* variables) {
   namespace vs = variable_segment;
-  const VariableRef ref = interpreter.variables().RememberedSimple(at, end);
-  const TypeCode type = ref.value_type();
-  if (!ref.exists() || (type != TypeCode::kInteger && type != TypeCode::kSingle)) {
-    return VariableRef{};
-  }
-  // The name buffer: letter index, type byte and name length, then the name bytes, which the
-  // entry holds as the lookup read them from the text.
   const uint8_t length = static_cast<uint8_t>(ref.offset - ref.entry - 2);
   RawWords buffer{variables};
   buffer.SetByte(vs::kLookupMode, vs::kLookupCreate);
-  buffer.SetWord(vs::kNameLetter, static_cast<uint16_t>(interpreter.text().ByteAt(at) - 'A'));
+  buffer.SetWord(vs::kNameLetter, static_cast<uint16_t>(letter - 'A'));
   buffer.SetWord(vs::kNameType, static_cast<uint16_t>(ref.type | length << 8));
   for (uint16_t i = 0; i < length; ++i) {
     buffer.SetByte(static_cast<uint16_t>(vs::kNameBytes + i),
                    buffer.Byte(static_cast<uint16_t>(ref.entry + 2 + i)));
   }
-  return ref;
 }
 
 // FindOrCreate for the name at the TextPointer, answered by its remembered lookup when that
-// knows an integer or single there.
-VariableRef FindOrCreateLoopVariable(Interpreter& interpreter) {
+// knows an integer or single there. Inline: a FOR runs it twice.
+[[gnu::always_inline]] inline VariableRef FindOrCreateLoopVariable(Interpreter& interpreter) {
   TextScanner& text = interpreter.text();
-  uint8_t* const variables =
-      interpreter.memory().SegmentBase(interpreter.work_area().VariableSegment());
+  const WorkArea& work_area = interpreter.work_area();
+  const uint16_t segment = work_area.VariableSegment();
+  uint8_t* const variables = interpreter.memory().SegmentBase(segment);
   if (variables != nullptr) {
     uint16_t end = 0;
-    const VariableRef ref = RememberedLoopVariable(interpreter, text.position(), variables, end);
-    if (ref.exists()) {
+    const uint16_t at = text.position();
+    const VariableRef ref = interpreter.variables().RememberedSimple(at, end);
+    const TypeCode type = ref.value_type();
+    if (ref.exists() && (type == TypeCode::kInteger || type == TypeCode::kSingle)) {
+      WriteLookupName(work_area.Byte(at), ref, variables);
       text.set_position(end);
       return ref;
     }
@@ -219,15 +170,18 @@ bool QuickNext(Interpreter& interpreter) {
   const RawWords frame{frames + top};
   if (frame.Word(cs::kKind) != cs::kForKind) return false;
   const uint16_t offset = frame.Word(cs::kForVariable);
-  uint8_t* const variables = interpreter.memory().SegmentBase(work_area.VariableSegment());
+  const uint16_t segment = work_area.VariableSegment();
+  uint8_t* const variables = interpreter.memory().SegmentBase(segment);
   if (variables == nullptr || offset > 0xFFFF - 4) return false;
 
   const uint8_t byte = work_area.Byte(at);
   uint16_t end = at;
   if (Variables::IsLetter(byte)) {
-    // A mismatch leaves the name buffer as the general path's own lookup will leave it.
-    const VariableRef ref = RememberedLoopVariable(interpreter, at, variables, end);
+    // The frame's variable is an integer or single, so a lookup that finds its value needs no
+    // type test; any other answer goes the general way, which looks the name up itself.
+    const VariableRef ref = interpreter.variables().RememberedSimple(at, end);
     if (!ref.exists() || ref.offset != offset) return false;
+    WriteLookupName(byte, ref, variables);
   } else if (byte != ':' && byte != token::kEndOfLine &&
              (byte != token::kElse || !work_area.IfFlag())) {
     return false;
@@ -303,14 +257,33 @@ uint16_t PlaceForFrame(Interpreter& interpreter, uint16_t body, const VariableRe
 // What every run of a FOR sets in its frame: the type, the step's sign, the step and the limit.
 // Then the start value, read back from the variable, is tested without a step: true when the
 // loop runs zero times.
-bool SetUpLoop(Interpreter& interpreter, uint16_t frame, TypeCode type,
-               const LoopVariable& variable, Number step, Number limit) {
-  return WithRecordWords(interpreter.stack().view(), frame, cs::kForFrameBytes, [&](auto words) {
-    words.SetByte(cs::kForType, static_cast<uint8_t>(type));
-    words.SetByte(cs::kForStepSign, step.IsNegative() ? 1 : 0);
-    WriteFrameValue(words, cs::kForStep, step);
-    WriteFrameValue(words, cs::kForLimit, limit);
-    return LoopEndsIn(words, variable.Read());
+bool SetUpLoop(Interpreter& interpreter, uint16_t frame, TypeCode type, uint16_t variable,
+               uint32_t step, uint32_t limit) {
+  const bool integer = type == TypeCode::kInteger;
+  const bool negative_step = integer ? static_cast<int16_t>(step) < 0 : Single{step}.negative();
+  WithRecordWords(interpreter.stack().view(), frame, cs::kForFrameBytes, [&](auto words) {
+    static_assert(cs::kForStepSign == cs::kForType + 1);
+    words.SetWord(cs::kForType,
+                  static_cast<uint16_t>(static_cast<uint8_t>(type) | (negative_step ? 1 : 0) << 8));
+    words.SetLong(cs::kForStep, step);
+    words.SetLong(cs::kForLimit, limit);
+  });
+  const SegmentView variables(interpreter.memory(), interpreter.work_area().VariableSegment());
+  const uint32_t start = WithRecordWords(variables, variable, 4, [&](const auto& words) {
+    return integer ? uint32_t{words.Word(0)} : words.Long(0);
+  });
+  return PassedLimit(integer, negative_step, start, limit);
+}
+
+// Stores a start value into the loop variable, in one access for a single.
+void WriteLoopVariable(Interpreter& interpreter, uint16_t variable, TypeCode type, uint32_t bits) {
+  const SegmentView variables(interpreter.memory(), interpreter.work_area().VariableSegment());
+  WithRecordWords(variables, variable, 4, [&](auto words) {
+    if (type == TypeCode::kInteger) {
+      words.SetWord(0, static_cast<uint16_t>(bits));
+    } else {
+      words.SetLong(0, bits);
+    }
   });
 }
 
@@ -326,13 +299,12 @@ void ForStatement(Interpreter& interpreter) {
 
   const VariableRef ref = LookupLoopVariable(interpreter);
   const TypeCode type = ref.value_type();
-  LoopVariable variable(interpreter, ref.offset, type);
   text.Expect('=');
-  variable.Write(ConvertNumber(evaluator.EvaluateNumber(), type));
+  WriteLoopVariable(interpreter, ref.offset, type, LoopValueBits(evaluator.EvaluateNumber(), type));
   text.Expect(token::kTo);
-  const Number limit = ConvertNumber(evaluator.EvaluateNumber(), type);
-  Number step = type == TypeCode::kInteger ? Number::Of(int16_t{1}) : Number::Of(kSingleOne);
-  if (text.Accept(token::kStep)) step = ConvertNumber(evaluator.EvaluateNumber(), type);
+  const uint32_t limit = LoopValueBits(evaluator.EvaluateNumber(), type);
+  uint32_t step = type == TypeCode::kInteger ? 1 : kSingleOne.bits;
+  if (text.Accept(token::kStep)) step = LoopValueBits(evaluator.EvaluateNumber(), type);
   text.RequireEndOfStatement();
   const uint16_t body = text.position();
 
@@ -349,7 +321,7 @@ void ForStatement(Interpreter& interpreter) {
   text.set_position(body);
 
   const uint16_t frame = PlaceForFrame(interpreter, body, ref);
-  if (!SetUpLoop(interpreter, frame, type, variable, step, limit)) return;
+  if (!SetUpLoop(interpreter, frame, type, ref.offset, step, limit)) return;
   ControlStack(interpreter).DropLoop(frame);
   work_area.SetCurrentLine(next.line);
   text.set_position(after_next);

@@ -105,6 +105,37 @@ TEST(KeyboardBiosTest, TicksReachTheHostOnlyAsOftenAsItAsks) {
   EXPECT_EQ(host.ticks, 12);
 }
 
+// The statement loop polls only while Busy: every way a key arrives or a tick starts counting
+// must raise it, and it must fall once the last key is taken with no tick wanted.
+TEST(KeyboardBiosTest, BusyWhileAKeyWaitsOrATickCounts) {
+  KeyboardBios bios;
+  IntervalHost host;
+  bios.set_host(&host);
+  EXPECT_FALSE(bios.Busy());
+  bios.Push(0x0041);
+  EXPECT_TRUE(bios.Busy());
+  EXPECT_EQ(bios.WaitKey(), 0x0041);
+  EXPECT_FALSE(bios.Busy());
+  bios.Push(0x0042);
+  uint16_t key = 0;
+  ASSERT_TRUE(bios.TakeKey(&key));
+  EXPECT_FALSE(bios.Busy());
+
+  host.interval_after_read = 2;  // a key read that asks for ticks
+  EXPECT_FALSE(bios.TakeKey(&key));
+  EXPECT_TRUE(bios.Busy());
+  host.interval = 0;  // the tick that runs the count out finds no further wish
+  bios.Tick();
+  EXPECT_TRUE(bios.Busy());
+  bios.Tick();
+  EXPECT_EQ(host.ticks, 1);
+  EXPECT_FALSE(bios.Busy());
+
+  host.interval = 5;
+  bios.set_host(&host);
+  EXPECT_TRUE(bios.Busy());
+}
+
 TEST(KeyboardBiosTest, WithoutAHostAWaitEndsTheSession) {
   KeyboardBios bios;
   uint16_t key = 0;
