@@ -78,6 +78,8 @@ struct CompiledExpression {
   // An element of a one-dimensional array by a single operand (a push, its conversion to
   // integer, the element), maybe followed by one operation with a single operand.
   bool element_read = false;
+  // One constant, not negated: the expression's value is steps[0].value.
+  bool constant = false;
   bool subscript_lookup = false;  // a variable is read inside a subscript
   uint8_t max_depth = 0;          // values on the stack at once, at most
   // An assignment (LET) to a numeric variable: the value, converted to the variable's type, is

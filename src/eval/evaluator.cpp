@@ -17,6 +17,7 @@
 #include "numeric/exponential.h"
 #include "numeric/integer_arithmetic.h"
 #include "numeric/number_arithmetic.h"
+#include "platform/memory_map.h"
 #include "program/tokens.h"
 #include "statements/string_space.h"
 
@@ -72,7 +73,15 @@ TypeCode Evaluator::Evaluate() {
   // tokenizer makes, but any byte can be poked or fuzzed) is not taken for an expression.
   const bool known = slot.Holds(start, generation) && !slot.expression.assignment;
   if (known && slot.compiled) {
-    const Number value = RunCompiledExpression(interpreter_, slot.expression, true);
+    // A constant reads nothing and writes nothing: only its evaluation's stack check remains.
+    const CompiledExpression& compiled = slot.expression;
+    if (compiled.constant && interpreter_.stack().pointer() >=
+                                 memory_map::kStackFloor + uint32_t{compiled.stack_need}) {
+      accumulator_.Set(compiled.steps[0].value);
+      text.set_position(compiled.end);
+      return compiled.steps[0].value.type;
+    }
+    const Number value = RunCompiledExpression(interpreter_, compiled, true);
     if (value.type != kNotRun) {
       accumulator_.Set(value);
       text.set_position(slot.expression.end);

@@ -93,6 +93,9 @@ class Compiler {
     out_.stack_need = static_cast<uint16_t>(need_);
     out_.singles_chain = IsSinglesChain();
     out_.element_read = IsElementRead();
+    out_.constant = out_.step_count == 1 && out_.steps[0].op == ExpressionOp::kPush &&
+                    out_.steps[0].operand == ExpressionOperand::kConstant &&
+                    !out_.steps[0].negated;
     return true;
   }
   bool CompileVariable(uint16_t position) {
@@ -525,6 +528,7 @@ bool JoinAssignment(const CompiledExpression& target, const CompiledExpression& 
   // The short forms name step positions: they stand only while no target steps come first.
   assignment.singles_chain = expression.singles_chain && !element;
   assignment.element_read = expression.element_read && !element;
+  assignment.constant = false;
   const ExpressionStep* const steps = assignment.steps;
   assignment.element_store_pair = dimensions == 1 && assignment.step_count == 3 &&
                                   steps[0].op == ExpressionOp::kPush &&
