@@ -13,7 +13,7 @@ namespace basic {
 
 class TextScanner {
  public:
-  explicit TextScanner(WorkArea& work_area) : work_area_(work_area) {}
+  explicit TextScanner(const WorkArea& work_area) : work_area_(work_area) {}
 
   uint16_t position() const { return position_; }
   void set_position(uint16_t position) { position_ = position; }
@@ -67,7 +67,8 @@ class TextScanner {
     return at;
   }
 
-  WorkArea& work_area_;
+  // A copy of the view (the same bytes): every scan reaches the text one load sooner.
+  const WorkArea work_area_;
   uint16_t position_ = 0;
 };
 
