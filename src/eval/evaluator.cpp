@@ -7,6 +7,7 @@
 #include <array>
 
 #include "core/interpreter.h"
+#include "eval/compiled_concatenation.h"
 #include "eval/compiled_expression.h"
 #include "eval/function_table.h"
 #include "eval/grammar.h"
@@ -80,14 +81,74 @@ TypeCode Evaluator::Evaluate() {
     }
     return EvaluateInText();
   }
+  // A string expression is never learned as a numeric one: it has its own compiled form.
+  if (RunCompiledString(string_evaluations_, start, generation, segment)) return TypeCode::kString;
+  const uint16_t temporary_top = interpreter_.strings().TemporaryTop();
   const TypeCode type = EvaluateInText();
   // Only program text is compiled: the direct line is rewritten by every typed line.
   const WorkArea& work_area = interpreter_.work_area();
-  if (type != TypeCode::kString && start >= work_area.TextStart() && start < work_area.TextEnd() &&
+  if (start >= work_area.TextStart() && start < work_area.TextEnd() &&
       interpreter_.variables().LookupGeneration() == generation) {
-    Learn(compiled_.SlotFor(start), start, generation, segment);
+    if (type != TypeCode::kString) {
+      Learn(compiled_.SlotFor(start), start, generation, segment);
+    } else {
+      LearnString(string_evaluations_, start, true, generation, segment, temporary_top);
+    }
   }
   return type;
+}
+
+bool Evaluator::RunCompiledStringAssignment(uint16_t name, uint32_t generation,
+                                            uint16_t segment) {
+  if (!RunCompiledString(string_assignments_, name, generation, segment)) return false;
+  StringSpace& strings = interpreter_.strings();
+  strings.AssignString(strings.Descriptor(segment, string_assignments_.SlotFor(name).form.target),
+                       string_result_);
+  return true;
+}
+
+void Evaluator::LearnStringAssignment(uint16_t name, uint16_t expression,
+                                      const VariableRef& target, uint32_t generation,
+                                      uint16_t segment) {
+  const ConcatenationCache::Slot& source = string_evaluations_.SlotFor(expression);
+  ConcatenationCache::Slot& slot = string_assignments_.SlotFor(name);
+  if (!source.Holds(expression, generation, segment) || !source.compiled ||
+      target.is_array_element() || slot.Holds(name, generation, segment)) {
+    return;
+  }
+  slot.generation = generation;
+  slot.position = name;
+  slot.segment = segment;
+  slot.compiled = JoinStringAssignment(interpreter_, name, target.offset, source.form, slot.form);
+}
+
+bool Evaluator::RunCompiledString(ConcatenationCache& cache, uint16_t start, uint32_t generation,
+                                  uint16_t segment) {
+  const ConcatenationCache::Slot& slot = cache.SlotFor(start);
+  if (!slot.Holds(start, generation, segment) || !slot.compiled) return false;
+  ConcatenationResult result;
+  if (!RunCompiledConcatenation(interpreter_, compiled_, slot.form, result)) return false;
+  if (result.any_number) accumulator_.Set(result.last_number);
+  if (slot.form.evaluation) accumulator_.SetString();
+  string_result_ = result.string;
+  interpreter_.text().set_position(slot.form.end);
+  return true;
+}
+
+void Evaluator::LearnString(ConcatenationCache& cache, uint16_t start, bool evaluation,
+                            uint32_t generation, uint16_t segment, uint16_t top) {
+  ConcatenationCache::Slot& slot = cache.SlotFor(start);
+  if (slot.Holds(start, generation, segment)) return;
+  slot.generation = generation;
+  slot.position = start;
+  slot.segment = segment;
+  ConcatenationResult result;
+  slot.compiled =
+      CompileConcatenation(interpreter_, compiled_, start, evaluation, slot.form) &&
+      slot.form.end == interpreter_.text().position() &&
+      CheckCompiledConcatenation(interpreter_, compiled_, slot.form, top, result) &&
+      result.string.length == string_result_.length &&
+      result.string.offset == string_result_.offset;
 }
 
 void Evaluator::Learn(ExpressionCache::Slot& slot, uint16_t start, uint32_t generation,
@@ -103,10 +164,10 @@ void Evaluator::Learn(ExpressionCache::Slot& slot, uint16_t start, uint32_t gene
 bool Evaluator::RunCompiledAssignment(uint16_t name) {
   if (!compiling_) return false;
   const ExpressionCache::Slot& slot = compiled_.SlotFor(name);
-  if (!slot.Holds(name, interpreter_.variables().LookupGeneration(),
-                  interpreter_.work_area().VariableSegment()) ||
-      !slot.compiled) {
-    return false;
+  const uint32_t generation = interpreter_.variables().LookupGeneration();
+  const uint16_t segment = interpreter_.work_area().VariableSegment();
+  if (!slot.Holds(name, generation, segment) || !slot.compiled) {
+    return RunCompiledStringAssignment(name, generation, segment);
   }
   const Number value = RunCompiledExpression(interpreter_, slot.expression, true);
   if (value.type == kNotRun) return false;
@@ -121,7 +182,11 @@ void Evaluator::LearnAssignment(uint16_t name, uint16_t after_target, uint16_t e
   const uint16_t segment = work_area.VariableSegment();
   Variables& variables = interpreter_.variables();
   if (!compiling_ || variables.LookupGeneration() != generation || name < work_area.TextStart() ||
-      name >= work_area.TextEnd() || target.value_type() == TypeCode::kString) {
+      name >= work_area.TextEnd()) {
+    return;
+  }
+  if (target.value_type() == TypeCode::kString) {
+    LearnStringAssignment(name, expression, target, generation, segment);
     return;
   }
   const ExpressionCache::Slot& source = compiled_.SlotFor(expression);
@@ -535,8 +600,26 @@ bool Evaluator::StringOperandAhead() const {
   return Variables::IsLetter(byte) && interpreter_.variables().NameTypeAt(position) == TypeCode::kString;
 }
 
-// concatenation := { "+" } string_operand { "+" string_operand }
 uint8_t Evaluator::EvaluateConcatenation() {
+  if (!compiling_) return ConcatenateInText();
+  const uint16_t start = interpreter_.text().position();
+  const uint32_t generation = interpreter_.variables().LookupGeneration();
+  const uint16_t segment = interpreter_.work_area().VariableSegment();
+  if (RunCompiledString(concatenations_, start, generation, segment)) {
+    return static_cast<uint8_t>(string_result_.length);
+  }
+  const uint16_t temporary_top = interpreter_.strings().TemporaryTop();
+  const uint8_t length = ConcatenateInText();
+  const WorkArea& work_area = interpreter_.work_area();
+  if (start >= work_area.TextStart() && start < work_area.TextEnd() &&
+      interpreter_.variables().LookupGeneration() == generation) {
+    LearnString(concatenations_, start, false, generation, segment, temporary_top);
+  }
+  return length;
+}
+
+// concatenation := { "+" } string_operand { "+" string_operand }
+uint8_t Evaluator::ConcatenateInText() {
   StackCharge frame(interpreter_.stack(), kConcatenationCheck, kConcatenationFrame);
   TextScanner& text = interpreter_.text();
   while (text.Peek() == '+') text.NextRaw();
