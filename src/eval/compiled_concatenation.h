@@ -18,12 +18,12 @@ class Interpreter;
 enum class ConcatenationOp : uint8_t {
   kLiteral,     // `length` bytes of the program text from `at`
   kVariable,    // the string whose descriptor lies at `at` of the variable segment
-  kCharacter,   // CHR$ of the byte expression at text position `at`
-  kNumberText,  // STR$ of the number expression at text position `at`
+  kCharacter,   // CHR$ of the byte argument `at`
+  kNumberText,  // STR$ of the number argument `at`
   kOpenSlot,    // LEFT$, RIGHT$ or MID$ begins: its output slot, then its string argument
-  kLeft,        // the innermost open slot ends: LEFT$ with its count expression at `at`
+  kLeft,        // the innermost open slot ends: LEFT$ with its count argument `at`
   kRight,       // the same for RIGHT$
-  kMid,         // MID$ with its start expression at `at` and its count at `count` (0: none)
+  kMid,         // MID$ with its start argument `at` and, when `length` is 1, its count `count`
 };
 
 struct ConcatenationStep {
@@ -33,10 +33,24 @@ struct ConcatenationStep {
   uint16_t count = 0;
 };
 
+// A numeric argument, in the order the evaluator reads them: a constant or a simple numeric
+// variable is taken straight, any other expression through its compiled form.
+struct ConcatenationArgument {
+  enum class Kind : uint8_t {
+    kConstant,    // `value`
+    kVariable,    // the value of type `value.type` at `at` of the variable segment
+    kExpression,  // the compiled expression at text position `at`
+  };
+  Kind kind = Kind::kConstant;
+  uint16_t at = 0;
+  Number value{};
+};
+
 struct CompiledConcatenation {
   static constexpr int kMaxSteps = 16;
   static constexpr int kMaxSlots = 4;         // substring functions open at once
   static constexpr int kMaxNumberTexts = 2;   // STR$ operands
+  static constexpr int kMaxArguments = 8;
   static constexpr int kNameBufferBytes = 20;
 
   // A whole evaluation (its stack frame, no relation after the string, the temporary top put
@@ -45,6 +59,9 @@ struct CompiledConcatenation {
   uint16_t end = 0;         // the TextPointer after it, blanks skipped
   uint16_t stack_need = 0;  // bytes of machine stack the evaluator would check for, at most
   uint8_t step_count = 0;
+  // Only literals, variables and CHR$: every operand reserves just its own length, so the
+  // room for the whole string is the only reservation to check.
+  bool flat = false;
   // The name buffer as the lookups leave it: its first `name_bytes` bytes are written, and with
   // `any_lookup` the lookup-mode byte is set to `lookup_mode`.
   uint8_t name_bytes = 0;
@@ -55,7 +72,9 @@ struct CompiledConcatenation {
   // `target`: its lookup comes first in the name buffer and sets the lookup mode to create.
   bool assignment = false;
   uint16_t target = 0;
+  uint8_t argument_count = 0;
   ConcatenationStep steps[kMaxSteps];
+  ConcatenationArgument arguments[kMaxArguments];
 };
 
 // Compiles the string expression at `position` (an evaluation's TextPointer, or a bare

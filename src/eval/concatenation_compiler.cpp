@@ -58,6 +58,10 @@ class ConcatenationCompiler {
     }
     out_.end = position_;
     out_.stack_need = static_cast<uint16_t>(need_);
+    out_.flat = std::all_of(out_.steps, out_.steps + out_.step_count, [](const ConcatenationStep& step) {
+      return step.op == ConcatenationOp::kLiteral || step.op == ConcatenationOp::kVariable ||
+             step.op == ConcatenationOp::kCharacter;
+    });
     return true;
   }
 
@@ -160,14 +164,15 @@ class ConcatenationCompiler {
   }
 
   // A numeric argument at the TextPointer with a compiled form that reads variables and
-  // constants only; the TextPointer goes past it. Its position, or 0 to give up.
-  uint16_t NumericArgument() {
+  // constants only; the TextPointer goes past it. Its index, or -1 to give up.
+  int NumericArgument() {
+    if (out_.argument_count == CompiledConcatenation::kMaxArguments) return -1;
     const uint16_t position = position_;
     const ExpressionCache::Slot& slot = numeric_.SlotFor(position);
-    if (!slot.Holds(position, generation_, segment_) || !slot.compiled) return 0;
+    if (!slot.Holds(position, generation_, segment_) || !slot.compiled) return -1;
     const CompiledExpression& expression = slot.expression;
     // An array element's block may lie anywhere, even where the temporary strings go.
-    if (expression.assignment || expression.any_element) return 0;
+    if (expression.assignment || expression.any_element) return -1;
     Need(expression.stack_need);
     NoteName(expression.name_image, expression.name_bytes);
     if (expression.any_lookup) {
@@ -175,11 +180,24 @@ class ConcatenationCompiler {
       out_.lookup_mode = vs::kLookupRead;
     }
     position_ = expression.end;
-    return position;
+    ConcatenationArgument argument{ConcatenationArgument::Kind::kExpression, position, Number{}};
+    // One constant or variable, not negated, is read as the compiled form would read it.
+    const ExpressionStep& step = expression.steps[0];
+    if (expression.step_count == 1 && step.op == ExpressionOp::kPush && !step.negated) {
+      if (step.operand == ExpressionOperand::kConstant) {
+        argument = {ConcatenationArgument::Kind::kConstant, 0, step.value};
+      } else if ((step.operand == ExpressionOperand::kVariable ||
+                  step.operand == ExpressionOperand::kSingleVariable) &&
+                 IsNumericType(static_cast<uint8_t>(step.value.type)) && step.offset <= 0xFFF8) {
+        argument = {ConcatenationArgument::Kind::kVariable, step.offset, Number{step.value.type, 0}};
+      }
+    }
+    out_.arguments[out_.argument_count] = argument;
+    return out_.argument_count++;
   }
   bool Argument(ConcatenationOp op) {
-    const uint16_t position = NumericArgument();
-    return position != 0 && Emit(op, position);
+    const int index = NumericArgument();
+    return index >= 0 && Emit(op, static_cast<uint16_t>(index));
   }
 
   // LEFT$(s, n), RIGHT$(s, n), MID$(s, n [, m]) after their "(".
@@ -187,19 +205,17 @@ class ConcatenationCompiler {
     if (++open_slots_ > CompiledConcatenation::kMaxSlots) return false;
     if (!Emit(ConcatenationOp::kOpenSlot, 0) || !Concatenation() || !Expect(',')) return false;
     --open_slots_;
-    const uint16_t first = NumericArgument();
-    if (first == 0) return false;
+    const int first = NumericArgument();
+    if (first < 0) return false;
+    const uint16_t start = static_cast<uint16_t>(first);
     if (function != token::fn::kMidstr) {
       return Emit(function == token::fn::kLeftstr ? ConcatenationOp::kLeft : ConcatenationOp::kRight,
-                  first);
+                  start);
     }
-    uint16_t count = 0;
-    if (Peek() == ',') {
-      ++position_;
-      count = NumericArgument();
-      if (count == 0) return false;
-    }
-    return Emit(ConcatenationOp::kMid, first, 0, count);
+    if (Peek() != ',') return Emit(ConcatenationOp::kMid, start);
+    ++position_;
+    const int count = NumericArgument();
+    return count >= 0 && Emit(ConcatenationOp::kMid, start, 1, static_cast<uint16_t>(count));
   }
 
   const TextScanner& text_;
