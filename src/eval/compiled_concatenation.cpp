@@ -368,7 +368,12 @@ bool RunCompiledConcatenation(Interpreter& interpreter, ExpressionCache& numeric
     if (count < 0) return false;
     Perform(memory, segment, variables, plan.writes, count, plan.texts);
   }
-  std::memcpy(variables + vs::kNameLetter, compiled.name_image, compiled.name_bytes);
+  // A one-letter name, the usual case, is four bytes: one store.
+  if (compiled.name_bytes == 4) {
+    std::memcpy(variables + vs::kNameLetter, compiled.name_image, 4);
+  } else {
+    std::memcpy(variables + vs::kNameLetter, compiled.name_image, compiled.name_bytes);
+  }
   if (compiled.any_lookup) variables[vs::kLookupMode] = compiled.lookup_mode;
   // An evaluation puts the top back where it began; a bare concatenation leaves it past the
   // string.

@@ -81,6 +81,11 @@ TypeCode Evaluator::Evaluate() {
     }
     return EvaluateInText();
   }
+  return EvaluateUnknown(start, generation, segment);
+}
+
+[[gnu::noinline]] TypeCode Evaluator::EvaluateUnknown(uint16_t start, uint32_t generation,
+                                                      uint16_t segment) {
   // A string expression is never learned as a numeric one: it has its own compiled form.
   if (RunCompiledString(string_evaluations_, start, generation, segment)) return TypeCode::kString;
   const uint16_t temporary_top = interpreter_.strings().TemporaryTop();
@@ -98,8 +103,9 @@ TypeCode Evaluator::Evaluate() {
   return type;
 }
 
-bool Evaluator::RunCompiledStringAssignment(uint16_t name, uint32_t generation,
-                                            uint16_t segment) {
+// Out of line, as RunCompiledString: the numeric paths that fall through to them stay lean.
+[[gnu::noinline]] bool Evaluator::RunCompiledStringAssignment(uint16_t name, uint32_t generation,
+                                                              uint16_t segment) {
   if (!RunCompiledString(string_assignments_, name, generation, segment)) return false;
   StringSpace& strings = interpreter_.strings();
   strings.AssignString(strings.Descriptor(segment, string_assignments_.SlotFor(name).form.target),
@@ -122,8 +128,8 @@ void Evaluator::LearnStringAssignment(uint16_t name, uint16_t expression,
   slot.compiled = JoinStringAssignment(interpreter_, name, target.offset, source.form, slot.form);
 }
 
-bool Evaluator::RunCompiledString(ConcatenationCache& cache, uint16_t start, uint32_t generation,
-                                  uint16_t segment) {
+[[gnu::noinline]] bool Evaluator::RunCompiledString(ConcatenationCache& cache, uint16_t start,
+                                                    uint32_t generation, uint16_t segment) {
   const ConcatenationCache::Slot& slot = cache.SlotFor(start);
   if (!slot.Holds(start, generation, segment) || !slot.compiled) return false;
   ConcatenationResult result;
@@ -166,7 +172,7 @@ bool Evaluator::RunCompiledAssignment(uint16_t name) {
   const ExpressionCache::Slot& slot = compiled_.SlotFor(name);
   const uint32_t generation = interpreter_.variables().LookupGeneration();
   const uint16_t segment = interpreter_.work_area().VariableSegment();
-  if (!slot.Holds(name, generation, segment) || !slot.compiled) {
+  if (!slot.Holds(name, generation, segment) || !slot.compiled) [[unlikely]] {
     return RunCompiledStringAssignment(name, generation, segment);
   }
   const Number value = RunCompiledExpression(interpreter_, slot.expression, true);

@@ -80,6 +80,9 @@ class Evaluator {
   // One evaluation: through the expression's compiled form when it has one, else read from the
   // text (and compiled for the next time when it is a program expression the form covers).
   TypeCode Evaluate();
+  // Evaluate for an expression without a numeric compiled form: through its string form, or
+  // read from the text and learned.
+  TypeCode EvaluateUnknown(uint16_t start, uint32_t generation, uint16_t segment);
   // One evaluation read from the text: its unwind point (the stack charge), its level-7 count
   // and the temporary top it releases back to.
   TypeCode EvaluateInText();
