@@ -103,7 +103,7 @@ TypeCode Evaluator::Evaluate() {
   return type;
 }
 
-// Out of line, as RunCompiledString: the numeric paths that fall through to them stay lean.
+// Out of line, as EvaluateUnknown: the numeric paths that fall through to them stay lean.
 [[gnu::noinline]] bool Evaluator::RunCompiledStringAssignment(uint16_t name, uint32_t generation,
                                                               uint16_t segment) {
   if (!RunCompiledString(string_assignments_, name, generation, segment)) return false;
@@ -128,8 +128,9 @@ void Evaluator::LearnStringAssignment(uint16_t name, uint16_t expression,
   slot.compiled = JoinStringAssignment(interpreter_, name, target.offset, source.form, slot.form);
 }
 
-[[gnu::noinline]] bool Evaluator::RunCompiledString(ConcatenationCache& cache, uint16_t start,
-                                                    uint32_t generation, uint16_t segment) {
+[[gnu::always_inline]] inline bool Evaluator::RunCompiledString(ConcatenationCache& cache,
+                                                                uint16_t start, uint32_t generation,
+                                                                uint16_t segment) {
   const ConcatenationCache::Slot& slot = cache.SlotFor(start);
   if (!slot.Holds(start, generation, segment) || !slot.compiled) return false;
   ConcatenationResult result;
