@@ -163,6 +163,14 @@ INSTANTIATE_TEST_SUITE_P(
         "10 A$=\"start\":B=1:C$=\"\":DEF SEG=SEG(2):T=PEEK(&HB2)+256*PEEK(&HB3)\n"
         "20 FOR I=1 TO 3:POKE &HB2,(T-8) AND 255:POKE &HB3,(T-8)\\256:C$=A$+CHR$(64+I)+C$\n"
         "30 PRINT C$;B:NEXT\n",
+        // Forms beyond what is compiled beside ones that are: more operands and substring
+        // functions nested deeper than a form holds, a string FN, string arrays, comparisons.
+        "10 DEF FNQ$(X$)=X$+\"q\":DIM W$(3):FOR I=1 TO 3:W$(I)=CHR$(96+I)\n"
+        "20 A$=\"a\"+\"b\"+\"c\"+\"d\"+\"e\"+\"f\"+\"g\"+\"h\"+\"i\"+\"j\"+\"k\"+\"l\"+\"m\"+\"n\"+\"o\"+\"p\"+\"q\"\n"
+        "30 B$=LEFT$(MID$(RIGHT$(LEFT$(MID$(A$,I),9),8),2),5)+STR$(I)+STR$(-I)+STR$(I*I)\n"
+        "40 C$=FNQ$(W$(I))+W$(I)+LEFT$(W$(I)+A$,I):D$=MID$(A$,I,I)+CHR$(65-(W$(1)<W$(I)))\n"
+        "50 IF A$<B$ AND MID$(A$,I)<>C$+D$ THEN PRINT A$;B$;C$;D$;INSTR(I,A$,W$(I)) ELSE PRINT\n"
+        "60 NEXT\n",
         // The machine stack running out inside string functions of a recursive GOSUB.
         "10 ON ERROR GOTO 100:A$=\"xyz\"\n"
         "20 D=D+1:B$=MID$(LEFT$(RIGHT$(A$+CHR$(65+D MOD 26),3),2),1)+STR$(D):GOSUB 20\n"
