@@ -148,10 +148,11 @@ INSTANTIATE_TEST_SUITE_P(
         "100 PRINT \"E\";ERR;ERL:RESUME NEXT\n",
         // The string space nearly full, so that the temporary strings need it compacted.
         "10 DIM S$(260):B$=STRING$(200,\"b\"):C$=STRING$(200,\"c\")\n"
-        "20 S$(I)=STRING$(250,65+I MOD 26):I=I+1:IF FRE(\"\")>600 THEN 20\n"
-        "30 PRINT I;FRE(\"\"):FOR J=0 TO I-1:S$(J)=\"\"\n"
+        "20 S$(I)=STRING$(250,65+I MOD 26):I=I+1:IF FRE(\"\")>400 THEN 20\n"
+        "30 ON ERROR GOTO 100:PRINT I;FRE(\"\"):FOR J=0 TO 30:IF J MOD 3=0 THEN S$(J)=\"\"\n"
         "40 A$=MID$(B$,J MOD 7+150)+LEFT$(C$,J MOD 150)+CHR$(65+J MOD 26):NEXT\n"
-        "50 PRINT FRE(\"\");LEN(A$);A$\n",
+        "50 PRINT FRE(\"\");LEN(A$);A$:END\n"
+        "100 PRINT \"E\";ERR;J;:RESUME NEXT\n",
         // A FIELD-like variable (its location byte poked): read from the work area, and refused
         // as the target of LET.
         "10 ON ERROR GOTO 100:A$=\"HELLO\":P=VARPTR(A$):DEF SEG=SEG(2):POKE P+1,1\n"
