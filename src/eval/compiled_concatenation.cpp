@@ -195,12 +195,13 @@ int PlanWrites(const Context& context, const CompiledConcatenation& compiled, ui
           }
         } else {
           length = n < level.total ? n : level.total;
-          if (step.op == ConcatenationOp::kRight) from = static_cast<uint16_t>(level.total - length);
+          if (step.op == ConcatenationOp::kRight)
+            from = static_cast<uint16_t>(level.total - length);
         }
         if (length != 0) {
           writes[count++] =
-              TemporaryWrite{TemporaryWrite::Kind::kMove, static_cast<uint8_t>(length),
-                             level.slot, static_cast<uint32_t>(level.start + from)};
+              TemporaryWrite{TemporaryWrite::Kind::kMove, static_cast<uint8_t>(length), level.slot,
+                             static_cast<uint32_t>(level.start + from)};
         }
         top = static_cast<uint16_t>(level.slot + length);
         break;

@@ -48,8 +48,8 @@ struct ConcatenationArgument {
 
 struct CompiledConcatenation {
   static constexpr int kMaxSteps = 16;
-  static constexpr int kMaxSlots = 4;         // substring functions open at once
-  static constexpr int kMaxNumberTexts = 2;   // STR$ operands
+  static constexpr int kMaxSlots = 4;        // substring functions open at once
+  static constexpr int kMaxNumberTexts = 2;  // STR$ operands
   static constexpr int kMaxArguments = 8;
   static constexpr int kNameBufferBytes = 20;
 

@@ -19,7 +19,7 @@ class ConcatenationCache {
     uint32_t generation = 0;  // 0: empty (lookup generations start at 1)
     uint16_t position = 0;
     uint16_t segment = 0;
-    bool compiled = false;    // false: a string expression the compiled form does not cover
+    bool compiled = false;  // false: a string expression the compiled form does not cover
     CompiledConcatenation form;
 
     bool Holds(uint16_t at, uint32_t current_generation, uint16_t current_segment) const {

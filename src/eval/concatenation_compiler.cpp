@@ -58,10 +58,11 @@ class ConcatenationCompiler {
     }
     out_.end = position_;
     out_.stack_need = static_cast<uint16_t>(need_);
-    out_.flat = std::all_of(out_.steps, out_.steps + out_.step_count, [](const ConcatenationStep& step) {
-      return step.op == ConcatenationOp::kLiteral || step.op == ConcatenationOp::kVariable ||
-             step.op == ConcatenationOp::kCharacter;
-    });
+    out_.flat =
+        std::all_of(out_.steps, out_.steps + out_.step_count, [](const ConcatenationStep& step) {
+          return step.op == ConcatenationOp::kLiteral || step.op == ConcatenationOp::kVariable ||
+                 step.op == ConcatenationOp::kCharacter;
+        });
     return true;
   }
 
@@ -151,8 +152,8 @@ class ConcatenationCompiler {
     if (!name.valid || name.subscripted || name.type != static_cast<uint8_t>(TypeCode::kString)) {
       return false;
     }
-    uint8_t image[CompiledConcatenation::kNameBufferBytes] = {
-        name.letter, 0, name.type, name.length};
+    uint8_t image[CompiledConcatenation::kNameBufferBytes] = {name.letter, 0, name.type,
+                                                              name.length};
     std::copy(name.bytes, name.bytes + name.length, image + 4);
     NoteName(image, static_cast<uint8_t>(4 + name.length));
     out_.any_lookup = true;
@@ -189,7 +190,8 @@ class ConcatenationCompiler {
       } else if ((step.operand == ExpressionOperand::kVariable ||
                   step.operand == ExpressionOperand::kSingleVariable) &&
                  IsNumericType(static_cast<uint8_t>(step.value.type)) && step.offset <= 0xFFF8) {
-        argument = {ConcatenationArgument::Kind::kVariable, step.offset, Number{step.value.type, 0}};
+        argument = {ConcatenationArgument::Kind::kVariable, step.offset,
+                    Number{step.value.type, 0}};
       }
     }
     out_.arguments[out_.argument_count] = argument;
@@ -209,8 +211,9 @@ class ConcatenationCompiler {
     if (first < 0) return false;
     const uint16_t start = static_cast<uint16_t>(first);
     if (function != token::fn::kMidstr) {
-      return Emit(function == token::fn::kLeftstr ? ConcatenationOp::kLeft : ConcatenationOp::kRight,
-                  start);
+      return Emit(
+          function == token::fn::kLeftstr ? ConcatenationOp::kLeft : ConcatenationOp::kRight,
+          start);
     }
     if (Peek() != ',') return Emit(ConcatenationOp::kMid, start);
     ++position_;
