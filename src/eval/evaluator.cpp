@@ -7,6 +7,7 @@
 #include <array>
 
 #include "core/interpreter.h"
+#include "eval/compiled_concatenation.h"
 #include "eval/compiled_expression.h"
 #include "eval/function_table.h"
 #include "eval/grammar.h"
@@ -89,12 +90,21 @@ TypeCode Evaluator::Evaluate() {
     }
     return EvaluateInText();
   }
-  if (known && !slot.met_once) return EvaluateInText();  // not one the compiled form covers
+  return EvaluateUnknown(start, generation, known);
+}
+
+[[gnu::noinline]] TypeCode Evaluator::EvaluateUnknown(uint16_t start, uint32_t generation,
+                                                      bool known) {
+  const uint16_t segment = interpreter_.work_area().VariableSegment();
+  // A string expression is never learned as a numeric one: it has its own compiled form.
+  if (RunCompiledString(string_evaluations_, start, generation, segment)) return TypeCode::kString;
+  if (known && !compiled_.SlotFor(start).met_once) return EvaluateInText();  // not covered
+  const uint16_t temporary_top = interpreter_.strings().TemporaryTop();
   const TypeCode type = EvaluateInText();
   // Only program text is compiled: the direct line is rewritten by every typed line.
   const WorkArea& work_area = interpreter_.work_area();
   if (start < work_area.TextStart() || start >= work_area.TextEnd() ||
-      interpreter_.variables().LookupGeneration() != generation) {
+      interpreter_.variables().LookupGeneration() != generation || !CompilableLayout()) {
     return type;
   }
   ExpressionCache::Slot& noted = compiled_.SlotFor(start);
@@ -107,8 +117,78 @@ TypeCode Evaluator::Evaluate() {
     return type;
   }
   noted.met_once = false;
-  if (type != TypeCode::kString) Learn(noted, start, generation);
+  if (type != TypeCode::kString) {
+    Learn(noted, start, generation);
+  } else {
+    LearnString(string_evaluations_, start, true, generation, segment, temporary_top);
+  }
   return type;
+}
+
+// The variable segment lies whole in the image above the program text, as it is placed: a
+// segment poked to wrap or to overlap the text would let variable stores change the text
+// behind the compiled forms' back, so nothing is compiled then.
+bool Evaluator::CompilableLayout() const {
+  const WorkArea& work_area = interpreter_.work_area();
+  const uint16_t segment = work_area.VariableSegment();
+  const uint32_t text_end = Memory::Linear(work_area.segment(), 0) + work_area.TextEnd();
+  return interpreter_.memory().SegmentBase(segment) != nullptr &&
+         uint32_t{segment} * 16 >= text_end;
+}
+
+// Out of line, as EvaluateUnknown: the numeric paths that fall through to them stay lean.
+[[gnu::noinline]] bool Evaluator::RunCompiledStringAssignment(uint16_t name, uint32_t generation,
+                                                              uint16_t segment) {
+  if (!RunCompiledString(string_assignments_, name, generation, segment)) return false;
+  StringSpace& strings = interpreter_.strings();
+  strings.AssignString(strings.Descriptor(segment, string_assignments_.SlotFor(name).form.target),
+                       string_result_);
+  return true;
+}
+
+void Evaluator::LearnStringAssignment(uint16_t name, uint16_t expression,
+                                      const VariableRef& target, uint32_t generation,
+                                      uint16_t segment) {
+  const ConcatenationCache::Slot& source = string_evaluations_.SlotFor(expression);
+  ConcatenationCache::Slot& slot = string_assignments_.SlotFor(name);
+  if (!source.Holds(expression, generation, segment) || !source.compiled ||
+      target.is_array_element() || slot.Holds(name, generation, segment)) {
+    return;
+  }
+  slot.generation = generation;
+  slot.position = name;
+  slot.segment = segment;
+  slot.compiled = JoinStringAssignment(interpreter_, name, target.offset, source.form, slot.form);
+}
+
+[[gnu::always_inline]] inline bool Evaluator::RunCompiledString(ConcatenationCache& cache,
+                                                                uint16_t start, uint32_t generation,
+                                                                uint16_t segment) {
+  const ConcatenationCache::Slot& slot = cache.SlotFor(start);
+  if (!slot.Holds(start, generation, segment) || !slot.compiled) return false;
+  ConcatenationResult result;
+  if (!RunCompiledConcatenation(interpreter_, compiled_, slot.form, result)) return false;
+  if (result.any_number) accumulator_.Set(result.last_number);
+  if (slot.form.evaluation) accumulator_.SetString();
+  string_result_ = result.string;
+  interpreter_.text().set_position(slot.form.end);
+  return true;
+}
+
+void Evaluator::LearnString(ConcatenationCache& cache, uint16_t start, bool evaluation,
+                            uint32_t generation, uint16_t segment, uint16_t top) {
+  ConcatenationCache::Slot& slot = cache.SlotFor(start);
+  if (slot.Holds(start, generation, segment)) return;
+  slot.generation = generation;
+  slot.position = start;
+  slot.segment = segment;
+  ConcatenationResult result;
+  slot.compiled =
+      CompileConcatenation(interpreter_, compiled_, start, evaluation, slot.form) &&
+      slot.form.end == interpreter_.text().position() &&
+      CheckCompiledConcatenation(interpreter_, compiled_, slot.form, top, result) &&
+      result.string.length == string_result_.length &&
+      result.string.offset == string_result_.offset;
 }
 
 void Evaluator::Learn(ExpressionCache::Slot& slot, uint16_t start, uint32_t generation) {
@@ -122,9 +202,10 @@ void Evaluator::Learn(ExpressionCache::Slot& slot, uint16_t start, uint32_t gene
 bool Evaluator::RunCompiledAssignment(uint16_t name) {
   if (!compiling_) return false;
   const ExpressionCache::Slot& slot = compiled_.SlotFor(name);
-  if (!slot.Holds(name, interpreter_.variables().LookupGeneration()) ||
-      !slot.compiled || !slot.expression.assignment) {
-    return false;
+  const uint32_t generation = interpreter_.variables().LookupGeneration();
+  if (!slot.Holds(name, generation) || !slot.compiled || !slot.expression.assignment)
+      [[unlikely]] {
+    return RunCompiledStringAssignment(name, generation, interpreter_.work_area().VariableSegment());
   }
   const Number value = RunCompiledExpression(interpreter_, slot.expression, true);
   if (value.type == kNotRun) return false;
@@ -138,7 +219,11 @@ void Evaluator::LearnAssignment(uint16_t name, uint16_t after_target, uint16_t e
   const WorkArea& work_area = interpreter_.work_area();
   Variables& variables = interpreter_.variables();
   if (!compiling_ || variables.LookupGeneration() != generation || name < work_area.TextStart() ||
-      name >= work_area.TextEnd() || target.value_type() == TypeCode::kString) {
+      name >= work_area.TextEnd() || !CompilableLayout()) {
+    return;
+  }
+  if (target.value_type() == TypeCode::kString) {
+    LearnStringAssignment(name, expression, target, generation, work_area.VariableSegment());
     return;
   }
   const ExpressionCache::Slot& source = compiled_.SlotFor(expression);
@@ -551,8 +636,26 @@ bool Evaluator::StringOperandAhead() const {
   return Variables::IsLetter(byte) && interpreter_.variables().NameTypeAt(position) == TypeCode::kString;
 }
 
-// concatenation := { "+" } string_operand { "+" string_operand }
 uint8_t Evaluator::EvaluateConcatenation() {
+  if (!compiling_) return ConcatenateInText();
+  const uint16_t start = interpreter_.text().position();
+  const uint32_t generation = interpreter_.variables().LookupGeneration();
+  const uint16_t segment = interpreter_.work_area().VariableSegment();
+  if (RunCompiledString(concatenations_, start, generation, segment)) {
+    return static_cast<uint8_t>(string_result_.length);
+  }
+  const uint16_t temporary_top = interpreter_.strings().TemporaryTop();
+  const uint8_t length = ConcatenateInText();
+  const WorkArea& work_area = interpreter_.work_area();
+  if (start >= work_area.TextStart() && start < work_area.TextEnd() &&
+      interpreter_.variables().LookupGeneration() == generation) {
+    LearnString(concatenations_, start, false, generation, segment, temporary_top);
+  }
+  return length;
+}
+
+// concatenation := { "+" } string_operand { "+" string_operand }
+uint8_t Evaluator::ConcatenateInText() {
   StackCharge frame(interpreter_.stack(), kConcatenationCheck, kConcatenationFrame);
   TextScanner& text = interpreter_.text();
   while (text.Peek() == '+') text.NextRaw();

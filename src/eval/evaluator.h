@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "eval/concatenation_cache.h"
 #include "eval/expression_cache.h"
 #include "eval/registers.h"
 #include "numeric/number.h"
@@ -79,6 +80,12 @@ class Evaluator {
   // One evaluation: through the expression's compiled form when it has one, else read from the
   // text (and compiled for the next time when it is a program expression the form covers).
   TypeCode Evaluate();
+  // Evaluate for an expression without a numeric compiled form: through its string form, or
+  // read from the text and noted (`known`: it was met before under this generation) or
+  // learned.
+  TypeCode EvaluateUnknown(uint16_t start, uint32_t generation, bool known);
+  // Whether the variable segment lies where compiled forms may rely on it (see the .cpp).
+  bool CompilableLayout() const;
   // One evaluation read from the text: its unwind point (the stack charge), its level-7 count
   // and the temporary top it releases back to.
   TypeCode EvaluateInText();
@@ -105,6 +112,23 @@ class Evaluator {
   uint8_t ReadRelation();
   // Whether the operand at the TextPointer (past prefix signs) is a string.
   bool StringOperandAhead() const;
+  // A string LET with its variable name at `name` through its compiled form; false, with
+  // nothing done, when there is none or it gives up. Raises what storing the string raises.
+  bool RunCompiledStringAssignment(uint16_t name, uint32_t generation, uint16_t segment);
+  // After a string LET ran in full: remembers it when its expression has a compiled form.
+  void LearnStringAssignment(uint16_t name, uint16_t expression, const VariableRef& target,
+                             uint32_t generation, uint16_t segment);
+  // EvaluateConcatenation read from the text.
+  uint8_t ConcatenateInText();
+  // The string expression at `start` through its compiled form in `cache` (evaluations or bare
+  // concatenations): false, with nothing done, when it has none or the form gives up.
+  bool RunCompiledString(ConcatenationCache& cache, uint16_t start, uint32_t generation,
+                         uint16_t segment);
+  // After the string expression at `start` was read from the text, its result in the
+  // StringResult and the TextPointer after it: compiles it into `cache`, keeping the compiled
+  // form only when, run from the temporary top `top`, it finds the same string and end.
+  void LearnString(ConcatenationCache& cache, uint16_t start, bool evaluation,
+                   uint32_t generation, uint16_t segment, uint16_t top);
   // One string operand copied to the temporary top, which is advanced past it.
   uint8_t ParseStringOperand();
   void CompareStrings(uint8_t relation);
@@ -121,6 +145,9 @@ class Evaluator {
   // the first one (NOT counts as one, since NOT of a string is a type error).
   uint16_t relational_count_ = 0;
   ExpressionCache compiled_;
+  ConcatenationCache string_evaluations_;
+  ConcatenationCache concatenations_;
+  ConcatenationCache string_assignments_;
   bool compiling_ = true;
 };
 

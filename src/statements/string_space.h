@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "core/work_area.h"
 #include "eval/registers.h"
@@ -92,7 +93,13 @@ inline void CopyStringBytes(Memory& memory, uint32_t from, uint16_t segment, uin
   if (from + count <= Memory::kSize && to + count <= Memory::kSize &&
       uint32_t{offset} + count <= 0x10000 && (from + count <= to || to + count <= from)) {
     size_t available = 0;
-    memory.CopyIn(segment, offset, memory.Span(from, &available), count);
+    const uint8_t* const source = memory.Span(from, &available);
+    // The usual segment lies whole in the image: its bytes are written straight.
+    if (uint8_t* const base = memory.SegmentBase(segment)) {
+      std::memcpy(base + offset, source, count);
+    } else {
+      memory.CopyIn(segment, offset, source, count);
+    }
     return;
   }
   if (order == CopyOrder::kFirstByteFirst) {

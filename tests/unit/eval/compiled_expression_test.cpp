@@ -130,7 +130,59 @@ INSTANTIATE_TEST_SUITE_P(
         "30 CLEAR:FOR J=1 TO 2:X=X+J:NEXT:PRINT X\n",
         // A POKE into the default type table between rounds changes what a name means.
         "10 FOR I=1 TO 4:A=A+1.5:PRINT A+1:IF I=2 THEN DEF SEG=SEG(2):POKE 0,2\n"
-        "20 NEXT\n"));
+        "20 NEXT\n",
+        // String expressions: literals (one ending at the end of the line), variables that do
+        // and do not exist, the substring functions nested and at their edges, CHR$ and STR$
+        // of every type, and the numeric functions of strings.
+        "10 FOR I=1 TO 4:A$=A$+CHR$(64+I*1.4)+\"-\":B$=MID$(A$,I,2)+LEFT$(A$,I-1)+RIGHT$(A$,9)\n"
+        "20 C$=MID$(A$+NONE$,I*2):D$=MID$(MID$(B$,2)+LEFT$(A$,I),I,I+1)+STR$(I/3)+STR$(-I%)\n"
+        "30 E$=STR$(I*1D+20)+MID$(A$,40)+LEFT$(\"\",I)+RIGHT$(B$,0)+CHR$(I#)+\"x\n"
+        "40 P=INSTR(A$,\"C\")+INSTR(I,A$+B$,\"-\")+LEN(D$)+VAL(STR$(I)+\"5\")+ASC(C$+\"z\")\n"
+        "50 IF A$+\"\"<B$ AND C$=C$ THEN P=-P\n"
+        "60 PRINT A$;B$;C$;D$;E$;P:NEXT\n",
+        // Long names, so that later lookups leave the tails of earlier ones in the name buffer;
+        // a DEFSTR between rounds makes a plain name a string.
+        "10 ON ERROR GOTO 100:ABCDEFGHIJKLMNOPQ$=\"long\":N.1234567890=2:FOR I=1 TO 4\n"
+        "20 X$=MID$(ABCDEFGHIJKLMNOPQ$,N.1234567890,I)+CHR$(N.1234567890+64)+Y:PRINT X$\n"
+        "30 IF I=2 THEN DEFSTR Y\n"
+        "40 NEXT:END\n"
+        "100 PRINT \"E\";ERR;ERL:RESUME NEXT\n",
+        // Failures part-way, trapped and resumed: byte arguments out of range or overflowing,
+        // a MID$ start of 0, a concatenation of 256 characters.
+        "10 ON ERROR GOTO 100:A$=\"abc\":FOR I=1 TO 6:K=I*60:L=10^(I*7)\n"
+        "20 B$=A$+CHR$(K):C$=MID$(A$,I-1,1)+LEFT$(A$,L):D$=STRING$(253,\"d\"):D$=D$+CHR$(I)+A$\n"
+        "30 PRINT I;B$;C$;LEN(D$):NEXT:END\n"
+        "100 PRINT \"E\";ERR;ERL:RESUME NEXT\n",
+        // The string space nearly full, so that the temporary strings need it compacted.
+        "10 DIM S$(260):B$=STRING$(200,\"b\"):C$=STRING$(200,\"c\")\n"
+        "20 S$(I)=STRING$(250,65+I MOD 26):I=I+1:IF FRE(\"\")>400 THEN 20\n"
+        "30 ON ERROR GOTO 100:PRINT I;FRE(\"\"):FOR J=0 TO 30:IF J MOD 3=0 THEN S$(J)=\"\"\n"
+        "40 A$=MID$(B$,J MOD 7+150)+LEFT$(C$,J MOD 150)+CHR$(65+J MOD 26):NEXT\n"
+        "50 PRINT FRE(\"\");LEN(A$);A$:END\n"
+        "100 PRINT \"E\";ERR;J;:RESUME NEXT\n",
+        // A FIELD-like variable (its location byte poked): read from the work area, and refused
+        // as the target of LET.
+        "10 ON ERROR GOTO 100:A$=\"HELLO\":P=VARPTR(A$):DEF SEG=SEG(2):POKE P+1,1\n"
+        "15 FOR I=1 TO 4\n"
+        "20 B$=A$+CHR$(48+I):A$=B$+\"!\":PRINT B$:NEXT:END\n"
+        "100 PRINT \"E\";ERR;ERL:RESUME NEXT\n",
+        // The temporary top poked below the end of the variables: the temporary strings then
+        // land on the variables themselves.
+        "10 A$=\"start\":B=1:C$=\"\":DEF SEG=SEG(2):T=PEEK(&HB2)+256*PEEK(&HB3)\n"
+        "20 FOR I=1 TO 4:POKE &HB2,(T-8) AND 255:POKE &HB3,(T-8)\\256:C$=A$+CHR$(64+I)+C$\n"
+        "30 PRINT C$;B:NEXT\n",
+        // Forms beyond what is compiled beside ones that are: more operands and substring
+        // functions nested deeper than a form holds, a string FN, string arrays, comparisons.
+        "10 DEF FNQ$(X$)=X$+\"q\":DIM W$(4):FOR I=1 TO 4:W$(I)=CHR$(96+I)\n"
+        "20 A$=\"a\"+\"b\"+\"c\"+\"d\"+\"e\"+\"f\"+\"g\"+\"h\"+\"i\"+\"j\"+\"k\"+\"l\"+\"m\"+\"n\"+\"o\"+\"p\"+\"q\"\n"
+        "30 B$=LEFT$(MID$(RIGHT$(LEFT$(MID$(A$,I),9),8),2),5)+STR$(I)+STR$(-I)+STR$(I*I)\n"
+        "40 C$=FNQ$(W$(I))+W$(I)+LEFT$(W$(I)+A$,I):D$=MID$(A$,I,I)+CHR$(65-(W$(1)<W$(I)))\n"
+        "50 IF A$<B$ AND MID$(A$,I)<>C$+D$ THEN PRINT A$;B$;C$;D$;INSTR(I,A$,W$(I)) ELSE PRINT\n"
+        "60 NEXT\n",
+        // The machine stack running out inside string functions of a recursive GOSUB.
+        "10 ON ERROR GOTO 100:A$=\"xyz\"\n"
+        "20 D=D+1:B$=MID$(LEFT$(RIGHT$(A$+CHR$(65+D MOD 26),3),2),1)+STR$(D):GOSUB 20\n"
+        "100 PRINT \"E\";ERR;D;B$:END\n"));
 
 }  // namespace
 }  // namespace basic

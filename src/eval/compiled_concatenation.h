@@ -1,0 +1,111 @@
+// A string concatenation of the program text in compiled form: its literals, simple string
+// variables and the string functions CHR$, STR$, LEFT$, RIGHT$ and MID$ whose numeric
+// arguments have compiled forms. Running one makes the writes the evaluator makes (the copies
+// into the temporary area, the temporary top, the name buffer and lookup mode) or gives up
+// before writing anything, so that the evaluator reads the text itself.
+#pragma once
+
+#include <cstdint>
+
+#include "eval/registers.h"
+#include "numeric/number.h"
+
+namespace basic {
+
+class ExpressionCache;
+class Interpreter;
+
+enum class ConcatenationOp : uint8_t {
+  kLiteral,     // `length` bytes of the program text from `at`
+  kVariable,    // the string whose descriptor lies at `at` of the variable segment
+  kCharacter,   // CHR$ of the byte argument `at`
+  kNumberText,  // STR$ of the number argument `at`
+  kOpenSlot,    // LEFT$, RIGHT$ or MID$ begins: its output slot, then its string argument
+  kLeft,        // the innermost open slot ends: LEFT$ with its count argument `at`
+  kRight,       // the same for RIGHT$
+  kMid,         // MID$ with its start argument `at` and, when `length` is 1, its count `count`
+};
+
+struct ConcatenationStep {
+  ConcatenationOp op = ConcatenationOp::kLiteral;
+  uint8_t length = 0;
+  uint16_t at = 0;
+  uint16_t count = 0;
+};
+
+// A numeric argument, in the order the evaluator reads them: a constant or a simple numeric
+// variable is taken straight, any other expression through its compiled form.
+struct ConcatenationArgument {
+  enum class Kind : uint8_t {
+    kConstant,    // `value`
+    kVariable,    // the value of type `value.type` at `at` of the variable segment
+    kExpression,  // the compiled expression at text position `at`
+  };
+  Kind kind = Kind::kConstant;
+  uint16_t at = 0;
+  Number value{};
+};
+
+struct CompiledConcatenation {
+  static constexpr int kMaxSteps = 16;
+  static constexpr int kMaxSlots = 4;        // substring functions open at once
+  static constexpr int kMaxNumberTexts = 2;  // STR$ operands
+  static constexpr int kMaxArguments = 8;
+  static constexpr int kNameBufferBytes = 20;
+
+  // A whole evaluation (its stack frame, no relation after the string, the temporary top put
+  // back at the end) rather than a bare concatenation (the top stays past the result).
+  bool evaluation = false;
+  uint16_t end = 0;         // the TextPointer after it, blanks skipped
+  uint16_t stack_need = 0;  // bytes of machine stack the evaluator would check for, at most
+  uint8_t step_count = 0;
+  // Only literals, variables and CHR$: every operand reserves just its own length, so the
+  // room for the whole string is the only reservation to check.
+  bool flat = false;
+  // The name buffer as the lookups leave it: its first `name_bytes` bytes are written, and with
+  // `any_lookup` the lookup-mode byte is set to `lookup_mode`.
+  uint8_t name_bytes = 0;
+  bool any_lookup = false;
+  uint8_t lookup_mode = 0;
+  uint8_t name_image[kNameBufferBytes] = {};
+  // A string assignment (LET) of the evaluation to the simple variable whose descriptor lies at
+  // `target`: its lookup comes first in the name buffer and sets the lookup mode to create.
+  bool assignment = false;
+  uint16_t target = 0;
+  uint8_t argument_count = 0;
+  ConcatenationStep steps[kMaxSteps];
+  ConcatenationArgument arguments[kMaxArguments];
+};
+
+// Compiles the string expression at `position` (an evaluation's TextPointer, or a bare
+// concatenation's); false when it is not one this form covers or a numeric argument has no
+// compiled form in `numeric` now. Reads the text and the variable segment, writes nothing.
+bool CompileConcatenation(Interpreter& interpreter, ExpressionCache& numeric, uint16_t position,
+                          bool evaluation, CompiledConcatenation& compiled);
+
+// The assignment of the evaluation `expression` to the simple string variable named at `name`
+// (its descriptor at `target`); false when they do not fit in one compiled form.
+bool JoinStringAssignment(Interpreter& interpreter, uint16_t name, uint16_t target,
+                          const CompiledConcatenation& expression,
+                          CompiledConcatenation& assignment);
+
+// What running a compiled concatenation found: the string and the accumulator the numeric
+// arguments leave (when there are any).
+struct ConcatenationResult {
+  StringResult string;
+  bool any_number = false;
+  Number last_number{};
+};
+
+// Runs `compiled` from the current temporary top. True, with the writes made, when every step
+// succeeds; false, with nothing written, when any step would fail or would need the string
+// space compacted.
+bool RunCompiledConcatenation(Interpreter& interpreter, ExpressionCache& numeric,
+                              const CompiledConcatenation& compiled, ConcatenationResult& result);
+// The same from the temporary top `top`, writing nothing: what a run would give (to check a
+// form just compiled against the evaluation it was made after).
+bool CheckCompiledConcatenation(Interpreter& interpreter, ExpressionCache& numeric,
+                                const CompiledConcatenation& compiled, uint16_t top,
+                                ConcatenationResult& result);
+
+}  // namespace basic
