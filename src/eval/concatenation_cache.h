@@ -4,12 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
-#include <new>
-#include <type_traits>
 
 #include "eval/compiled_concatenation.h"
+#include "eval/text_position_table.h"
 
 namespace basic {
 
@@ -27,22 +24,10 @@ class ConcatenationCache {
     }
   };
 
-  Slot& SlotFor(uint16_t position) { return slots_[position % kSlots]; }
+  Slot& SlotFor(uint16_t position) { return table_.SlotFor(position); }
 
  private:
-  static constexpr uint16_t kSlots = 512;
-  // All-zero slots are empty ones: from calloc, the pages are touched only as slots are used.
-  static_assert(std::is_trivially_copyable_v<Slot>);
-  struct Free {
-    void operator()(Slot* slots) const { std::free(slots); }
-  };
-  static Slot* Allocate() {
-    void* slots = std::calloc(kSlots, sizeof(Slot));
-    if (slots == nullptr) throw std::bad_alloc();
-    return static_cast<Slot*>(slots);
-  }
-
-  std::unique_ptr<Slot[], Free> slots_{Allocate()};
+  TextPositionTable<Slot, 512> table_;
 };
 
 }  // namespace basic
