@@ -9,8 +9,8 @@
 #include "core/interpreter.h"
 #include "eval/grammar.h"
 #include "eval/registers.h"
-#include "eval/variables.h"
 #include "eval/variable_segment.h"
+#include "eval/variables.h"
 #include "numeric/conversion.h"
 #include "numeric/exponential.h"
 #include "numeric/integer_arithmetic.h"
@@ -47,28 +47,43 @@ Number ReadValue(const SegmentView& segment, uint16_t offset, TypeCode type) {
 
 Number ApplyFunction(uint8_t function, Number x) {
   switch (function) {
-    case token::fn::kAbs: return NumberAbs(x);
-    case token::fn::kAtn: return NumberAtn(x);
-    case token::fn::kCdbl: return Number::Of(ToDouble(x));
-    case token::fn::kCint: return Number::Of(ToInteger(x));
-    case token::fn::kCos: return NumberCos(x);
-    case token::fn::kCsng: return Number::Of(ToSingle(x));
-    case token::fn::kExp: return NumberExp(x);
-    case token::fn::kFix: return NumberFix(x);
-    case token::fn::kInt: return NumberInt(x);
-    case token::fn::kLog: return NumberLog(x);
-    case token::fn::kSgn: return Number::Of(NumberSgn(x));
-    case token::fn::kSin: return NumberSin(x);
-    case token::fn::kSqr: return NumberSqr(x);
-    default: return NumberTan(x);
+    case token::fn::kAbs:
+      return NumberAbs(x);
+    case token::fn::kAtn:
+      return NumberAtn(x);
+    case token::fn::kCdbl:
+      return Number::Of(ToDouble(x));
+    case token::fn::kCint:
+      return Number::Of(ToInteger(x));
+    case token::fn::kCos:
+      return NumberCos(x);
+    case token::fn::kCsng:
+      return Number::Of(ToSingle(x));
+    case token::fn::kExp:
+      return NumberExp(x);
+    case token::fn::kFix:
+      return NumberFix(x);
+    case token::fn::kInt:
+      return NumberInt(x);
+    case token::fn::kLog:
+      return NumberLog(x);
+    case token::fn::kSgn:
+      return Number::Of(NumberSgn(x));
+    case token::fn::kSin:
+      return NumberSin(x);
+    case token::fn::kSqr:
+      return NumberSqr(x);
+    default:
+      return NumberTan(x);
   }
 }
 
 // The element's place, or false when a subscript is out of range; the subscripts are the
 // `dimensions` values from `subscripts` on, first dimension first.
-[[gnu::always_inline]] inline bool ElementOffset(const SegmentView& variables, uint16_t fields, uint8_t dimensions,
-                   const Number* subscripts, uint16_t element_size, uint16_t& block,
-                   uint16_t& offset) {
+[[gnu::always_inline]] inline bool ElementOffset(const SegmentView& variables, uint16_t fields,
+                                                 uint8_t dimensions, const Number* subscripts,
+                                                 uint16_t element_size, uint16_t& block,
+                                                 uint16_t& offset) {
   const uint8_t* const bytes = variables.bytes();
   if (dimensions == 1 && bytes != nullptr && fields <= 0xFFF0) {
     // The entry's fields straight from the segment bytes: count, element count, data size,
@@ -112,7 +127,8 @@ union ValueStack {
 // The variable segment's values: straight from its bytes when it lies inside the image.
 class ValueReader {
  public:
-  explicit ValueReader(const SegmentView& variables) : view_(variables), bytes_(variables.bytes()) {}
+  explicit ValueReader(const SegmentView& variables)
+      : view_(variables), bytes_(variables.bytes()) {}
 
   Number Single(uint16_t offset) const {
     if (bytes_ != nullptr && offset <= 0xFFFC) {
@@ -127,9 +143,15 @@ class ValueReader {
   Number Fetch(const ExpressionStep& step) const {
     Number value;
     switch (step.operand) {
-      case ExpressionOperand::kConstant: value = step.value; break;
-      case ExpressionOperand::kSingleVariable: value = Single(step.offset); break;
-      default: value = ReadValue(view_, step.offset, step.value.type); break;
+      case ExpressionOperand::kConstant:
+        value = step.value;
+        break;
+      case ExpressionOperand::kSingleVariable:
+        value = Single(step.offset);
+        break;
+      default:
+        value = ReadValue(view_, step.offset, step.value.type);
+        break;
     }
     if (step.negated) [[unlikely]] {
       value = value.type == TypeCode::kSingle
@@ -157,16 +179,21 @@ namespace {
 int16_t Truth(bool holds) { return holds ? int16_t{-1} : int16_t{0}; }
 
 // A binary operation of `left` with `right`.
-[[gnu::always_inline]] inline Number Combine(const ExpressionStep& step, Number left, Number right) {
+[[gnu::always_inline]] inline Number Combine(const ExpressionStep& step, Number left,
+                                             Number right) {
   switch (step.op) {
-    case ExpressionOp::kAdd: return NumberAdd(left, right);
-    case ExpressionOp::kMultiply: return NumberMultiply(left, right);
-    case ExpressionOp::kDivide: return NumberDivide(left, right);
+    case ExpressionOp::kAdd:
+      return NumberAdd(left, right);
+    case ExpressionOp::kMultiply:
+      return NumberMultiply(left, right);
+    case ExpressionOp::kDivide:
+      return NumberDivide(left, right);
     case ExpressionOp::kIntegerDivide:
       return Number::Of(IntegerQuotient(left.AsInteger(), ToInteger(right)));
     case ExpressionOp::kModulo:
       return Number::Of(IntegerRemainder(left.AsInteger(), ToInteger(right)));
-    case ExpressionOp::kPower: return NumberPower(left, right);
+    case ExpressionOp::kPower:
+      return NumberPower(left, right);
     case ExpressionOp::kCompare:
       return Number::Of(Truth(grammar::RelationHolds(step.count, NumberCompare(left, right))));
     case ExpressionOp::kLogical:
@@ -268,7 +295,7 @@ Number Run(Memory& memory, const SegmentView& variables, const CompiledExpressio
 // A chain of single operations on single operands, with the variable segment in the image:
 // the commonest expressions (K+1, K<1000, K/2*3+4-5), without the tagged value stack.
 [[gnu::always_inline]] inline Number RunSinglesChain(const uint8_t* variables,
-                                                   const CompiledExpression& compiled) {
+                                                     const CompiledExpression& compiled) {
   auto load = [variables](const ExpressionStep& step) {
     uint32_t bits;
     if (step.operand == ExpressionOperand::kConstant) {
@@ -281,9 +308,12 @@ Number Run(Memory& memory, const SegmentView& variables, const CompiledExpressio
   };
   auto apply = [](const ExpressionStep& step, Single left, Single right) {
     switch (step.op) {
-      case ExpressionOp::kAddSingles: return Number::Of(SingleAdd(left, right));
-      case ExpressionOp::kMultiplySingles: return Number::Of(SingleMultiply(left, right));
-      case ExpressionOp::kDivideSingles: return Number::Of(SingleDivide(left, right));
+      case ExpressionOp::kAddSingles:
+        return Number::Of(SingleAdd(left, right));
+      case ExpressionOp::kMultiplySingles:
+        return Number::Of(SingleMultiply(left, right));
+      case ExpressionOp::kDivideSingles:
+        return Number::Of(SingleDivide(left, right));
       default:  // kCompareSingles, always the last step
         return Number::Of(Truth(grammar::RelationHolds(step.count, SingleCompare(left, right))));
     }
@@ -291,7 +321,8 @@ Number Run(Memory& memory, const SegmentView& variables, const CompiledExpressio
   const ExpressionStep* const steps = compiled.steps;
   if (compiled.step_count == 1) return Number::Of(load(steps[0]));
   Number top = apply(steps[1], load(steps[0]), load(steps[1]));
-  for (int i = 2; i < compiled.step_count; ++i) top = apply(steps[i], top.AsSingle(), load(steps[i]));
+  for (int i = 2; i < compiled.step_count; ++i)
+    top = apply(steps[i], top.AsSingle(), load(steps[i]));
   return top;
 }
 
@@ -442,8 +473,7 @@ Number RunCompiledExpression(Interpreter& interpreter, const CompiledExpression&
       const uint8_t dimensions = compiled.target_dimensions;
       if (dimensions != 0 &&
           !ElementOffset(variables, compiled.target, dimensions, under.values + depth - dimensions,
-                         ValueArea::SizeOf(compiled.target_type), element_block,
-                         element_offset)) {
+                         ValueArea::SizeOf(compiled.target_type), element_block, element_offset)) {
         return kFailed;
       }
     }
@@ -460,7 +490,8 @@ Number RunCompiledExpression(Interpreter& interpreter, const CompiledExpression&
     // Overflow, division by zero, an illegal argument: the evaluator meets it again itself.
     return kFailed;
   }
-  if (write_lookups) WriteResults(memory, variables, compiled, stored, element_block, element_offset);
+  if (write_lookups)
+    WriteResults(memory, variables, compiled, stored, element_block, element_offset);
   return result;
 }
 

@@ -13,23 +13,23 @@ namespace basic {
 class Interpreter;
 
 enum class ExpressionOp : uint8_t {
-  kPush,           // push the step's operand
-  kElement,        // pop `count` integer subscripts, push the element of the array whose value
-                   // fields start at `offset`, of type `value.type`
-  kToInteger,      // the top converted to integer (halves away from zero)
-  kNegate,         // unary minus
-  kNot,            // the top converted to integer and complemented
-  kFunction,       // `count`: the function token of a pure numeric function of one argument
+  kPush,       // push the step's operand
+  kElement,    // pop `count` integer subscripts, push the element of the array whose value
+               // fields start at `offset`, of type `value.type`
+  kToInteger,  // the top converted to integer (halves away from zero)
+  kNegate,     // unary minus
+  kNot,        // the top converted to integer and complemented
+  kFunction,   // `count`: the function token of a pure numeric function of one argument
   // The binary operations, from here on, combine the value below the top with the right
   // operand: the step's operand, or the top itself (popped) when the operand is kStack.
-  kAdd,            // (a "-" negated its operand already)
+  kAdd,  // (a "-" negated its operand already)
   kMultiply,
   kDivide,
   kIntegerDivide,  // the left operand already an integer
   kModulo,
   kPower,
-  kCompare,        // `count`: the relation bits (1 less, 2 equal, 4 greater)
-  kLogical,        // `count`: the operator token; the left operand already an integer
+  kCompare,  // `count`: the relation bits (1 less, 2 equal, 4 greater)
+  kLogical,  // `count`: the operator token; the left operand already an integer
   // The same operations where both operands are known to be singles (an integer constant
   // beside a single is promoted when the expression is compiled, as the operation would).
   kAddSingles,
@@ -65,8 +65,8 @@ struct CompiledExpression {
   uint8_t step_count = 0;
   // The name buffer as the lookups leave it: its first `name_bytes` bytes are written.
   uint8_t name_bytes = 0;
-  bool any_lookup = false;      // the lookup-mode byte is set to read
-  bool any_element = false;     // the arrays-used flag is set and the subscript count written
+  bool any_lookup = false;   // the lookup-mode byte is set to read
+  bool any_element = false;  // the arrays-used flag is set and the subscript count written
   uint16_t subscript_count = 0;
   uint8_t name_image[kNameBufferBytes + 4] = {};  // padded to whole words of 8
   // A push and operations of singles, each with a single operand (a constant or a variable at
@@ -99,8 +99,7 @@ bool IsNumericType(uint8_t type);
 
 // Compiles the expression at `position` (the TextPointer of an evaluation); false when it is
 // not one this form covers. Reads the text and the variable segment, writes nothing.
-bool CompileExpression(Interpreter& interpreter, uint16_t position,
-                       CompiledExpression& compiled);
+bool CompileExpression(Interpreter& interpreter, uint16_t position, CompiledExpression& compiled);
 
 // The type of the result of a compiled expression that gave up.
 constexpr TypeCode kNotRun = static_cast<TypeCode>(0);

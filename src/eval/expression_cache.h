@@ -1,9 +1,9 @@
 // The compiled forms of the expressions met in the program text, one slot per text position
 // (direct-mapped). A slot holds while the variables' lookup generation is the one it was made
-// under: every change to the program text, the variable chains, the default types or the place
-// of the variable segment, and every POKE, moves the generation on. An expression is compiled the second
-// time it is met, so that text run once (or slots that keep evicting each other in a large
-// program) pays little more than a note.
+// under: every change to the program text, the variable chains, the default types or the
+// place of the variable segment, and every POKE, moves the generation on. An expression is
+// compiled the second time it is met, so that text run once (or slots that keep evicting each
+// other in a large program) pays little more than a note.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +18,8 @@ class ExpressionCache {
   struct Slot {
     uint32_t generation = 0;  // 0: empty (lookup generations start at 1)
     uint16_t position = 0;
-    bool compiled = false;    // the expression holds its compiled form
-    bool met_once = false;    // not compiled yet: it has been met once under this generation
+    bool compiled = false;  // the expression holds its compiled form
+    bool met_once = false;  // not compiled yet: it has been met once under this generation
     CompiledExpression expression;
 
     bool Holds(uint16_t at, uint32_t current_generation) const {

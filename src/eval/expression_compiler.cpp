@@ -49,9 +49,12 @@ enum class Kind : uint8_t { kInteger, kSingle, kDouble, kIntegerOrSingle, kAny }
 
 Kind KindOf(TypeCode type) {
   switch (type) {
-    case TypeCode::kInteger: return Kind::kInteger;
-    case TypeCode::kSingle: return Kind::kSingle;
-    default: return Kind::kDouble;
+    case TypeCode::kInteger:
+      return Kind::kInteger;
+    case TypeCode::kSingle:
+      return Kind::kSingle;
+    default:
+      return Kind::kDouble;
   }
 }
 
@@ -68,8 +71,10 @@ Kind FunctionResult(uint8_t function, Kind argument) {
     case token::fn::kCint:
     case token::fn::kSgn:
       return Kind::kInteger;
-    case token::fn::kCsng: return Kind::kSingle;
-    case token::fn::kCdbl: return Kind::kDouble;
+    case token::fn::kCsng:
+      return Kind::kSingle;
+    case token::fn::kCdbl:
+      return Kind::kDouble;
     case token::fn::kAbs:
     case token::fn::kFix:
     case token::fn::kInt:
@@ -94,8 +99,7 @@ class Compiler {
     out_.singles_chain = IsSinglesChain();
     out_.element_read = IsElementRead();
     out_.constant = out_.step_count == 1 && out_.steps[0].op == ExpressionOp::kPush &&
-                    out_.steps[0].operand == ExpressionOperand::kConstant &&
-                    !out_.steps[0].negated;
+                    out_.steps[0].operand == ExpressionOperand::kConstant && !out_.steps[0].negated;
     return true;
   }
   bool CompileVariable(uint16_t position) {
@@ -163,7 +167,8 @@ class Compiler {
       case ExpressionOp::kAdd:
       case ExpressionOp::kMultiply:
         if (PromoteToSingles()) {
-          op = op == ExpressionOp::kAdd ? ExpressionOp::kAddSingles : ExpressionOp::kMultiplySingles;
+          op =
+              op == ExpressionOp::kAdd ? ExpressionOp::kAddSingles : ExpressionOp::kMultiplySingles;
         }
         kind = Promoted(kinds_[depth_ - 2], Top());
         break;
@@ -173,8 +178,8 @@ class Compiler {
       case ExpressionOp::kDivide:
         if (PromoteToSingles()) op = ExpressionOp::kDivideSingles;
         kind = kinds_[depth_ - 2] == Kind::kDouble || Top() == Kind::kDouble ? Kind::kDouble
-               : kinds_[depth_ - 2] == Kind::kAny || Top() == Kind::kAny    ? Kind::kAny
-                                                                            : Kind::kSingle;
+               : kinds_[depth_ - 2] == Kind::kAny || Top() == Kind::kAny     ? Kind::kAny
+                                                                             : Kind::kSingle;
         break;
       case ExpressionOp::kPower:
         kind = Kind::kAny;
@@ -220,8 +225,10 @@ class Compiler {
   bool PromoteToSingles() {
     Kind& left = kinds_[depth_ - 2];
     Kind& right = kinds_[depth_ - 1];
-    if (left == Kind::kSingle && right == Kind::kInteger && PromoteConstant(1)) right = Kind::kSingle;
-    if (right == Kind::kSingle && left == Kind::kInteger && PromoteConstant(0)) left = Kind::kSingle;
+    if (left == Kind::kSingle && right == Kind::kInteger && PromoteConstant(1))
+      right = Kind::kSingle;
+    if (right == Kind::kSingle && left == Kind::kInteger && PromoteConstant(0))
+      left = Kind::kSingle;
     return left == Kind::kSingle && right == Kind::kSingle;
   }
   // The operand (0 left, 1 right) as a single, when it is a constant step: the right operand
@@ -415,13 +422,15 @@ class Compiler {
       }
       case token::kSingleConstant: {
         uint8_t bytes[4];
-        for (int i = 0; i < 4; ++i) bytes[i] = text_.ByteAt(static_cast<uint16_t>(position_ + 1 + i));
+        for (int i = 0; i < 4; ++i)
+          bytes[i] = text_.ByteAt(static_cast<uint16_t>(position_ + 1 + i));
         position_ = static_cast<uint16_t>(position_ + 5);
         return EmitConstant(Number::Of(Single::FromBytes(bytes)));
       }
       case token::kDoubleConstant: {
         uint8_t bytes[8];
-        for (int i = 0; i < 8; ++i) bytes[i] = text_.ByteAt(static_cast<uint16_t>(position_ + 1 + i));
+        for (int i = 0; i < 8; ++i)
+          bytes[i] = text_.ByteAt(static_cast<uint16_t>(position_ + 1 + i));
         position_ = static_cast<uint16_t>(position_ + 9);
         return EmitConstant(Number::Of(Double::FromBytes(bytes)));
       }
@@ -489,11 +498,11 @@ class Compiler {
   const Variables& variables_;
   CompiledExpression& out_;
   uint16_t position_ = 0;
-  int depth_ = 0;             // values on the value stack
+  int depth_ = 0;  // values on the value stack
   Kind kinds_[CompiledExpression::kMaxDepth] = {};
-  int subscript_level_ = 0;   // subscript lists open around the position
-  uint32_t below_ = 0;        // machine-stack bytes taken below the evaluation's entry
-  uint32_t need_ = 0;         // the largest check, measured from the entry
+  int subscript_level_ = 0;  // subscript lists open around the position
+  uint32_t below_ = 0;       // machine-stack bytes taken below the evaluation's entry
+  uint32_t need_ = 0;        // the largest check, measured from the entry
 };
 
 }  // namespace
@@ -530,10 +539,9 @@ bool JoinAssignment(const CompiledExpression& target, const CompiledExpression& 
   assignment.element_read = expression.element_read && !element;
   assignment.constant = false;
   const ExpressionStep* const steps = assignment.steps;
-  assignment.element_store_pair = dimensions == 1 && assignment.step_count == 3 &&
-                                  steps[0].op == ExpressionOp::kPush &&
-                                  steps[1].op == ExpressionOp::kToInteger &&
-                                  steps[2].op == ExpressionOp::kPush;
+  assignment.element_store_pair =
+      dimensions == 1 && assignment.step_count == 3 && steps[0].op == ExpressionOp::kPush &&
+      steps[1].op == ExpressionOp::kToInteger && steps[2].op == ExpressionOp::kPush;
   assignment.stack_need = std::max(target.stack_need, expression.stack_need);
   assignment.assignment = true;
   assignment.target_type = read.value.type;

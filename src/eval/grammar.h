@@ -52,10 +52,14 @@ constexpr bool IsPrefixSign(uint8_t byte) { return byte == '+' || byte == '-' ||
 
 constexpr uint8_t RelationBit(uint8_t byte) {
   switch (byte) {
-    case '<': return kLess;
-    case '=': return kEqual;
-    case '>': return kGreater;
-    default: return 0;
+    case '<':
+      return kLess;
+    case '=':
+      return kEqual;
+    case '>':
+      return kGreater;
+    default:
+      return 0;
   }
 }
 
@@ -67,11 +71,16 @@ constexpr bool RelationHolds(uint8_t relation, int comparison) {
 
 constexpr int16_t LogicalResult(uint8_t op, int16_t left, int16_t right) {
   switch (op) {
-    case token::kEqv: return static_cast<int16_t>(~(left ^ right));
-    case token::kImp: return static_cast<int16_t>(~left | right);
-    case token::kXor: return static_cast<int16_t>(left ^ right);
-    case token::kOr: return static_cast<int16_t>(left | right);
-    default: return static_cast<int16_t>(left & right);
+    case token::kEqv:
+      return static_cast<int16_t>(~(left ^ right));
+    case token::kImp:
+      return static_cast<int16_t>(~left | right);
+    case token::kXor:
+      return static_cast<int16_t>(left ^ right);
+    case token::kOr:
+      return static_cast<int16_t>(left | right);
+    default:
+      return static_cast<int16_t>(left & right);
   }
 }
 

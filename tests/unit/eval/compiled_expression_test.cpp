@@ -53,7 +53,8 @@ MachineState RunProgram(const std::string& program, bool compiling) {
   state.stack_pointer = interpreter.stack().pointer();
   const Memory& memory = machine.memory();
   state.memory.resize(Memory::kSize);
-  for (uint32_t linear = 0; linear < Memory::kSize; ++linear) state.memory[linear] = memory.Read8(linear);
+  for (uint32_t linear = 0; linear < Memory::kSize; ++linear)
+    state.memory[linear] = memory.Read8(linear);
   // Below the stack pointer lie the bytes of pushes long given back.
   const uint32_t stack_base = uint32_t{interpreter.stack().segment()} << 4;
   for (uint32_t offset = 0; offset < state.stack_pointer; ++offset) {
@@ -174,7 +175,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Forms beyond what is compiled beside ones that are: more operands and substring
         // functions nested deeper than a form holds, a string FN, string arrays, comparisons.
         "10 DEF FNQ$(X$)=X$+\"q\":DIM W$(4):FOR I=1 TO 4:W$(I)=CHR$(96+I)\n"
-        "20 A$=\"a\"+\"b\"+\"c\"+\"d\"+\"e\"+\"f\"+\"g\"+\"h\"+\"i\"+\"j\"+\"k\"+\"l\"+\"m\"+\"n\"+\"o\"+\"p\"+\"q\"\n"
+        "20 "
+        "A$=\"a\"+\"b\"+\"c\"+\"d\"+\"e\"+\"f\"+\"g\"+\"h\"+\"i\"+\"j\"+\"k\"+\"l\"+\"m\"+\"n\"+"
+        "\"o\"+\"p\"+\"q\"\n"
         "30 B$=LEFT$(MID$(RIGHT$(LEFT$(MID$(A$,I),9),8),2),5)+STR$(I)+STR$(-I)+STR$(I*I)\n"
         "40 C$=FNQ$(W$(I))+W$(I)+LEFT$(W$(I)+A$,I):D$=MID$(A$,I,I)+CHR$(65-(W$(1)<W$(I)))\n"
         "50 IF A$<B$ AND MID$(A$,I)<>C$+D$ THEN PRINT A$;B$;C$;D$;INSTR(I,A$,W$(I)) ELSE PRINT\n"
