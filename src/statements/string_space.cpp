@@ -257,7 +257,68 @@ void StringSpace::AssignString(StringDescriptor target, const StringResult& valu
   if (!TryAssignString(target, value)) Raise(ErrorCode::kOutOfMemory);
 }
 
+// The usual assignment, on the host bytes: the variable segment and the descriptor lie whole
+// in the image, the new value is not empty and the hole table has room, so freeing the old
+// value never compacts. The reads and writes are those of the general path below, in its order.
+[[gnu::always_inline]] inline bool StringSpace::AssignDirect(uint8_t* base, uint16_t segment,
+                                                            uint8_t* descriptor,
+                                                            const StringResult& value) {
+  VariableSegmentHeader h(memory_, segment);
+  const uint8_t length = static_cast<uint8_t>(value.length);
+  const uint8_t old_length = descriptor[0];
+  const uint8_t old_location = descriptor[1];
+  const uint16_t old_text = SegmentView::LoadWord(descriptor + 2);
+  const uint16_t limit = SegmentView::LoadWord(base + vs::kLimit);
+  DirectHoles holes(h, base, SegmentView::LoadWord(base + vs::kHoleCount));
+  if (old_length != 0 && old_location == 0 && old_text > limit) {
+    AddFreedHole(holes, old_length, old_text);
+  }
+  uint16_t place = TakeBestHole(holes, length);
+  if (place == 0) {
+    place = PlaceBelowLimit(h, length);
+    if (place == 0) return false;
+  }
+  // The source below the new place in the same segment, the usual temporary, is one block
+  // copy; any other goes as the general path copies it.
+  if (value.segment == segment && uint32_t{value.offset} + length <= place &&
+      uint32_t{place} + length <= 0x10000) {
+    std::memcpy(base + place, base + value.offset, length);
+  } else {
+    CopyStringBytes(memory_, Memory::Linear(value.segment, value.offset), segment, place, length,
+                    CopyOrder::kLastByteFirst);
+  }
+  descriptor[0] = length;
+  descriptor[1] = 0;
+  SegmentView::StoreWord(descriptor + 2, place);
+  return true;
+}
+
+// A new string of `length` bytes just below the limit, compacting once when it does not fit:
+// its offset, with the limit moved down; 0 when it does not fit even then.
+uint16_t StringSpace::PlaceBelowLimit(VariableSegmentHeader& h, uint8_t length) {
+  // Measured from the temporary top: live temporaries (an FN call's arguments and result)
+  // are never overwritten; at statement level the top is the end of the variable area.
+  auto fits = [&] { return int32_t{h.Limit()} - length >= int32_t{h.TemporaryTop()}; };
+  if (!fits()) {
+    CompactStrings();
+    if (!fits()) return 0;
+  }
+  const uint16_t place = static_cast<uint16_t>(h.Limit() - length + 1);
+  h.SetLimit(static_cast<uint16_t>(h.Limit() - length));
+  return place;
+}
+
 bool StringSpace::TryAssignString(StringDescriptor target, const StringResult& value) {
+  const uint16_t segment = work_area_.VariableSegment();
+  if (uint8_t* const base = memory_.SegmentBase(segment)) {
+    uint8_t* const descriptor = target.Direct();
+    if (descriptor != nullptr && value.length != 0 &&
+        SegmentView::LoadWord(base + vs::kHoleCount) < vs::kMaxHoles) {
+      if (AssignDirect(base, segment, descriptor, value)) return true;
+      target.Set(0, 0, 0);
+      return false;
+    }
+  }
   VariableSegmentHeader h = header();
   StringDescriptor::Fields freed;
   const bool frees = Freeing(h, target, freed);
@@ -273,18 +334,11 @@ bool StringSpace::TryAssignString(StringDescriptor target, const StringResult& v
     return TakeBestHole(holes, length);
   });
   if (place == 0) {
-    // Measured from the temporary top: live temporaries (an FN call's arguments and result)
-    // are never overwritten; at statement level the top is the end of the variable area.
-    auto fits = [&] { return int32_t{h.Limit()} - length >= int32_t{h.TemporaryTop()}; };
-    if (!fits()) {
-      CompactStrings();
-      if (!fits()) {
-        target.Set(0, 0, 0);
-        return false;
-      }
+    place = PlaceBelowLimit(h, length);
+    if (place == 0) {
+      target.Set(0, 0, 0);
+      return false;
     }
-    place = static_cast<uint16_t>(h.Limit() - length + 1);
-    h.SetLimit(static_cast<uint16_t>(h.Limit() - length));
   }
   // Last byte first: the source may lie in the temporary area just below the new place.
   CopyStringBytes(memory_, Memory::Linear(value.segment, value.offset), h.segment(), place, length,

@@ -68,7 +68,6 @@ class StringDescriptor {
   uint16_t segment() const { return segment_; }
   uint16_t offset() const { return offset_; }
 
- private:
   // The descriptor's bytes on the host when they wrap neither within the segment nor at the end
   // of the image (the usual case), else nullptr: then each byte goes through the masked
   // accessors.
@@ -77,6 +76,7 @@ class StringDescriptor {
     return base != nullptr && offset_ <= 0x10000 - kBytes ? base + offset_ : nullptr;
   }
 
+ private:
   Memory& memory_;
   uint16_t segment_;
   uint16_t offset_;
@@ -158,6 +158,13 @@ class StringSpace {
   VariableSegmentHeader header() const {
     return VariableSegmentHeader(memory_, work_area_.VariableSegment());
   }
+  // TryAssignString of a non-empty value on the host bytes of the segment at `base` and of the
+  // descriptor, the hole table not full; false when the string does not fit.
+  bool AssignDirect(uint8_t* base, uint16_t segment, uint8_t* descriptor,
+                    const StringResult& value);
+  // Places `length` bytes just below the limit (compacting once when needed) and moves the
+  // limit down: their offset, or 0 when they do not fit.
+  uint16_t PlaceBelowLimit(VariableSegmentHeader& h, uint8_t length);
   // ReserveTemporary when the room is not there yet: the checks, compacting once.
   uint16_t ReserveTemporaryCompacting(uint16_t bytes);
   // Whether freeing the descriptor's string makes a hole (not for an empty, FIELD or
