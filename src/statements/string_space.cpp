@@ -31,8 +31,7 @@ class DirectHoles {
  public:
   static constexpr bool kDirect = true;
 
-  DirectHoles(VariableSegmentHeader& h, uint8_t* base, uint16_t count)
-      : h_(h), base_(base), count_(count) {}
+  DirectHoles(uint8_t* base, uint16_t count) : base_(base), count_(count) {}
 
   uint16_t count() const { return count_; }
   uint16_t Length(uint16_t index) const {
@@ -47,9 +46,13 @@ class DirectHoles {
   void SetOffset(uint16_t index, uint16_t offset) {
     SegmentView::StoreWord(base_ + HoleOffsetWord(index), offset);
   }
+  // The count and the table-end word together, as VariableSegmentHeader::SetHoleCount writes
+  // them, straight into the segment's bytes.
   void SetCount(uint16_t count) {
     count_ = count;
-    h_.SetHoleCount(count);
+    SegmentView::StoreWord(base_ + vs::kHoleCount, count);
+    SegmentView::StoreWord(base_ + vs::kHoleTableEndWord,
+                           static_cast<uint16_t>(vs::kHoleTable + 4 * count));
   }
   // Most moves shift no entry or one, cheaper in registers than through a library call.
   void MoveEntries(uint16_t to, uint16_t from, uint16_t entries) {
@@ -65,7 +68,6 @@ class DirectHoles {
   }
 
  private:
-  VariableSegmentHeader& h_;
   uint8_t* base_;
   uint16_t count_;
 };
@@ -98,7 +100,7 @@ auto WithHoles(Memory& memory, VariableSegmentHeader& h, Run run) {
   const uint16_t count = h.HoleCount();
   if (count <= vs::kMaxHoles) {
     if (uint8_t* const base = memory.SegmentBase(h.segment())) {
-      DirectHoles holes(h, base, count);
+      DirectHoles holes(base, count);
       return run(holes);
     }
   }
@@ -117,8 +119,9 @@ void RemoveEntry(Holes& holes, uint16_t index) {
 
 // Best fit for `length` bytes: the first hole of exactly that length, else the shortest longer
 // one, the last of equally short ones. Returns its offset (the hole shrinks or goes) or 0.
+// Inlined into its callers: almost every assignment passes here.
 template <typename Holes>
-uint16_t TakeBestHole(Holes& holes, uint8_t length) {
+[[gnu::always_inline]] inline uint16_t TakeBestHole(Holes& holes, uint8_t length) {
   const uint16_t count = holes.count();
   uint16_t best = count;
   uint16_t best_length = 0xFFFF;
@@ -253,28 +256,24 @@ StringSpace::StringSpace(Interpreter& interpreter)
   return true;
 }
 
-void StringSpace::AssignString(StringDescriptor target, const StringResult& value) {
-  if (!TryAssignString(target, value)) Raise(ErrorCode::kOutOfMemory);
-}
-
 // The usual assignment, on the host bytes: the variable segment and the descriptor lie whole
 // in the image, the new value is not empty and the hole table has room, so freeing the old
 // value never compacts. The reads and writes are those of the general path below, in its order.
 [[gnu::always_inline]] inline bool StringSpace::AssignDirect(uint8_t* base, uint16_t segment,
                                                             uint8_t* descriptor,
                                                             const StringResult& value) {
-  VariableSegmentHeader h(memory_, segment);
   const uint8_t length = static_cast<uint8_t>(value.length);
   const uint8_t old_length = descriptor[0];
   const uint8_t old_location = descriptor[1];
   const uint16_t old_text = SegmentView::LoadWord(descriptor + 2);
   const uint16_t limit = SegmentView::LoadWord(base + vs::kLimit);
-  DirectHoles holes(h, base, SegmentView::LoadWord(base + vs::kHoleCount));
+  DirectHoles holes(base, SegmentView::LoadWord(base + vs::kHoleCount));
   if (old_length != 0 && old_location == 0 && old_text > limit) {
     AddFreedHole(holes, old_length, old_text);
   }
   uint16_t place = TakeBestHole(holes, length);
   if (place == 0) {
+    VariableSegmentHeader h(memory_, segment);
     place = PlaceBelowLimit(h, length);
     if (place == 0) return false;
   }

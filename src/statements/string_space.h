@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/basic_error.h"
 #include "core/work_area.h"
 #include "eval/registers.h"
 #include "eval/variable_segment.h"
@@ -121,7 +122,10 @@ class StringSpace {
   // Stores a copy of `value` (any segment) into the descriptor: frees the old value, reuses a
   // hole by best fit or places the string below the limit, compacting once when needed.
   // Error 7 when it does not fit; the descriptor is then the empty string.
-  void AssignString(StringDescriptor target, const StringResult& value);
+  // Inline: every string LET passes here.
+  void AssignString(StringDescriptor target, const StringResult& value) {
+    if (!TryAssignString(target, value)) Raise(ErrorCode::kOutOfMemory);
+  }
   // The same without raising: false (and the empty string in the descriptor) when it does not
   // fit. For restoring values where an error is already on its way.
   bool TryAssignString(StringDescriptor target, const StringResult& value);
