@@ -173,6 +173,34 @@ TEST_F(StringSpaceTest, AssignmentWithoutRoomIsOutOfMemoryAndLeavesTheEmptyStrin
   EXPECT_NO_THROW(interpreter().strings().AssignString(Descriptor("A$"), fits));
 }
 
+// The limit pulled down so that the temporary strings of the value need the holes closed:
+// the value is then copied up into a place that overlaps its own temporary bytes, last byte
+// first, and every other string keeps its value.
+TEST_F(StringSpaceTest, AValueCopiedOverItsOwnTemporaryAfterACompactionStaysWhole) {
+  LetText("A$", "first");
+  LetText("B$", "hole-to-close");
+  LetText("C$", "last");
+  LetText("B$", "");
+  LetText("D$", "");
+  ASSERT_EQ(HoleCount(), 1);
+  const uint16_t variable_end = header().VariableEnd();
+  header().SetLimit(static_cast<uint16_t>(variable_end + 10));
+  Let("D$", "A$+STRING$(15,\"z\")");
+  EXPECT_EQ(HoleCount(), 0);
+  // The 13 bytes of the hole came back; the 20 new ones sit just above the new limit, four
+  // bytes above the temporary copy they were made from.
+  EXPECT_EQ(header().Limit(), variable_end + 10 + 13 - 20);
+  EXPECT_EQ(Descriptor("D$").text(), variable_end + 4);
+  // Read in place: the 3 bytes left free hold no temporary copy.
+  auto stored = [&](const std::string& name) {
+    const StringDescriptor descriptor = Descriptor(name);
+    return Bytes(segment(), descriptor.text(), descriptor.length());
+  };
+  EXPECT_EQ(stored("D$"), "first" + std::string(15, 'z'));
+  EXPECT_EQ(stored("A$"), "first");
+  EXPECT_EQ(stored("C$"), "last");
+}
+
 TEST_F(StringSpaceTest, FieldStringsAreNeverFreedOrMoved) {
   LetText("F$", "gone");
   LetText("G$", "stays");
