@@ -73,7 +73,15 @@ TypeCode Evaluator::Evaluate() {
   // A slot of the same position made for a LET (never an expression start in text the
   // tokenizer makes, but any byte can be poked or fuzzed) is not taken for an expression.
   if (slot.Ready(start, generation) && !slot.expression.assignment) [[likely]] {
-    const Number value = RunCompiledExpression(interpreter_, slot.expression, true);
+    // A constant reads nothing and writes nothing: only its evaluation's stack check remains.
+    const CompiledExpression& compiled = slot.expression;
+    if (compiled.shape == ExpressionShape::kConstant &&
+        interpreter_.stack().pointer() >= memory_map::kStackFloor + uint32_t{compiled.stack_need}) {
+      accumulator_.Set(compiled.steps[0].value);
+      text.set_position(compiled.end);
+      return compiled.steps[0].value.type;
+    }
+    const Number value = RunCompiledExpression(interpreter_, compiled, true);
     if (value.type != kNotRun) {
       accumulator_.Set(value);
       text.set_position(slot.expression.end);
