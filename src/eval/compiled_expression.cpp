@@ -210,38 +210,12 @@ int16_t Truth(bool holds) { return holds ? int16_t{-1} : int16_t{0}; }
   }
 }
 
-// The top of the value stack stays in `top`; the values under it in `stack`, `depth` of them
-// at the end (the subscripts of an assignment's array element).
-Number Run(Memory& memory, const SegmentView& variables, const CompiledExpression& compiled,
-           Number* stack, int& depth) {
+// The steps in order. The top of the value stack stays in `top`; the values under it in
+// `stack`, `depth` of them at the end (the subscripts of an assignment's array element).
+[[gnu::noinline]] Number RunSteps(Memory& memory, const SegmentView& variables, const CompiledExpression& compiled,
+                Number* stack, int& depth) {
   const ValueReader reader(variables);
   const ExpressionStep* const steps = compiled.steps;
-  // The commonest forms, one operand or one operation on two, go straight.
-  if (compiled.step_count == 1 && steps[0].op == ExpressionOp::kPush) {
-    return reader.Fetch(steps[0]);
-  }
-  if (compiled.element_read) {
-    // One element of a one-dimensional array by one operand, maybe one operation after it.
-    const Number subscript = Number::Of(ToInteger(reader.Fetch(steps[0])));
-    uint16_t block = 0;
-    uint16_t offset = 0;
-    const TypeCode type = steps[2].value.type;
-    if (!ElementOffset(variables, steps[2].offset, 1, &subscript, static_cast<uint16_t>(type),
-                       block, offset)) {
-      return Number{kNotRun, 0};
-    }
-    const Number element = ReadValue(SegmentView(memory, block), offset, type);
-    if (compiled.step_count == 3) return element;
-    return Combine(steps[3], element, reader.Fetch(steps[3]));
-  }
-  if (compiled.step_count == 2 && steps[0].op == ExpressionOp::kPush) {
-    if (steps[1].op >= ExpressionOp::kAdd && steps[1].operand != ExpressionOperand::kStack) {
-      return Combine(steps[1], reader.Fetch(steps[0]), reader.Fetch(steps[1]));
-    }
-    if (steps[1].op == ExpressionOp::kFunction) {
-      return ApplyFunction(steps[1].count, reader.Fetch(steps[0]));
-    }
-  }
   depth = 0;
   Number top;
   const ExpressionStep* const end = steps + compiled.step_count;
@@ -290,6 +264,37 @@ Number Run(Memory& memory, const SegmentView& variables, const CompiledExpressio
     }
   }
   return top;
+}
+
+// The value of a form by its shape (any but kElementStore), as RunSteps would give it.
+[[gnu::always_inline]] inline Number RunShape(Memory& memory, const SegmentView& variables, const CompiledExpression& compiled,
+                Number* stack, int& depth) {
+  const ValueReader reader(variables);
+  const ExpressionStep* const steps = compiled.steps;
+  switch (compiled.shape) {
+    case ExpressionShape::kConstant:
+    case ExpressionShape::kOperand:
+      return reader.Fetch(steps[0]);
+    case ExpressionShape::kOperation:
+      return Combine(steps[1], reader.Fetch(steps[0]), reader.Fetch(steps[1]));
+    case ExpressionShape::kFunction:
+      return ApplyFunction(steps[1].count, reader.Fetch(steps[0]));
+    case ExpressionShape::kElementRead: {
+      const Number subscript = Number::Of(ToInteger(reader.Fetch(steps[0])));
+      uint16_t block = 0;
+      uint16_t offset = 0;
+      const TypeCode type = steps[2].value.type;
+      if (!ElementOffset(variables, steps[2].offset, 1, &subscript, static_cast<uint16_t>(type),
+                         block, offset)) {
+        return Number{kNotRun, 0};
+      }
+      const Number element = ReadValue(SegmentView(memory, block), offset, type);
+      if (compiled.step_count == 3) return element;
+      return Combine(steps[3], element, reader.Fetch(steps[3]));
+    }
+    default:
+      return RunSteps(memory, variables, compiled, stack, depth);
+  }
 }
 
 // A chain of single operations on single operands, with the variable segment in the image:
@@ -364,6 +369,15 @@ void StoreValue(uint8_t* target, Number value) {
   }
 }
 
+// `value` converted to the type of the variable it is stored in.
+[[gnu::always_inline]] inline Number StoredValue(Number value, TypeCode type) {
+  if (value.type == type) return value;
+  if (value.type == TypeCode::kInteger && type == TypeCode::kSingle) {
+    return Number::Of(SingleFromInteger(value.AsInteger()));
+  }
+  return ConvertNumber(value, type);
+}
+
 // What the lookups and the assignment leave in the variable segment.
 void WriteResults(Memory& memory, SegmentView& variables, const CompiledExpression& compiled,
                   Number stored, uint16_t element_block, uint16_t element_offset) {
@@ -393,11 +407,7 @@ void WriteResults(Memory& memory, SegmentView& variables, const CompiledExpressi
   } else {
     memory.CopyIn(variables.segment(), vs::kNameLetter, compiled.name_image, compiled.name_bytes);
   }
-  if (compiled.any_lookup) {
-    variables.SetByte(vs::kLookupMode, vs::kLookupRead);
-  } else if (compiled.assignment) {
-    variables.SetByte(vs::kLookupMode, vs::kLookupCreate);
-  }
+  if (compiled.sets_lookup_mode) variables.SetByte(vs::kLookupMode, compiled.lookup_mode);
   if (compiled.any_element) {
     variables.SetByte(vs::kArraysUsed, 1);
     variables.SetWord(vs::kSubscriptCount, compiled.subscript_count);
@@ -405,16 +415,16 @@ void WriteResults(Memory& memory, SegmentView& variables, const CompiledExpressi
 }
 
 // A singles chain with the variable segment in the image, and what it writes there.
-Number RunSinglesChainIn(uint8_t* variables, const CompiledExpression& compiled,
-                         bool write_lookups) {
+[[gnu::always_inline]] inline Number RunSinglesIn(uint8_t* variables,
+                                                  const CompiledExpression& compiled,
+                                                  bool write_lookups) {
   Number result;
   Number stored;
   try {
     result = RunSinglesChain(variables, compiled);
     if (compiled.assignment) {
       // A chain that ends in a comparison gives an integer.
-      stored = result.type == compiled.target_type ? result
-                                                   : ConvertNumber(result, compiled.target_type);
+      stored = StoredValue(result, compiled.target_type);
     }
   } catch (const BasicError&) {
     return Number{kNotRun, 0};
@@ -422,31 +432,61 @@ Number RunSinglesChainIn(uint8_t* variables, const CompiledExpression& compiled,
   if (!write_lookups) return result;
   if (compiled.assignment) StoreValue(variables + compiled.target, stored);
   WritePrefix(variables + vs::kNameLetter, compiled.name_image, compiled.name_bytes);
-  if (compiled.any_lookup) {
-    variables[vs::kLookupMode] = vs::kLookupRead;
-  } else if (compiled.assignment) {
-    variables[vs::kLookupMode] = vs::kLookupCreate;
-  }
+  if (compiled.sets_lookup_mode) variables[vs::kLookupMode] = compiled.lookup_mode;
   return result;
 }
 
-}  // namespace
-
-Number RunCompiledExpression(Interpreter& interpreter, const CompiledExpression& compiled,
-                             bool write_lookups) {
+// An assignment of one operand to an element by one operand (F(I)=1), with the variable
+// segment in the image.
+[[gnu::noinline]] Number RunElementStoreIn(Memory& memory, uint16_t segment,
+                                           const CompiledExpression& compiled,
+                                           bool write_lookups) {
   constexpr Number kFailed{kNotRun, 0};
-  if (interpreter.stack().pointer() < memory_map::kStackFloor + uint32_t{compiled.stack_need}) {
+  const SegmentView variables(memory, segment);
+  uint8_t* const bytes = variables.bytes();
+  // A subscript list clears the DIM flag for its subscripts and sets it back as 0 or 1.
+  if (bytes[vs::kDimFlag] != 0) return kFailed;
+  const ValueReader reader(variables);
+  uint16_t element_block = 0;
+  uint16_t element_offset = 0;
+  Number result;
+  Number stored;
+  try {
+    const Number subscript = Number::Of(ToInteger(reader.Fetch(compiled.steps[0])));
+    result = reader.Fetch(compiled.steps[2]);
+    if (!ElementOffset(variables, compiled.target, 1, &subscript,
+                       ValueArea::SizeOf(compiled.target_type), element_block, element_offset)) {
+      return kFailed;
+    }
+    stored = StoredValue(result, compiled.target_type);
+  } catch (const BasicError&) {
     return kFailed;
   }
-  Memory& memory = interpreter.memory();
-  const uint16_t segment = interpreter.work_area().VariableSegment();
-  // The commonest form goes straight: its target (below FFF9h) and names lie in the segment.
-  if (compiled.singles_chain && (!compiled.assignment || compiled.target <= 0xFFF8)) [[likely]] {
-    if (uint8_t* const bytes = memory.SegmentBase(segment)) {
-      return RunSinglesChainIn(bytes, compiled, write_lookups);
-    }
+  if (!write_lookups) return result;
+  uint8_t* const block = memory.SegmentBase(element_block);
+  if (block != nullptr && element_offset <= 0xFFF8) {
+    StoreValue(block + element_offset, stored);
+  } else {
+    ValueArea area;
+    area.Write(stored);
+    memory.CopyIn(element_block, element_offset, area.ValueBytes(compiled.target_type),
+                  ValueArea::SizeOf(compiled.target_type));
   }
-  SegmentView variables(memory, segment);
+  WritePrefix(bytes + vs::kNameLetter, compiled.name_image, compiled.name_bytes);
+  if (compiled.sets_lookup_mode) bytes[vs::kLookupMode] = compiled.lookup_mode;
+  bytes[vs::kArraysUsed] = 1;
+  SegmentView::StoreWord(bytes + vs::kSubscriptCount, compiled.subscript_count);
+  return result;
+}
+
+// Every form but a singles chain over the segment in the image and a constant: the values
+// through the segment view, the stores and the lookup bytes once every step succeeded. Out of
+// line, so that the short forms save no more registers than they use.
+[[gnu::noinline]] Number RunInSegment(Interpreter& interpreter, const CompiledExpression& compiled,
+                                      bool write_lookups) {
+  constexpr Number kFailed{kNotRun, 0};
+  Memory& memory = interpreter.memory();
+  SegmentView variables(memory, interpreter.work_area().VariableSegment());
   // A subscript list clears the DIM flag for its subscripts and sets it back as 0 or 1.
   if (compiled.any_element && variables.Byte(vs::kDimFlag) != 0) return kFailed;
   Number result;
@@ -454,38 +494,17 @@ Number RunCompiledExpression(Interpreter& interpreter, const CompiledExpression&
   uint16_t element_block = 0;
   uint16_t element_offset = 0;
   try {
-    if (compiled.singles_chain && variables.bytes() != nullptr) {
-      result = RunSinglesChain(variables.bytes(), compiled);
-    } else if (compiled.element_store_pair) {
-      // One subscript and one value, each a single operand (F(I)=1).
-      const ValueReader reader(variables);
-      const Number subscript = Number::Of(ToInteger(reader.Fetch(compiled.steps[0])));
-      result = reader.Fetch(compiled.steps[2]);
-      if (!ElementOffset(variables, compiled.target, 1, &subscript,
-                         ValueArea::SizeOf(compiled.target_type), element_block, element_offset)) {
-        return kFailed;
-      }
-    } else {
-      ValueStack under;
-      int depth = 0;
-      result = Run(memory, variables, compiled, under.values, depth);
-      if (result.type == kNotRun) return kFailed;
-      const uint8_t dimensions = compiled.target_dimensions;
-      if (dimensions != 0 &&
-          !ElementOffset(variables, compiled.target, dimensions, under.values + depth - dimensions,
-                         ValueArea::SizeOf(compiled.target_type), element_block, element_offset)) {
-        return kFailed;
-      }
+    ValueStack under;
+    int depth = 0;
+    result = RunShape(memory, variables, compiled, under.values, depth);
+    if (result.type == kNotRun) return kFailed;
+    const uint8_t dimensions = compiled.target_dimensions;
+    if (dimensions != 0 &&
+        !ElementOffset(variables, compiled.target, dimensions, under.values + depth - dimensions,
+                       ValueArea::SizeOf(compiled.target_type), element_block, element_offset)) {
+      return kFailed;
     }
-    if (compiled.assignment) {
-      if (result.type == compiled.target_type) {
-        stored = result;
-      } else if (result.type == TypeCode::kInteger && compiled.target_type == TypeCode::kSingle) {
-        stored = Number::Of(SingleFromInteger(result.AsInteger()));
-      } else {
-        stored = ConvertNumber(result, compiled.target_type);
-      }
-    }
+    if (compiled.assignment) stored = StoredValue(result, compiled.target_type);
   } catch (const BasicError&) {
     // Overflow, division by zero, an illegal argument: the evaluator meets it again itself.
     return kFailed;
@@ -493,6 +512,31 @@ Number RunCompiledExpression(Interpreter& interpreter, const CompiledExpression&
   if (write_lookups)
     WriteResults(memory, variables, compiled, stored, element_block, element_offset);
   return result;
+}
+
+}  // namespace
+
+Number RunCompiledExpression(Interpreter& interpreter, const CompiledExpression& compiled,
+                             bool write_lookups) {
+  if (interpreter.stack().pointer() < memory_map::kStackFloor + uint32_t{compiled.stack_need}) {
+    return Number{kNotRun, 0};
+  }
+  if (compiled.shape == ExpressionShape::kSingles) [[likely]] {
+    if (uint8_t* const bytes =
+            interpreter.memory().SegmentBase(interpreter.work_area().VariableSegment())) {
+      return RunSinglesIn(bytes, compiled, write_lookups);
+    }
+  } else if (compiled.shape == ExpressionShape::kConstant) {
+    // A constant reads nothing and writes nothing.
+    return compiled.steps[0].value;
+  } else if (compiled.shape == ExpressionShape::kElementStore) {
+    Memory& memory = interpreter.memory();
+    const uint16_t segment = interpreter.work_area().VariableSegment();
+    if (memory.SegmentBase(segment) != nullptr) {
+      return RunElementStoreIn(memory, segment, compiled, write_lookups);
+    }
+  }
+  return RunInSegment(interpreter, compiled, write_lookups);
 }
 
 }  // namespace basic

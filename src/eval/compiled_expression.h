@@ -55,6 +55,26 @@ struct ExpressionStep {
   Number value{};
 };
 
+// How a compiled form is run, decided once when it is made: one of the short forms the
+// commonest expressions take, or the steps in order over the value stack.
+enum class ExpressionShape : uint8_t {
+  kSteps,     // the steps over the value stack (also every form with target subscripts)
+  kConstant,  // one constant, not negated: the value is steps[0].value; reads and writes nothing
+  // A push and operations of singles, each with a single operand (a constant or a variable at
+  // an offset below FFFDh, maybe negated); a comparison only as the last step. An assignment's
+  // target lies below FFF9h.
+  kSingles,
+  kOperand,    // one push
+  kOperation,  // a push and one binary operation with an operand of its own
+  kFunction,   // a push and a function of it
+  // An element of a one-dimensional array by one operand (a push, its conversion to integer,
+  // the element), maybe followed by one operation with an operand of its own.
+  kElementRead,
+  // An assignment to a one-dimensional element whose subscript and value are one operand each:
+  // the steps are the subscript's push, its conversion to integer and the value's push.
+  kElementStore,
+};
+
 struct CompiledExpression {
   static constexpr int kMaxSteps = 48;
   static constexpr int kMaxDepth = 16;  // values on the stack at once
@@ -63,23 +83,17 @@ struct CompiledExpression {
   uint16_t end = 0;         // the TextPointer after the expression and its trailing blanks
   uint16_t stack_need = 0;  // bytes of machine stack the evaluation may check for, at most
   uint8_t step_count = 0;
+  ExpressionShape shape = ExpressionShape::kSteps;
   // The name buffer as the lookups leave it: its first `name_bytes` bytes are written.
   uint8_t name_bytes = 0;
   bool any_lookup = false;   // the lookup-mode byte is set to read
   bool any_element = false;  // the arrays-used flag is set and the subscript count written
+  // The lookup-mode byte the run leaves (read after any lookup, else create for an
+  // assignment), when `sets_lookup_mode`.
+  bool sets_lookup_mode = false;
+  uint8_t lookup_mode = 0;
   uint16_t subscript_count = 0;
   uint8_t name_image[kNameBufferBytes + 4] = {};  // padded to whole words of 8
-  // A push and operations of singles, each with a single operand (a constant or a variable at
-  // an offset below FFFDh, maybe negated); a comparison only as the last step.
-  bool singles_chain = false;
-  // An assignment to a one-dimensional element whose subscript and value are single operands:
-  // the steps are the subscript's push, its conversion to integer and the value's push.
-  bool element_store_pair = false;
-  // An element of a one-dimensional array by a single operand (a push, its conversion to
-  // integer, the element), maybe followed by one operation with a single operand.
-  bool element_read = false;
-  // One constant, not negated: the expression's value is steps[0].value.
-  bool constant = false;
   bool subscript_lookup = false;  // a variable is read inside a subscript
   uint8_t max_depth = 0;          // values on the stack at once, at most
   // An assignment (LET) to a numeric variable: the value, converted to the variable's type, is

@@ -72,12 +72,11 @@ TypeCode Evaluator::Evaluate() {
   ExpressionCache::Slot& slot = compiled_.SlotFor(start);
   // A slot of the same position made for a LET (never an expression start in text the
   // tokenizer makes, but any byte can be poked or fuzzed) is not taken for an expression.
-  const bool known = slot.Holds(start, generation) && !slot.expression.assignment;
-  if (known && slot.compiled) {
+  if (slot.Ready(start, generation) && !slot.expression.assignment) [[likely]] {
     // A constant reads nothing and writes nothing: only its evaluation's stack check remains.
     const CompiledExpression& compiled = slot.expression;
-    if (compiled.constant && interpreter_.stack().pointer() >=
-                                 memory_map::kStackFloor + uint32_t{compiled.stack_need}) {
+    if (compiled.shape == ExpressionShape::kConstant &&
+        interpreter_.stack().pointer() >= memory_map::kStackFloor + uint32_t{compiled.stack_need}) {
       accumulator_.Set(compiled.steps[0].value);
       text.set_position(compiled.end);
       return compiled.steps[0].value.type;
@@ -90,6 +89,7 @@ TypeCode Evaluator::Evaluate() {
     }
     return EvaluateInText();
   }
+  const bool known = slot.Holds(start, generation) && !slot.expression.assignment;
   return EvaluateUnknown(start, generation, known);
 }
 
@@ -203,8 +203,7 @@ bool Evaluator::RunCompiledAssignment(uint16_t name) {
   if (!compiling_) return false;
   const ExpressionCache::Slot& slot = compiled_.SlotFor(name);
   const uint32_t generation = interpreter_.variables().LookupGeneration();
-  if (!slot.Holds(name, generation) || !slot.compiled || !slot.expression.assignment)
-      [[unlikely]] {
+  if (!slot.Ready(name, generation) || !slot.expression.assignment) [[unlikely]] {
     return RunCompiledStringAssignment(name, generation, interpreter_.work_area().VariableSegment());
   }
   const Number value = RunCompiledExpression(interpreter_, slot.expression, true);
@@ -239,6 +238,7 @@ void Evaluator::LearnAssignment(uint16_t name, uint16_t after_target, uint16_t e
   }
   slot.generation = generation;
   slot.position = name;
+  slot.met_once = false;
   slot.compiled = JoinAssignment(variable, source.expression, slot.expression);
 }
 

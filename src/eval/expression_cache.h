@@ -6,7 +6,9 @@
 // other in a large program) pays little more than a note.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "eval/compiled_expression.h"
 #include "eval/text_position_table.h"
@@ -25,7 +27,15 @@ class ExpressionCache {
     bool Holds(uint16_t at, uint32_t current_generation) const {
       return generation == current_generation && position == at;
     }
+    // Holds and compiled, tested as one word: a compiled slot is never also noted as met once.
+    bool Ready(uint16_t at, uint32_t current_generation) const {
+      uint64_t key;
+      std::memcpy(&key, this, sizeof key);
+      return key == (uint64_t{current_generation} | uint64_t{at} << 32 | uint64_t{1} << 48);
+    }
   };
+  static_assert(offsetof(Slot, position) == 4 && offsetof(Slot, compiled) == 6 &&
+                offsetof(Slot, met_once) == 7 && sizeof(bool) == 1);
 
   Slot& SlotFor(uint16_t position) { return table_.SlotFor(position); }
 

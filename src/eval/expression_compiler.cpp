@@ -85,6 +85,71 @@ Kind FunctionResult(uint8_t function, Kind argument) {
   }
 }
 
+bool IsOwnOperandOperation(const ExpressionStep& step) {
+  return step.op >= ExpressionOp::kAdd && step.operand != ExpressionOperand::kStack;
+}
+
+bool IsElementRead(const CompiledExpression& compiled) {
+  const ExpressionStep* const steps = compiled.steps;
+  if (compiled.step_count < 3 || compiled.step_count > 4 || steps[0].op != ExpressionOp::kPush ||
+      steps[1].op != ExpressionOp::kToInteger || steps[2].op != ExpressionOp::kElement ||
+      steps[2].count != 1) {
+    return false;
+  }
+  return compiled.step_count == 3 || IsOwnOperandOperation(steps[3]);
+}
+
+bool IsSinglesChain(const CompiledExpression& compiled) {
+  auto single_operand = [](const ExpressionStep& step) {
+    return (step.operand == ExpressionOperand::kSingleVariable && step.offset <= 0xFFFC) ||
+           (step.operand == ExpressionOperand::kConstant && step.value.type == TypeCode::kSingle);
+  };
+  const ExpressionStep* const steps = compiled.steps;
+  if (steps[0].op != ExpressionOp::kPush || !single_operand(steps[0])) return false;
+  for (int i = 1; i < compiled.step_count; ++i) {
+    const ExpressionStep& step = steps[i];
+    const bool singles = step.op == ExpressionOp::kAddSingles ||
+                         step.op == ExpressionOp::kMultiplySingles ||
+                         step.op == ExpressionOp::kDivideSingles ||
+                         (step.op == ExpressionOp::kCompareSingles && i == compiled.step_count - 1);
+    if (!singles || !single_operand(step)) return false;
+  }
+  return true;
+}
+
+ExpressionShape ShapeOf(const CompiledExpression& compiled) {
+  const ExpressionStep* const steps = compiled.steps;
+  const int count = compiled.step_count;
+  if (compiled.target_dimensions != 0) {
+    // The subscripts come first: only the pair of one operand each has a short form.
+    const bool pair = compiled.target_dimensions == 1 && count == 3 &&
+                      steps[0].op == ExpressionOp::kPush && steps[1].op == ExpressionOp::kToInteger &&
+                      steps[2].op == ExpressionOp::kPush;
+    return pair ? ExpressionShape::kElementStore : ExpressionShape::kSteps;
+  }
+  if (count == 1 && steps[0].op == ExpressionOp::kPush && !compiled.assignment &&
+      steps[0].operand == ExpressionOperand::kConstant && !steps[0].negated) {
+    return ExpressionShape::kConstant;
+  }
+  if (IsSinglesChain(compiled) && (!compiled.assignment || compiled.target <= 0xFFF8)) {
+    return ExpressionShape::kSingles;
+  }
+  if (IsElementRead(compiled)) return ExpressionShape::kElementRead;
+  if (steps[0].op == ExpressionOp::kPush) {
+    if (count == 1) return ExpressionShape::kOperand;
+    if (count == 2 && IsOwnOperandOperation(steps[1])) return ExpressionShape::kOperation;
+    if (count == 2 && steps[1].op == ExpressionOp::kFunction) return ExpressionShape::kFunction;
+  }
+  return ExpressionShape::kSteps;
+}
+
+// The shape and the lookup-mode byte of a finished form.
+void DecideShape(CompiledExpression& compiled) {
+  compiled.shape = ShapeOf(compiled);
+  compiled.sets_lookup_mode = compiled.any_lookup || compiled.assignment;
+  compiled.lookup_mode = compiled.any_lookup ? vs::kLookupRead : vs::kLookupCreate;
+}
+
 class Compiler {
  public:
   Compiler(Interpreter& interpreter, CompiledExpression& out)
@@ -96,10 +161,7 @@ class Compiler {
     if (!Evaluation() || depth_ != 1) return false;
     out_.end = position_;
     out_.stack_need = static_cast<uint16_t>(need_);
-    out_.singles_chain = IsSinglesChain();
-    out_.element_read = IsElementRead();
-    out_.constant = out_.step_count == 1 && out_.steps[0].op == ExpressionOp::kPush &&
-                    out_.steps[0].operand == ExpressionOperand::kConstant && !out_.steps[0].negated;
+    DecideShape(out_);
     return true;
   }
   bool CompileVariable(uint16_t position) {
@@ -108,6 +170,7 @@ class Compiler {
     if (!Variable() || depth_ != 1) return false;
     out_.end = position_;
     out_.stack_need = static_cast<uint16_t>(need_);
+    DecideShape(out_);
     return true;
   }
 
@@ -245,32 +308,6 @@ class Compiler {
     // A negated constant is promoted before its minus: the same single for 1..32767 only.
     if (step.negated && step.value.AsInteger() <= 0) return false;
     step.value = Number::Of(SingleFromInteger(step.value.AsInteger()));
-    return true;
-  }
-  bool IsElementRead() const {
-    const ExpressionStep* const steps = out_.steps;
-    if (out_.step_count < 3 || out_.step_count > 4 || steps[0].op != ExpressionOp::kPush ||
-        steps[1].op != ExpressionOp::kToInteger || steps[2].op != ExpressionOp::kElement ||
-        steps[2].count != 1) {
-      return false;
-    }
-    return out_.step_count == 3 ||
-           (steps[3].op >= ExpressionOp::kAdd && steps[3].operand != ExpressionOperand::kStack);
-  }
-  bool IsSinglesChain() const {
-    auto single_operand = [](const ExpressionStep& step) {
-      return (step.operand == ExpressionOperand::kSingleVariable && step.offset <= 0xFFFC) ||
-             (step.operand == ExpressionOperand::kConstant && step.value.type == TypeCode::kSingle);
-    };
-    if (out_.steps[0].op != ExpressionOp::kPush || !single_operand(out_.steps[0])) return false;
-    for (int i = 1; i < out_.step_count; ++i) {
-      const ExpressionStep& step = out_.steps[i];
-      const bool singles = step.op == ExpressionOp::kAddSingles ||
-                           step.op == ExpressionOp::kMultiplySingles ||
-                           step.op == ExpressionOp::kDivideSingles ||
-                           (step.op == ExpressionOp::kCompareSingles && i == out_.step_count - 1);
-      if (!singles || !single_operand(step)) return false;
-    }
     return true;
   }
   static bool IsSingleStep(const ExpressionStep& step) {
@@ -534,14 +571,6 @@ bool JoinAssignment(const CompiledExpression& target, const CompiledExpression& 
             assignment.steps + target_steps);
   assignment.step_count = static_cast<uint8_t>(target_steps + expression.step_count);
   assignment.max_depth = static_cast<uint8_t>(dimensions + expression.max_depth);
-  // The short forms name step positions: they stand only while no target steps come first.
-  assignment.singles_chain = expression.singles_chain && !element;
-  assignment.element_read = expression.element_read && !element;
-  assignment.constant = false;
-  const ExpressionStep* const steps = assignment.steps;
-  assignment.element_store_pair =
-      dimensions == 1 && assignment.step_count == 3 && steps[0].op == ExpressionOp::kPush &&
-      steps[1].op == ExpressionOp::kToInteger && steps[2].op == ExpressionOp::kPush;
   assignment.stack_need = std::max(target.stack_need, expression.stack_need);
   assignment.assignment = true;
   assignment.target_type = read.value.type;
@@ -557,6 +586,7 @@ bool JoinAssignment(const CompiledExpression& target, const CompiledExpression& 
   assignment.subscript_lookup = target.subscript_lookup || expression.subscript_lookup;
   assignment.any_element = element || expression.any_element;
   if (!expression.any_element) assignment.subscript_count = static_cast<uint16_t>(dimensions);
+  DecideShape(assignment);
   return true;
 }
 

@@ -42,12 +42,14 @@ void StoreEvaluated(Interpreter& interpreter, const VariableRef& target, TypeCod
                                       ConvertNumber(evaluator.accumulator().value(), target_type));
 }
 
-void LetStatement(Interpreter& interpreter) {
+namespace {
+
+// LET read from the text from the variable name at `name`, and remembered in compiled form
+// when it can be. Out of line: the compiled run, the usual one in a loop, then saves no
+// registers for it.
+[[gnu::noinline]] void LetInText(Interpreter& interpreter, uint16_t name) {
   TextScanner& text = interpreter.text();
   Evaluator& evaluator = interpreter.evaluator();
-  text.SkipBlanks();
-  const uint16_t name = text.position();
-  if (evaluator.RunCompiledAssignment(name)) return;
   const uint32_t generation = interpreter.variables().LookupGeneration();
   // The variable exists (0 or empty) before the expression is evaluated.
   const VariableRef target = LookupForAssignment(interpreter);
@@ -56,6 +58,15 @@ void LetStatement(Interpreter& interpreter) {
   const uint16_t expression = text.position();
   StoreEvaluated(interpreter, target, evaluator.EvaluateAny());
   evaluator.LearnAssignment(name, after_target, expression, target, generation);
+}
+
+}  // namespace
+
+void LetStatement(Interpreter& interpreter) {
+  TextScanner& text = interpreter.text();
+  text.SkipBlanks();
+  const uint16_t name = text.position();
+  if (!interpreter.evaluator().RunCompiledAssignment(name)) LetInText(interpreter, name);
 }
 
 void SwapStatement(Interpreter& interpreter) {

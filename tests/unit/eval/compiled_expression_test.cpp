@@ -182,6 +182,15 @@ INSTANTIATE_TEST_SUITE_P(
         "40 C$=FNQ$(W$(I))+W$(I)+LEFT$(W$(I)+A$,I):D$=MID$(A$,I,I)+CHR$(65-(W$(1)<W$(I)))\n"
         "50 IF A$<B$ AND MID$(A$,I)<>C$+D$ THEN PRINT A$;B$;C$;D$;INSTR(I,A$,W$(I)) ELSE PRINT\n"
         "60 NEXT\n",
+        // The short forms with every store conversion, each also failing in some rounds:
+        // elements stored from one operand (subscripts negative, out of range, overflowing;
+        // values that do not fit an integer), single chains stored as integer and double,
+        // comparisons stored, a function, a power and negated operands, constants.
+        "10 ON ERROR GOTO 100:DIM F(5),G%(5),H#(5):FOR I=1 TO 5:X#=I*9000#:K=I*4E+18:J=I-2\n"
+        "20 F(I)=1:G%(I)=X#:H#(I)=K:F(J)=I:G%(X#)=2:Q=G%(I):R=F(I)+.5\n"
+        "30 A%=X#+1:B#=K*I:C=K*K:D%=I*2>K:E=I<3:L=LOG(J):M%=8^I:N=-K:O#=-X#:P=5\n"
+        "40 PRINT F(I);G%(I);H#(I);A%;B#;C;D%;E;L;M%;N;O#;P;Q;R;7:NEXT:END\n"
+        "100 PRINT \"E\";ERR;ERL:RESUME NEXT\n",
         // The machine stack running out inside string functions of a recursive GOSUB.
         "10 ON ERROR GOTO 100:A$=\"xyz\"\n"
         "20 D=D+1:B$=MID$(LEFT$(RIGHT$(A$+CHR$(65+D MOD 26),3),2),1)+STR$(D):GOSUB 20\n"
