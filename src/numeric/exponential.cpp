@@ -1,10 +1,13 @@
 // LOG for both float types; EXP and the power routine, both computed in double precision.
 #include "numeric/exponential.h"
 
+#include <optional>
+
 #include "core/basic_error.h"
 #include "numeric/conversion.h"
 #include "numeric/float_traits.h"
 #include "numeric/number_arithmetic.h"
+#include "numeric/whole_power.h"
 
 namespace basic {
 namespace {
@@ -111,6 +114,7 @@ Number NumberPower(Number base, Number exponent) {
     if (exponent.IsNegative()) Raise(ErrorCode::kIllegalFunctionCall);
     return Number::Of(int16_t{0});
   }
+  if (const std::optional<Number> exact = ExactWholePower(base, exponent)) return *exact;
   if (base.type == TypeCode::kInteger && exponent.type == TypeCode::kInteger) {
     base = Number::Of(SingleFromInteger(base.AsInteger()));
     exponent = Number::Of(SingleFromInteger(exponent.AsInteger()));
