@@ -42,7 +42,7 @@ Float CheckedLogarithm(Float x) {
 }
 
 // e^x = 2^y with y = x / ln 2, split as 2^n 2^f with n = INT(y + 1/2). Unpacked but for
-// the INT and the integer conversion, which read the packed bytes.
+// the integer conversion, which reads the packed bytes.
 //
 // For a negative x the result is 1 / 2^y. Where 2^y itself would pass the largest exponent
 // although its reciprocal still fits (y from about 126.5 to 128), the reciprocal of 2^f is
@@ -54,9 +54,9 @@ Double Exponential(Unpacked x) {
     if (x.negative) return Double{};
     Raise(ErrorCode::kOverflow);
   }
-  const Double whole = DoubleInt(Pack(Add(y, Unpack(kDoubleHalf))));
-  const Unpacked f = Subtract(y, Unpack(whole));
-  const int n = IntegerFromDouble(whole);
+  const Unpacked whole = FloatTraits<Double>::Int(Add(y, Unpack(kDoubleHalf)));
+  const Unpacked f = Subtract(y, whole);
+  const int n = IntegerFromDouble(Pack(whole));
   // P(f) approximates 2^(f - 1/2); times root two it is 2^f.
   Unpacked power = Multiply(Polynomial<kDoubleExpCoefficients>(f), Unpack(kDoubleRootTwo));
   if (power.exponent + n <= 255) {
@@ -109,12 +109,13 @@ Number NumberLog(Number x) { return ApplyFloatFunction<SingleLog, DoubleLog>(x);
 Number NumberExp(Number x) { return ApplyFloatFunction<SingleExp, DoubleExp>(x); }
 
 Number NumberPower(Number base, Number exponent) {
+  // First, before the tests for zero: the shortcut takes no zero base or exponent.
+  if (const std::optional<Number> exact = ExactWholePower(base, exponent)) return *exact;
   if (exponent.IsZero()) return Number::Of(int16_t{1});
   if (base.IsZero()) {
     if (exponent.IsNegative()) Raise(ErrorCode::kIllegalFunctionCall);
     return Number::Of(int16_t{0});
   }
-  if (const std::optional<Number> exact = ExactWholePower(base, exponent)) return *exact;
   if (base.type == TypeCode::kInteger && exponent.type == TypeCode::kInteger) {
     base = Number::Of(SingleFromInteger(base.AsInteger()));
     exponent = Number::Of(SingleFromInteger(exponent.AsInteger()));

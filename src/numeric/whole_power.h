@@ -44,7 +44,7 @@ inline uint32_t WholeMagnitude(Number value, uint32_t largest) {
 
 // base ^ exponent as the single the power routine gives, when the operands lie in the domain
 // above; nothing otherwise. A negative base gives a negative power for an odd exponent, as the
-// operator's sign rule does. Zero operands never reach here (the operator settles them first).
+// operator's sign rule does. A zero base or exponent lies outside the domain.
 inline std::optional<Number> ExactWholePower(Number base, Number exponent) {
   const uint32_t magnitude = whole_power_detail::WholeMagnitude(base, kLargestWholePowerBase);
   if (magnitude == 0) return std::nullopt;
