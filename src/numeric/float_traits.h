@@ -182,6 +182,7 @@ template <const auto& kCoefficients, typename Unpacked>
 // Applies a float function to a number in its floating type, an integer taken as a single.
 template <Single (*kSingleFunction)(Single), Double (*kDoubleFunction)(Double)>
 Number ApplyFloatFunction(Number x) {
+  if (x.type == TypeCode::kSingle) return Number::Of(kSingleFunction(x.AsSingle()));
   if (x.type == TypeCode::kDouble) return Number::Of(kDoubleFunction(x.AsDouble()));
   return Number::Of(kSingleFunction(ToSingle(x)));
 }
