@@ -89,28 +89,8 @@ bool IsOddWholeNumber(Number value) {
   }
 }
 
-}  // namespace
-
-Single SingleLog(Single x) { return CheckedLogarithm(x); }
-Double DoubleLog(Double x) { return CheckedLogarithm(x); }
-
-Single SingleExp(Single x) { return SingleFromDouble(Exponential(Unpack(DoubleFromSingle(x)))); }
-Double DoubleExp(Double x) { return Exponential(Unpack(x)); }
-
-Double DoublePowerOfPositive(Double x, Double y) {
-  return Exponential(Multiply(Unpack(y), Logarithm(x)));
-}
-
-Single SinglePowerOfPositive(Single x, Single y) {
-  return SingleFromDouble(DoublePowerOfPositive(DoubleFromSingle(x), DoubleFromSingle(y)));
-}
-
-Number NumberLog(Number x) { return ApplyFloatFunction<SingleLog, DoubleLog>(x); }
-Number NumberExp(Number x) { return ApplyFloatFunction<SingleExp, DoubleExp>(x); }
-
-Number NumberPower(Number base, Number exponent) {
-  // First, before the tests for zero: the shortcut takes no zero base or exponent.
-  if (const std::optional<Number> exact = ExactWholePower(base, exponent)) return *exact;
+// The operator's rules and the power routine, for every operand pair.
+[[gnu::noinline]] Number PowerByRoutine(Number base, Number exponent) {
   if (exponent.IsZero()) return Number::Of(int16_t{1});
   if (base.IsZero()) {
     if (exponent.IsNegative()) Raise(ErrorCode::kIllegalFunctionCall);
@@ -132,6 +112,32 @@ Number NumberPower(Number base, Number exponent) {
           ? Number::Of(DoublePowerOfPositive(base.AsDouble(), exponent.AsDouble()))
           : Number::Of(SinglePowerOfPositive(base.AsSingle(), exponent.AsSingle()));
   return negate ? NumberNegate(power) : power;
+}
+
+}  // namespace
+
+Single SingleLog(Single x) { return CheckedLogarithm(x); }
+Double DoubleLog(Double x) { return CheckedLogarithm(x); }
+
+Single SingleExp(Single x) { return SingleFromDouble(Exponential(Unpack(DoubleFromSingle(x)))); }
+Double DoubleExp(Double x) { return Exponential(Unpack(x)); }
+
+Double DoublePowerOfPositive(Double x, Double y) {
+  return Exponential(Multiply(Unpack(y), Logarithm(x)));
+}
+
+Single SinglePowerOfPositive(Single x, Single y) {
+  return SingleFromDouble(DoublePowerOfPositive(DoubleFromSingle(x), DoubleFromSingle(y)));
+}
+
+Number NumberLog(Number x) { return ApplyFloatFunction<SingleLog, DoubleLog>(x); }
+Number NumberExp(Number x) { return ApplyFloatFunction<SingleExp, DoubleExp>(x); }
+
+// The shortcut first, before the tests for zero (it takes no zero base or exponent); the rest
+// out of line, so that the shortcut's path saves no registers.
+Number NumberPower(Number base, Number exponent) {
+  if (const std::optional<Number> exact = ExactWholePower(base, exponent)) return *exact;
+  return PowerByRoutine(base, exponent);
 }
 
 }  // namespace basic
