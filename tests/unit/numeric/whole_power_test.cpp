@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "numeric/conversion.h"
@@ -107,6 +108,36 @@ TEST(WholePowerTest, OperandsOutsideTheDomainTakeTheRoutine) {
   EXPECT_EQ(NumberPower(ten, AsInteger(2)),
             Number::Of(reference::DoublePowerOfPositive(DoubleFromInteger(10),
                                                         DoubleFromInteger(2))));
+}
+
+// Random operand pairs around the domain's edges, whole and fractional, of both signs and
+// both types: the operator must give what the routine gives, error codes included.
+TEST(WholePowerTest, TheOperatorAgreesWithTheRoutineAroundTheDomain) {
+  std::mt19937 random(7);
+  const auto draw = [&](int low, int high) {
+    return low + static_cast<int>(random() % static_cast<uint32_t>(high - low + 1));
+  };
+  int mismatches = 0;
+  for (int i = 0; i < 20000 && mismatches < 5; ++i) {
+    const int whole_base = draw(-5000, 5000);
+    const int whole_exponent = draw(-3, 30);
+    Number base = draw(0, 1) ? AsInteger(whole_base) : AsSingle(whole_base);
+    Number exponent = draw(0, 1) ? AsInteger(whole_exponent) : AsSingle(whole_exponent);
+    // A quarter of the bases and exponents get a fraction: n / 8.
+    if (draw(0, 3) == 0) base = NumberDivide(base, AsInteger(8));
+    if (draw(0, 3) == 0) exponent = NumberDivide(exponent, AsInteger(8));
+    if (ToSingle(base).IsZero() || ToSingle(exponent).IsZero()) continue;
+    const auto want_error = ErrorOf([&] { RoutinePower(base, exponent); });
+    const auto got_error = ErrorOf([&] { NumberPower(base, exponent); });
+    const bool same = want_error ? got_error == want_error
+                                 : !got_error && NumberPower(base, exponent) ==
+                                                     RoutinePower(base, exponent);
+    if (!same) {
+      ++mismatches;
+      ADD_FAILURE() << ::testing::PrintToString(base) << " ^ "
+                    << ::testing::PrintToString(exponent) << " differs from the routine";
+    }
+  }
 }
 
 }  // namespace
