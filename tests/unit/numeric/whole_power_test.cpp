@@ -1,6 +1,8 @@
 // The ^ operator's whole-number shortcut against the power routine: every operand pair the
 // shortcut takes must give the routine's type and bits, and operands outside its domain must
 // still go through the routine.
+#include "numeric/whole_power.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,7 +14,6 @@
 #include "numeric/exponential.h"
 #include "numeric/number_arithmetic.h"
 #include "numeric/single_arithmetic.h"
-#include "numeric/whole_power.h"
 #include "numeric_test_support.h"
 #include "reference/reference_functions.h"
 
@@ -105,9 +106,8 @@ TEST(WholePowerTest, OperandsOutsideTheDomainTakeTheRoutine) {
   // Doubles keep the routine: 10# ^ 2 is one unit below 100.
   const Number ten = Number::Of(DoubleFromInteger(10));
   EXPECT_EQ(ExactWholePower(ten, AsInteger(2)), std::nullopt);
-  EXPECT_EQ(NumberPower(ten, AsInteger(2)),
-            Number::Of(reference::DoublePowerOfPositive(DoubleFromInteger(10),
-                                                        DoubleFromInteger(2))));
+  EXPECT_EQ(NumberPower(ten, AsInteger(2)), Number::Of(reference::DoublePowerOfPositive(
+                                                DoubleFromInteger(10), DoubleFromInteger(2))));
 }
 
 // Random operand pairs around the domain's edges, whole and fractional, of both signs and
@@ -129,13 +129,13 @@ TEST(WholePowerTest, TheOperatorAgreesWithTheRoutineAroundTheDomain) {
     if (ToSingle(base).IsZero() || ToSingle(exponent).IsZero()) continue;
     const auto want_error = ErrorOf([&] { RoutinePower(base, exponent); });
     const auto got_error = ErrorOf([&] { NumberPower(base, exponent); });
-    const bool same = want_error ? got_error == want_error
-                                 : !got_error && NumberPower(base, exponent) ==
-                                                     RoutinePower(base, exponent);
+    const bool same =
+        want_error ? got_error == want_error
+                   : !got_error && NumberPower(base, exponent) == RoutinePower(base, exponent);
     if (!same) {
       ++mismatches;
-      ADD_FAILURE() << ::testing::PrintToString(base) << " ^ "
-                    << ::testing::PrintToString(exponent) << " differs from the routine";
+      ADD_FAILURE() << ::testing::PrintToString(base) << " ^ " << ::testing::PrintToString(exponent)
+                    << " differs from the routine";
     }
   }
 }
