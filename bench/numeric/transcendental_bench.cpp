@@ -63,6 +63,18 @@ void SingleSquare(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// K ^ 2 through the operator, the exponent the integer constant 2 as a program writes it.
+void OperatorSquare(benchmark::State& state) {
+  const auto arguments = WholeSingles();
+  const Number two = Number::Of(int16_t{2});
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(NumberPower(Number::Of(arguments[i]), two));
+    i = i + 1 == kArguments ? 0 : i + 1;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
 void DoubleSquare(benchmark::State& state) {
   const auto arguments = WholeDoubles();
   const Double two = DoubleFromInteger(2);
@@ -92,6 +104,7 @@ void DoubleExpBench(benchmark::State& state) {
 }
 
 BENCHMARK(SingleSquare)->Name("SinglePower/K^2");
+BENCHMARK(OperatorSquare)->Name("NumberPower/K^2");
 BENCHMARK(SingleFunction<SingleLog>)->Name("SingleLog");
 BENCHMARK(SingleFunction<SingleSin>)->Name("SingleSin");
 BENCHMARK(SingleFunction<SingleAtn>)->Name("SingleAtn");

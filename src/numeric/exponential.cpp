@@ -1,10 +1,13 @@
 // LOG for both float types; EXP and the power routine, both computed in double precision.
 #include "numeric/exponential.h"
 
+#include <optional>
+
 #include "core/basic_error.h"
 #include "numeric/conversion.h"
 #include "numeric/float_traits.h"
 #include "numeric/number_arithmetic.h"
+#include "numeric/whole_power.h"
 
 namespace basic {
 namespace {
@@ -39,7 +42,7 @@ Float CheckedLogarithm(Float x) {
 }
 
 // e^x = 2^y with y = x / ln 2, split as 2^n 2^f with n = INT(y + 1/2). Unpacked but for
-// the INT and the integer conversion, which read the packed bytes.
+// the integer conversion, which reads the packed bytes.
 //
 // For a negative x the result is 1 / 2^y. Where 2^y itself would pass the largest exponent
 // although its reciprocal still fits (y from about 126.5 to 128), the reciprocal of 2^f is
@@ -51,9 +54,9 @@ Double Exponential(Unpacked x) {
     if (x.negative) return Double{};
     Raise(ErrorCode::kOverflow);
   }
-  const Double whole = DoubleInt(Pack(Add(y, Unpack(kDoubleHalf))));
-  const Unpacked f = Subtract(y, Unpack(whole));
-  const int n = IntegerFromDouble(whole);
+  const Unpacked whole = FloatTraits<Double>::Int(Add(y, Unpack(kDoubleHalf)));
+  const Unpacked f = Subtract(y, whole);
+  const int n = IntegerFromDouble(Pack(whole));
   // P(f) approximates 2^(f - 1/2); times root two it is 2^f.
   Unpacked power = Multiply(Polynomial<kDoubleExpCoefficients>(f), Unpack(kDoubleRootTwo));
   if (power.exponent + n <= 255) {
@@ -86,26 +89,8 @@ bool IsOddWholeNumber(Number value) {
   }
 }
 
-}  // namespace
-
-Single SingleLog(Single x) { return CheckedLogarithm(x); }
-Double DoubleLog(Double x) { return CheckedLogarithm(x); }
-
-Single SingleExp(Single x) { return SingleFromDouble(Exponential(Unpack(DoubleFromSingle(x)))); }
-Double DoubleExp(Double x) { return Exponential(Unpack(x)); }
-
-Double DoublePowerOfPositive(Double x, Double y) {
-  return Exponential(Multiply(Unpack(y), Logarithm(x)));
-}
-
-Single SinglePowerOfPositive(Single x, Single y) {
-  return SingleFromDouble(DoublePowerOfPositive(DoubleFromSingle(x), DoubleFromSingle(y)));
-}
-
-Number NumberLog(Number x) { return ApplyFloatFunction<SingleLog, DoubleLog>(x); }
-Number NumberExp(Number x) { return ApplyFloatFunction<SingleExp, DoubleExp>(x); }
-
-Number NumberPower(Number base, Number exponent) {
+// The operator's rules and the power routine, for every operand pair.
+[[gnu::noinline]] Number PowerByRoutine(Number base, Number exponent) {
   if (exponent.IsZero()) return Number::Of(int16_t{1});
   if (base.IsZero()) {
     if (exponent.IsNegative()) Raise(ErrorCode::kIllegalFunctionCall);
@@ -127,6 +112,32 @@ Number NumberPower(Number base, Number exponent) {
           ? Number::Of(DoublePowerOfPositive(base.AsDouble(), exponent.AsDouble()))
           : Number::Of(SinglePowerOfPositive(base.AsSingle(), exponent.AsSingle()));
   return negate ? NumberNegate(power) : power;
+}
+
+}  // namespace
+
+Single SingleLog(Single x) { return CheckedLogarithm(x); }
+Double DoubleLog(Double x) { return CheckedLogarithm(x); }
+
+Single SingleExp(Single x) { return SingleFromDouble(Exponential(Unpack(DoubleFromSingle(x)))); }
+Double DoubleExp(Double x) { return Exponential(Unpack(x)); }
+
+Double DoublePowerOfPositive(Double x, Double y) {
+  return Exponential(Multiply(Unpack(y), Logarithm(x)));
+}
+
+Single SinglePowerOfPositive(Single x, Single y) {
+  return SingleFromDouble(DoublePowerOfPositive(DoubleFromSingle(x), DoubleFromSingle(y)));
+}
+
+Number NumberLog(Number x) { return ApplyFloatFunction<SingleLog, DoubleLog>(x); }
+Number NumberExp(Number x) { return ApplyFloatFunction<SingleExp, DoubleExp>(x); }
+
+// The shortcut first, before the tests for zero (it takes no zero base or exponent); the rest
+// out of line, so that the shortcut's path saves no registers.
+Number NumberPower(Number base, Number exponent) {
+  if (const std::optional<Number> exact = ExactWholePower(base, exponent)) return *exact;
+  return PowerByRoutine(base, exponent);
 }
 
 }  // namespace basic

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/basic_error.h"
 #include "numeric/conversion.h"
 #include "numeric/double_arithmetic.h"
 #include "numeric/float_constants.h"
@@ -19,10 +20,38 @@ namespace basic {
 template <typename Float>
 struct FloatTraits;
 
+// INT on the unpacked form, as SingleInt and DoubleInt do it on the packed one: the fraction
+// bits cleared, and a negative value with a fraction given one unit more magnitude, the carry
+// running up into the exponent. kMantissaBits counts the mantissa bits, the leading one
+// included.
+template <int kMantissaBits, typename Unpacked>
+[[gnu::always_inline]] inline Unpacked UnpackedInt(Unpacked value) {
+  using Field = decltype(value.field);
+  constexpr Field kTopBit = Field{1} << (sizeof(Field) * 8 - 1);
+  if (value.exponent == 0) return {};
+  if (value.exponent <= 0x80) return value.negative ? Unpacked{kTopBit, 0x81, true} : Unpacked{};
+  const int integer_bits = value.exponent - 0x80;
+  if (integer_bits >= kMantissaBits) return value;
+  // The units bit sits integer_bits below the top; everything under it is fraction (the
+  // extension byte included, which is 0).
+  const Field fraction = (kTopBit >> (integer_bits - 1)) - 1;
+  if (!value.negative || (value.field & fraction) == 0) {
+    return {value.field & ~fraction, value.exponent, value.negative};
+  }
+  Field field = (value.field & ~fraction) + (fraction + 1);
+  int exponent = value.exponent;
+  if (field == 0) {  // every whole bit was 1: the carry leaves the top
+    field = kTopBit;
+    if (++exponent > 255) Raise(ErrorCode::kOverflow);
+  }
+  return {field, exponent, true};
+}
+
 template <>
 struct FloatTraits<Single> {
   using Word = uint32_t;
   static constexpr int kExponentShift = 24;
+  static constexpr int kMantissaBits = 24;
 
   static Single Add(Single a, Single b) { return SingleAdd(a, b); }
   static Single Subtract(Single a, Single b) { return SingleSubtract(a, b); }
@@ -47,6 +76,7 @@ struct FloatTraits<Single> {
     return single_detail::Multiply(a, b);
   }
   static Unpacked Divide(Unpacked a, Unpacked b) { return single_detail::Divide(a, b); }
+  static Unpacked Int(Unpacked a) { return UnpackedInt<kMantissaBits>(a); }
 
   static constexpr Single kOne = kSingleOne;
   static constexpr Single kTwoPi = kSingleTwoPi;
@@ -63,6 +93,7 @@ template <>
 struct FloatTraits<Double> {
   using Word = uint64_t;
   static constexpr int kExponentShift = 56;
+  static constexpr int kMantissaBits = 56;
 
   static Double Add(Double a, Double b) { return DoubleAdd(a, b); }
   static Double Subtract(Double a, Double b) { return DoubleSubtract(a, b); }
@@ -87,6 +118,7 @@ struct FloatTraits<Double> {
     return double_detail::Multiply(a, b);
   }
   static Unpacked Divide(Unpacked a, Unpacked b) { return double_detail::Divide(a, b); }
+  static Unpacked Int(Unpacked a) { return UnpackedInt<kMantissaBits>(a); }
 
   static constexpr Double kOne = kDoubleOne;
   static constexpr Double kTwoPi = kDoubleTwoPi;
@@ -150,6 +182,7 @@ template <const auto& kCoefficients, typename Unpacked>
 // Applies a float function to a number in its floating type, an integer taken as a single.
 template <Single (*kSingleFunction)(Single), Double (*kDoubleFunction)(Double)>
 Number ApplyFloatFunction(Number x) {
+  if (x.type == TypeCode::kSingle) return Number::Of(kSingleFunction(x.AsSingle()));
   if (x.type == TypeCode::kDouble) return Number::Of(kDoubleFunction(x.AsDouble()));
   return Number::Of(kSingleFunction(ToSingle(x)));
 }

@@ -14,8 +14,8 @@ Float Sine(Float x) {
   // Reduce to 0 <= x' < 2 pi, then fold into -pi/2..pi/2. The folding compares the stored
   // bytes from the exponent down, as unsigned numbers.
   const Unpacked unpacked_x = Ops::Unpack(x);
-  const Float turns = Ops::Int(Ops::Pack(Ops::Divide(unpacked_x, kTwoPi)));
-  const Unpacked reduced = Ops::Subtract(unpacked_x, Ops::Multiply(kTwoPi, Ops::Unpack(turns)));
+  const Unpacked turns = Ops::Int(Ops::Divide(unpacked_x, kTwoPi));
+  const Unpacked reduced = Ops::Subtract(unpacked_x, Ops::Multiply(kTwoPi, turns));
   const auto reduced_bytes = Ops::Pack(reduced).bits;
   Unpacked folded = reduced;
   if (reduced_bytes >= Ops::kThreePiOverTwo.bits) {

@@ -14,6 +14,7 @@
 #include "numeric/double_arithmetic.h"
 #include "numeric/exponential.h"
 #include "numeric/float_traits.h"
+#include "numeric/number_functions.h"
 #include "numeric/single_arithmetic.h"
 #include "numeric/square_root.h"
 #include "numeric/trigonometry.h"
@@ -194,6 +195,37 @@ TEST(DifferentialTest, UnpackedOperationsMatchTheReference) {
       "unpacked DoubleAdd",
       Unpacked<Double, static_cast<D::Unpacked (*)(D::Unpacked, D::Unpacked)>(D::Add)>,
       OnCanonical<Double, reference::DoubleAdd>, 44);
+}
+
+// INT on the unpacked form against the packed INT, over operands of every size and sign, half
+// of them whole numbers (low bits cleared), so that the carry of a negative fraction meets
+// runs of ones.
+template <typename Float>
+void ExpectSameInt(Float (*packed_int)(Float), uint32_t seed) {
+  using Ops = FloatTraits<Float>;
+  OperandSource source(seed);
+  int mismatches = 0;
+  for (int i = 0; i < kOperationPairs && mismatches < 5; ++i) {
+    Float x;
+    if constexpr (sizeof(Float) == 4) {
+      x = Canonical(source.NextSingle());
+    } else {
+      x = Canonical(source.NextDouble());
+    }
+    const Outcome got = OutcomeOf<Float>([&] { return Ops::Pack(Ops::Int(Ops::Unpack(x))); });
+    const Outcome want = OutcomeOf<Float>([&] { return packed_int(x); });
+    if (got != want) {
+      ++mismatches;
+      ADD_FAILURE() << "INT(" << ::testing::PrintToString(x) << ") gave "
+                    << ::testing::PrintToString(got) << ", expected "
+                    << ::testing::PrintToString(want);
+    }
+  }
+}
+
+TEST(DifferentialTest, UnpackedIntMatchesThePackedOne) {
+  ExpectSameInt<Single>(SingleInt, 45);
+  ExpectSameInt<Double>(DoubleInt, 46);
 }
 
 // Arguments for the functions: whole numbers as a program's loop counter gives them, small
