@@ -13,6 +13,7 @@
 #include "program/tokens.h"
 #include "statements/control_stack.h"
 #include "statements/frame_words.h"
+#include "statements/loop_step.h"
 #include "statements/match_scan.h"
 #include "statements/statement_handlers.h"
 
@@ -21,7 +22,6 @@ namespace {
 
 namespace cs = control_stack;
 
-constexpr Single kSingleOne = Single::Of(0x00, 0x00, 0x00, 0x81);
 
 // A start, limit or step as the FOR keeps it, converted to the loop variable's type: an
 // integer in the low word (the high one 0), a single in both words.
@@ -65,8 +65,16 @@ template <typename FrameWords, typename ValueWords>
     sum_bits = static_cast<uint16_t>(sum);
     value.SetWord(0, static_cast<uint16_t>(sum_bits));
   } else {
-    const Single sum = SingleAdd(Single{value.Long(0)}, Single{frame.Long(cs::kForStep)});
-    sum_bits = sum.bits;
+    const uint32_t old_bits = value.Long(0);
+    const uint32_t step_bits = frame.Long(cs::kForStep);
+    // The usual loop counts whole numbers up by 1: the exact sum, and a plain unsigned test.
+    if (step_bits == kSingleOneBits && IncrementWholeSingle(old_bits, sum_bits)) [[likely]] {
+      value.SetLong(0, sum_bits);
+      const int order = ComparePositiveSingle(sum_bits, frame.Long(cs::kForLimit));
+      if (order == 0) return false;
+      return frame.Byte(cs::kForStepSign) != 0 ? order < 0 : order > 0;
+    }
+    sum_bits = SingleAdd(Single{old_bits}, Single{step_bits}).bits;
     value.SetLong(0, sum_bits);
   }
   return PassedLimit(integer, frame.Byte(cs::kForStepSign) != 0, sum_bits,
@@ -104,22 +112,26 @@ StepResult Step(Interpreter& interpreter, uint16_t frame) {
 void RunNext(Interpreter& interpreter, bool variable_required);
 
 // Leaves the lookup-mode byte and the name buffer in the VariableSegment at `variables` as a
-// lookup in create mode of the simple variable `ref`, whose name begins with `letter`, leaves
-// them: letter index, type byte and name length, then the name bytes, which the entry holds as
-// the lookup read them from the text.
-// Inline: it is most of NEXT's round.
-[[gnu::always_inline]] inline void WriteLookupName(uint8_t letter, const VariableRef& ref,
+// lookup in create mode of a simple variable leaves them: letter index, type byte and name
+// length, then the name bytes, which the entry at `entry` holds as the lookup read them from
+// the text. Inline: it is most of NEXT's round.
+[[gnu::always_inline]] inline void WriteLookupName(uint8_t letter_index, uint8_t type,
+                                                   uint8_t length, uint16_t entry,
                                                    uint8_t* variables) {
   namespace vs = variable_segment;
-  const uint8_t length = static_cast<uint8_t>(ref.offset - ref.entry - 2);
   RawWords buffer{variables};
   buffer.SetByte(vs::kLookupMode, vs::kLookupCreate);
-  buffer.SetWord(vs::kNameLetter, static_cast<uint16_t>(letter - 'A'));
-  buffer.SetWord(vs::kNameType, static_cast<uint16_t>(ref.type | length << 8));
+  buffer.SetWord(vs::kNameLetter, letter_index);
+  buffer.SetWord(vs::kNameType, static_cast<uint16_t>(type | length << 8));
   for (uint16_t i = 0; i < length; ++i) {
     buffer.SetByte(static_cast<uint16_t>(vs::kNameBytes + i),
-                   buffer.Byte(static_cast<uint16_t>(ref.entry + 2 + i)));
+                   buffer.Byte(static_cast<uint16_t>(entry + 2 + i)));
   }
+}
+
+// The name length of the simple variable `ref` (its value follows the name bytes).
+uint8_t NameLength(const VariableRef& ref) {
+  return static_cast<uint8_t>(ref.offset - ref.entry - 2);
 }
 
 // FindOrCreate for the name at the TextPointer, answered by its remembered lookup when that
@@ -135,7 +147,8 @@ void RunNext(Interpreter& interpreter, bool variable_required);
     const VariableRef ref = interpreter.variables().RememberedSimple(at, end);
     const TypeCode type = ref.value_type();
     if (ref.exists() && (type == TypeCode::kInteger || type == TypeCode::kSingle)) {
-      WriteLookupName(work_area.Byte(at), ref, variables);
+      WriteLookupName(static_cast<uint8_t>(work_area.Byte(at) - 'A'), ref.type, NameLength(ref),
+                      ref.entry, variables);
       text.set_position(end);
       return ref;
     }
@@ -154,6 +167,42 @@ VariableRef LookupLoopVariable(Interpreter& interpreter) {
   return ref;
 }
 
+// The first round of a NEXT at `position` (or one whose site was forgotten): the name after it
+// through its remembered lookup, which must find the frame's variable at `offset`, or no name
+// at all; the site is remembered for the next rounds. False when the general path must look.
+bool FirstNextRound(Interpreter& interpreter, uint16_t position, uint16_t offset,
+                    uint8_t* variables, uint32_t generation, uint16_t& end) {
+  const WorkArea& work_area = interpreter.work_area();
+  uint16_t at = position;
+  while (work_area.Byte(at) == ' ') ++at;
+  const uint8_t byte = work_area.Byte(at);
+  NextSites::Site site;
+  site.generation = generation;
+  site.position = position;
+  end = at;
+  if (Variables::IsLetter(byte)) {
+    // The frame's variable is an integer or single, so a lookup that finds its value needs no
+    // type test; any other answer goes the general way, which looks the name up itself.
+    const VariableRef ref = interpreter.variables().RememberedSimple(at, end);
+    if (!ref.exists() || ref.offset != offset) return false;
+    site.offset = offset;
+    site.entry = ref.entry;
+    site.letter = static_cast<uint8_t>(byte - 'A');
+    site.type = ref.type;
+    site.length = NameLength(ref);
+    WriteLookupName(site.letter, site.type, site.length, site.entry, variables);
+  } else if (byte == token::kElse && work_area.IfFlag()) {
+    return true;  // ends the statement only while the IF flag is set: not remembered
+  } else if (byte != ':' && byte != token::kEndOfLine) {
+    return false;
+  }
+  site.end = end;
+  if (position >= work_area.TextStart() && position < work_area.TextEnd()) {
+    interpreter.engine().next_sites().Remember(site);
+  }
+  return true;
+}
+
 // NEXT's usual round straight on the segment bytes: the innermost loop frame is a FOR frame
 // that this NEXT names (no variable, or one whose lookup is remembered), and the frame and the
 // variable's value lie inside the image away from the segments' ends. False when the round
@@ -162,28 +211,26 @@ bool QuickNext(Interpreter& interpreter) {
   WorkArea& work_area = interpreter.work_area();
   TextScanner& text = interpreter.text();
   MachineStack& stack = interpreter.stack();
-  uint16_t at = text.position();
-  while (work_area.Byte(at) == ' ') ++at;
   const uint16_t top = work_area.Word(work_area::kLoopTop);
   uint8_t* const frames = stack.view().bytes();
   if (top == 0 || top > 0xFFFF - cs::kForFrameBytes || frames == nullptr) return false;
   const RawWords frame{frames + top};
   if (frame.Word(cs::kKind) != cs::kForKind) return false;
   const uint16_t offset = frame.Word(cs::kForVariable);
-  const uint16_t segment = work_area.VariableSegment();
-  uint8_t* const variables = interpreter.memory().SegmentBase(segment);
+  uint8_t* const variables = interpreter.memory().SegmentBase(work_area.VariableSegment());
   if (variables == nullptr || offset > 0xFFFF - 4) return false;
 
-  const uint8_t byte = work_area.Byte(at);
-  uint16_t end = at;
-  if (Variables::IsLetter(byte)) {
-    // The frame's variable is an integer or single, so a lookup that finds its value needs no
-    // type test; any other answer goes the general way, which looks the name up itself.
-    const VariableRef ref = interpreter.variables().RememberedSimple(at, end);
-    if (!ref.exists() || ref.offset != offset) return false;
-    WriteLookupName(byte, ref, variables);
-  } else if (byte != ':' && byte != token::kEndOfLine &&
-             (byte != token::kElse || !work_area.IfFlag())) {
+  const uint16_t position = text.position();
+  const uint32_t generation = interpreter.variables().LookupGeneration();
+  uint16_t end;
+  if (const NextSites::Site* site = interpreter.engine().next_sites().Find(position, generation))
+      [[likely]] {
+    if (site->entry != 0) {
+      if (site->offset != offset) return false;
+      WriteLookupName(site->letter, site->type, site->length, site->entry, variables);
+    }
+    end = site->end;
+  } else if (!FirstNextRound(interpreter, position, offset, variables, generation, end)) {
     return false;
   }
   stack.set_pointer(top);
@@ -303,7 +350,7 @@ void ForStatement(Interpreter& interpreter) {
   WriteLoopVariable(interpreter, ref.offset, type, LoopValueBits(evaluator.EvaluateNumber(), type));
   text.Expect(token::kTo);
   const uint32_t limit = LoopValueBits(evaluator.EvaluateNumber(), type);
-  uint32_t step = type == TypeCode::kInteger ? 1 : kSingleOne.bits;
+  uint32_t step = type == TypeCode::kInteger ? 1 : kSingleOneBits;
   if (text.Accept(token::kStep)) step = LoopValueBits(evaluator.EvaluateNumber(), type);
   text.RequireEndOfStatement();
   const uint16_t body = text.position();
