@@ -18,9 +18,12 @@ class NextSites {
     uint16_t end = 0;         // the TextPointer after the name (or on the end of statement)
     uint16_t offset = 0;      // the loop variable's value in the VariableSegment
     uint16_t entry = 0;       // its entry's type byte; 0: the NEXT names no variable
-    uint8_t letter = 0;       // name buffer: letter index, type byte, name length
-    uint8_t type = 0;
-    uint8_t length = 0;
+    uint8_t length = 0;       // of the name's bytes after its letter
+    // The name buffer's first four bytes as the lookup leaves them: the letter index word,
+    // the type byte and the name length.
+    uint32_t name_head = 0;
+    // The VariableSegment's bytes in the image (its place moves the generation on).
+    uint8_t* variables = nullptr;
   };
 
   // The remembered site at `position`, or nullptr.

@@ -14,6 +14,7 @@
 #include "eval/evaluator.h"
 #include "program/program_line.h"
 #include "program/tokens.h"
+#include "statements/next_round.h"
 
 namespace basic {
 namespace {
@@ -184,6 +185,10 @@ Engine::RunEnd Engine::RunStatements() {
       // targets to tell apart.
       if (IsAssignmentLetter(byte)) {
         assignment(interpreter_);
+      } else if (byte == token::kNext) {
+        // NEXT, the other statement of every loop round, takes its quick round here without
+        // a call; its handler does what the quick round leaves.
+        if (!next_round::QuickNext(interpreter_)) handlers[byte](interpreter_);
       } else {
         handlers[byte](interpreter_);
       }

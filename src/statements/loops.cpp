@@ -13,14 +13,21 @@
 #include "program/tokens.h"
 #include "statements/control_stack.h"
 #include "statements/frame_words.h"
-#include "statements/loop_step.h"
 #include "statements/match_scan.h"
+#include "statements/next_round.h"
 #include "statements/statement_handlers.h"
 
 namespace basic {
 namespace {
 
 namespace cs = control_stack;
+using next_round::NameHead;
+using next_round::NameLength;
+using next_round::PassedLimit;
+using next_round::QuickNext;
+using next_round::StepIn;
+using next_round::StepResult;
+using next_round::WriteLookupName;
 
 
 // A start, limit or step as the FOR keeps it, converted to the loop variable's type: an
@@ -31,70 +38,6 @@ inline uint32_t LoopValueBits(Number value, TypeCode type) {
   if (value.type == TypeCode::kSingle) return value.AsSingle().bits;
   if (value.type == TypeCode::kInteger) return SingleFromInteger(value.AsInteger()).bits;
   return ToSingle(value).bits;
-}
-
-// The termination test: equal goes on; otherwise a positive step ends past the limit upwards,
-// a negative one past it downwards.
-inline bool PassedLimit(bool integer, bool negative_step, uint32_t value, uint32_t limit) {
-  int order;
-  if (integer) {
-    const int16_t v = static_cast<int16_t>(value);
-    const int16_t l = static_cast<int16_t>(limit);
-    order = v < l ? -1 : v > l;
-  } else {
-    order = SingleCompare(Single{value}, Single{limit});
-  }
-  if (order == 0) return false;
-  return negative_step ? order < 0 : order > 0;
-}
-
-// Adds the step to the loop variable and tests it; true when the loop ends. An integer sum
-// that leaves 16 bits stores 32767 and ends the loop without a test. The limit and the sign
-// are read after the variable is written, as a poked frame may share bytes with it.
-template <typename FrameWords, typename ValueWords>
-[[gnu::always_inline]] inline bool StepEndsIn(FrameWords frame, ValueWords value) {
-  uint32_t sum_bits;
-  const bool integer = static_cast<TypeCode>(frame.Byte(cs::kForType)) == TypeCode::kInteger;
-  if (integer) {
-    const int32_t sum = int32_t{static_cast<int16_t>(value.Word(0))} +
-                        static_cast<int16_t>(frame.Word(cs::kForStep));
-    if (sum < INT16_MIN || sum > INT16_MAX) {
-      value.SetWord(0, 32767);
-      return true;
-    }
-    sum_bits = static_cast<uint16_t>(sum);
-    value.SetWord(0, static_cast<uint16_t>(sum_bits));
-  } else {
-    const uint32_t old_bits = value.Long(0);
-    const uint32_t step_bits = frame.Long(cs::kForStep);
-    // The usual loop counts whole numbers up by 1: the exact sum, and a plain unsigned test.
-    if (step_bits == kSingleOneBits && IncrementWholeSingle(old_bits, sum_bits)) [[likely]] {
-      value.SetLong(0, sum_bits);
-      const int order = ComparePositiveSingle(sum_bits, frame.Long(cs::kForLimit));
-      if (order == 0) return false;
-      return frame.Byte(cs::kForStepSign) != 0 ? order < 0 : order > 0;
-    }
-    sum_bits = SingleAdd(Single{old_bits}, Single{step_bits}).bits;
-    value.SetLong(0, sum_bits);
-  }
-  return PassedLimit(integer, frame.Byte(cs::kForStepSign) != 0, sum_bits,
-                     frame.Long(cs::kForLimit));
-}
-
-// What a NEXT does after its step: go on at the FOR's line and loop body, or end the loop.
-struct StepResult {
-  bool ends;
-  uint16_t line;      // of the FOR, while the loop goes on
-  uint16_t position;  // of its loop body
-};
-
-// The step, and where a loop that goes on continues, read from the same frame words (the
-// words come after the variable's store, as a poked frame may share bytes with it).
-// Inline: NEXT's quick round is mostly this.
-template <typename FrameWords, typename ValueWords>
-[[gnu::always_inline]] inline StepResult StepIn(FrameWords frame, ValueWords value) {
-  if (StepEndsIn(frame, value)) return {true, 0, 0};
-  return {false, frame.Word(cs::kLine), frame.Word(cs::kPosition)};
 }
 
 StepResult Step(Interpreter& interpreter, uint16_t frame) {
@@ -111,29 +54,6 @@ StepResult Step(Interpreter& interpreter, uint16_t frame) {
 
 void RunNext(Interpreter& interpreter, bool variable_required);
 
-// Leaves the lookup-mode byte and the name buffer in the VariableSegment at `variables` as a
-// lookup in create mode of a simple variable leaves them: letter index, type byte and name
-// length, then the name bytes, which the entry at `entry` holds as the lookup read them from
-// the text. Inline: it is most of NEXT's round.
-[[gnu::always_inline]] inline void WriteLookupName(uint8_t letter_index, uint8_t type,
-                                                   uint8_t length, uint16_t entry,
-                                                   uint8_t* variables) {
-  namespace vs = variable_segment;
-  RawWords buffer{variables};
-  buffer.SetByte(vs::kLookupMode, vs::kLookupCreate);
-  buffer.SetWord(vs::kNameLetter, letter_index);
-  buffer.SetWord(vs::kNameType, static_cast<uint16_t>(type | length << 8));
-  for (uint16_t i = 0; i < length; ++i) {
-    buffer.SetByte(static_cast<uint16_t>(vs::kNameBytes + i),
-                   buffer.Byte(static_cast<uint16_t>(entry + 2 + i)));
-  }
-}
-
-// The name length of the simple variable `ref` (its value follows the name bytes).
-uint8_t NameLength(const VariableRef& ref) {
-  return static_cast<uint8_t>(ref.offset - ref.entry - 2);
-}
-
 // FindOrCreate for the name at the TextPointer, answered by its remembered lookup when that
 // knows an integer or single there. Inline: a FOR runs it twice.
 [[gnu::always_inline]] inline VariableRef FindOrCreateLoopVariable(Interpreter& interpreter) {
@@ -147,8 +67,8 @@ uint8_t NameLength(const VariableRef& ref) {
     const VariableRef ref = interpreter.variables().RememberedSimple(at, end);
     const TypeCode type = ref.value_type();
     if (ref.exists() && (type == TypeCode::kInteger || type == TypeCode::kSingle)) {
-      WriteLookupName(static_cast<uint8_t>(work_area.Byte(at) - 'A'), ref.type, NameLength(ref),
-                      ref.entry, variables);
+      const uint8_t length = NameLength(ref);
+      WriteLookupName(NameHead(work_area.Byte(at), ref.type, length), length, ref.entry, variables);
       text.set_position(end);
       return ref;
     }
@@ -165,85 +85,6 @@ VariableRef LookupLoopVariable(Interpreter& interpreter) {
   const TypeCode type = ref.value_type();
   if (type != TypeCode::kInteger && type != TypeCode::kSingle) Raise(ErrorCode::kTypeMismatch);
   return ref;
-}
-
-// The first round of a NEXT at `position` (or one whose site was forgotten): the name after it
-// through its remembered lookup, which must find the frame's variable at `offset`, or no name
-// at all; the site is remembered for the next rounds. False when the general path must look.
-bool FirstNextRound(Interpreter& interpreter, uint16_t position, uint16_t offset,
-                    uint8_t* variables, uint32_t generation, uint16_t& end) {
-  const WorkArea& work_area = interpreter.work_area();
-  uint16_t at = position;
-  while (work_area.Byte(at) == ' ') ++at;
-  const uint8_t byte = work_area.Byte(at);
-  NextSites::Site site;
-  site.generation = generation;
-  site.position = position;
-  end = at;
-  if (Variables::IsLetter(byte)) {
-    // The frame's variable is an integer or single, so a lookup that finds its value needs no
-    // type test; any other answer goes the general way, which looks the name up itself.
-    const VariableRef ref = interpreter.variables().RememberedSimple(at, end);
-    if (!ref.exists() || ref.offset != offset) return false;
-    site.offset = offset;
-    site.entry = ref.entry;
-    site.letter = static_cast<uint8_t>(byte - 'A');
-    site.type = ref.type;
-    site.length = NameLength(ref);
-    WriteLookupName(site.letter, site.type, site.length, site.entry, variables);
-  } else if (byte == token::kElse && work_area.IfFlag()) {
-    return true;  // ends the statement only while the IF flag is set: not remembered
-  } else if (byte != ':' && byte != token::kEndOfLine) {
-    return false;
-  }
-  site.end = end;
-  if (position >= work_area.TextStart() && position < work_area.TextEnd()) {
-    interpreter.engine().next_sites().Remember(site);
-  }
-  return true;
-}
-
-// NEXT's usual round straight on the segment bytes: the innermost loop frame is a FOR frame
-// that this NEXT names (no variable, or one whose lookup is remembered), and the frame and the
-// variable's value lie inside the image away from the segments' ends. False when the round
-// needs the general path (which starts with the same lookup, so nothing differs).
-bool QuickNext(Interpreter& interpreter) {
-  WorkArea& work_area = interpreter.work_area();
-  TextScanner& text = interpreter.text();
-  MachineStack& stack = interpreter.stack();
-  const uint16_t top = work_area.Word(work_area::kLoopTop);
-  uint8_t* const frames = stack.view().bytes();
-  if (top == 0 || top > 0xFFFF - cs::kForFrameBytes || frames == nullptr) return false;
-  const RawWords frame{frames + top};
-  if (frame.Word(cs::kKind) != cs::kForKind) return false;
-  const uint16_t offset = frame.Word(cs::kForVariable);
-  uint8_t* const variables = interpreter.memory().SegmentBase(work_area.VariableSegment());
-  if (variables == nullptr || offset > 0xFFFF - 4) return false;
-
-  const uint16_t position = text.position();
-  const uint32_t generation = interpreter.variables().LookupGeneration();
-  uint16_t end;
-  if (const NextSites::Site* site = interpreter.engine().next_sites().Find(position, generation))
-      [[likely]] {
-    if (site->entry != 0) {
-      if (site->offset != offset) return false;
-      WriteLookupName(site->letter, site->type, site->length, site->entry, variables);
-    }
-    end = site->end;
-  } else if (!FirstNextRound(interpreter, position, offset, variables, generation, end)) {
-    return false;
-  }
-  stack.set_pointer(top);
-  text.set_position(end);
-  const StepResult step = StepIn(frame, RawWords{variables + offset});
-  if (!step.ends) {
-    work_area.SetCurrentLine(step.line);
-    text.set_position(step.position);
-    return true;
-  }
-  ControlStack(interpreter).DropLoop(top);
-  if (text.Accept(',')) RunNext(interpreter, true);
-  return true;
 }
 
 // NEXT from its lookup on; `variable_required` after a comma of the variable list.
@@ -335,6 +176,58 @@ void WriteLoopVariable(Interpreter& interpreter, uint16_t variable, TypeCode typ
 }
 
 }  // namespace
+
+namespace next_round {
+
+uint32_t GeneralSingleSum(uint32_t value, uint32_t step) {
+  return SingleAdd(Single{value}, Single{step}).bits;
+}
+
+// The first round of a NEXT at `position` (or one whose site was forgotten): the name after it
+// through its remembered lookup, which must find the frame's variable at `offset`, or no name
+// at all; the site is remembered for the next rounds. False when the general path must look.
+bool FirstNextRound(Interpreter& interpreter, uint16_t position, uint16_t offset,
+                    uint8_t* variables, uint32_t generation, uint16_t& end) {
+  const WorkArea& work_area = interpreter.work_area();
+  uint16_t at = position;
+  while (work_area.Byte(at) == ' ') ++at;
+  const uint8_t byte = work_area.Byte(at);
+  NextSites::Site site;
+  site.generation = generation;
+  site.position = position;
+  end = at;
+  if (Variables::IsLetter(byte)) {
+    // The frame's variable is an integer or single, so a lookup that finds its value needs no
+    // type test; any other answer goes the general way, which looks the name up itself.
+    const VariableRef ref = interpreter.variables().RememberedSimple(at, end);
+    if (!ref.exists() || ref.offset != offset) return false;
+    site.offset = offset;
+    site.entry = ref.entry;
+    site.length = NameLength(ref);
+    site.name_head = NameHead(byte, ref.type, site.length);
+    WriteLookupName(site.name_head, site.length, site.entry, variables);
+  } else if (byte == token::kElse && work_area.IfFlag()) {
+    return true;  // ends the statement only while the IF flag is set: not remembered
+  } else if (byte != ':' && byte != token::kEndOfLine) {
+    return false;
+  }
+  site.end = end;
+  site.variables = variables;
+  if (position >= work_area.TextStart() && position < work_area.TextEnd()) {
+    interpreter.engine().next_sites().Remember(site);
+  }
+  return true;
+}
+
+
+// The loop of the frame at `frame` has ended: the frame goes, and a comma leads to the next
+// variable of the list. Out of line, as the loop goes on far more often.
+void EndLoop(Interpreter& interpreter, uint16_t frame) {
+  ControlStack(interpreter).DropLoop(frame);
+  if (interpreter.text().Accept(',')) RunNext(interpreter, true);
+}
+
+}  // namespace next_round
 
 void ForStatement(Interpreter& interpreter) {
   TextScanner& text = interpreter.text();
