@@ -7,6 +7,7 @@
 
 #include "core/basic_error.h"
 #include "core/dispatch.h"
+#include "core/for_sites.h"
 #include "core/interpreter.h"
 #include "core/next_sites.h"
 #include "core/scan_memory.h"
@@ -74,6 +75,8 @@ class Engine {
   ScanMemory& scan_memory() { return scan_memory_; }
   // What the NEXT statements met before found for their variables.
   NextSites& next_sites() { return next_sites_; }
+  // What the FOR statements met before found before their loops ran.
+  ForSites& for_sites() { return for_sites_; }
 
   // --- memory layout and resets (memory_layout.cpp) ---
 
@@ -154,6 +157,7 @@ class Engine {
   EventPollFunction event_poll_ = nullptr;
   ScanMemory scan_memory_;
   NextSites next_sites_;
+  ForSites for_sites_;
   // The handler of a statement by its first byte, derived once from the dispatch tables: a
   // letter leads to LET, "'" to REM, 0xFF to the prefixed statements, a statement token to its
   // handler (an unbuilt one to Illegal function call), and any other byte to Syntax error. So

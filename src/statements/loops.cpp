@@ -55,12 +55,14 @@ StepResult Step(Interpreter& interpreter, uint16_t frame) {
 void RunNext(Interpreter& interpreter, bool variable_required);
 
 // FindOrCreate for the name at the TextPointer, answered by its remembered lookup when that
-// knows an integer or single there. Inline: a FOR runs it twice.
-[[gnu::always_inline]] inline VariableRef FindOrCreateLoopVariable(Interpreter& interpreter) {
+// knows an integer or single there (`remembered` is then set). Inline: a FOR runs it twice.
+[[gnu::always_inline]] inline VariableRef FindOrCreateLoopVariable(Interpreter& interpreter,
+                                                                   bool& remembered) {
   TextScanner& text = interpreter.text();
   const WorkArea& work_area = interpreter.work_area();
   const uint16_t segment = work_area.VariableSegment();
   uint8_t* const variables = interpreter.memory().SegmentBase(segment);
+  remembered = false;
   if (variables != nullptr) {
     uint16_t end = 0;
     const uint16_t at = text.position();
@@ -70,16 +72,18 @@ void RunNext(Interpreter& interpreter, bool variable_required);
       const uint8_t length = NameLength(ref);
       WriteLookupName(NameHead(work_area.Byte(at), ref.type, length), length, ref.entry, variables);
       text.set_position(end);
+      remembered = true;
       return ref;
     }
   }
   return interpreter.variables().FindOrCreate();
 }
 
-// A simple integer or single-precision variable at the TextPointer (created if needed).
-VariableRef LookupLoopVariable(Interpreter& interpreter) {
+// A simple integer or single-precision variable at the TextPointer (created if needed);
+// `remembered` tells that its remembered lookup answered.
+VariableRef LookupLoopVariable(Interpreter& interpreter, bool& remembered) {
   interpreter.text().SkipBlanks();
-  const VariableRef ref = FindOrCreateLoopVariable(interpreter);
+  const VariableRef ref = FindOrCreateLoopVariable(interpreter, remembered);
   // The frame keeps only an offset in the VariableSegment, which an array element is not in.
   if (ref.is_array_element()) Raise(ErrorCode::kSyntaxError);
   const TypeCode type = ref.value_type();
@@ -96,7 +100,8 @@ void RunNext(Interpreter& interpreter, bool variable_required) {
     if (!variable_required && text.AtEndOfStatement()) {
       frame = control.FindLoopByKind(cs::kForKind);
     } else {
-      const VariableRef ref = LookupLoopVariable(interpreter);
+      bool remembered;
+      const VariableRef ref = LookupLoopVariable(interpreter, remembered);
       frame = control.FindLoopByKind(cs::kForKind);
       while (control.FrameWord(frame, cs::kForVariable) != ref.offset) {
         control.DropLoop(frame);
@@ -233,11 +238,44 @@ void ForStatement(Interpreter& interpreter) {
   TextScanner& text = interpreter.text();
   WorkArea& work_area = interpreter.work_area();
   Evaluator& evaluator = interpreter.evaluator();
-  const ScanMatch next = LoopMatchScan(interpreter, text.position(), work_area.CurrentLine(),
-                                       token::kFor, token::kNext);
-  if (!next.found) Raise(ErrorCode::kForWithoutNext);
+  const uint16_t position = text.position();
+  const uint16_t line = work_area.CurrentLine();
+  const uint32_t generation = interpreter.variables().LookupGeneration();
+  ForSites& sites = interpreter.engine().for_sites();
 
-  const VariableRef ref = LookupLoopVariable(interpreter);
+  // The matching NEXT and the loop variable: remembered, or found (and noted for next time:
+  // a site is kept only when both lookups were answered by their remembered lookups, whose
+  // writes to the name buffer are then the ones the site repeats).
+  const ForSites::Site* const known = sites.Find(position, line, generation);
+  ForSites::Site site;
+  ScanMatch next;
+  VariableRef ref;
+  if (known != nullptr) {
+    next = {true, known->next_position, known->next_line};
+    WriteLookupName(known->name_head, known->length, known->entry, known->variables);
+    text.set_position(known->end);
+    ref = VariableRef{work_area.VariableSegment(), known->offset, known->type, known->entry};
+  } else {
+    next = LoopMatchScan(interpreter, position, line, token::kFor, token::kNext);
+    if (!next.found) Raise(ErrorCode::kForWithoutNext);
+    text.SkipBlanks();
+    const uint8_t letter = text.PeekRaw();
+    bool remembered;
+    ref = LookupLoopVariable(interpreter, remembered);
+    site.variables = interpreter.memory().SegmentBase(work_area.VariableSegment());
+    site.generation = remembered && site.variables != nullptr ? generation : 0;
+    site.position = position;
+    site.line = line;
+    site.next_position = next.position;
+    site.next_line = next.line;
+    site.end = text.position();
+    site.offset = ref.offset;
+    site.entry = ref.entry;
+    site.type = ref.type;
+    site.length = NameLength(ref);
+    site.name_head = NameHead(letter, ref.type, site.length);
+  }
+
   const TypeCode type = ref.value_type();
   text.Expect('=');
   WriteLoopVariable(interpreter, ref.offset, type, LoopValueBits(evaluator.EvaluateNumber(), type));
@@ -248,17 +286,34 @@ void ForStatement(Interpreter& interpreter) {
   text.RequireEndOfStatement();
   const uint16_t body = text.position();
 
-  // A variable at the matching NEXT must be this loop's; the error belongs to the FOR.
-  text.set_position(next.position);
+  // A variable at the matching NEXT must be this loop's; the error belongs to the FOR. Its
+  // lookup finds the loop variable's entry, so it leaves the same name buffer.
+  const bool unchanged = interpreter.variables().LookupGeneration() == generation;
   uint16_t after_next = next.position;
-  if (Variables::IsLetter(text.Peek())) {
-    const VariableRef at_next = FindOrCreateLoopVariable(interpreter);
-    if (at_next.is_array_element() || at_next.offset != ref.offset) {
-      Raise(ErrorCode::kNextWithoutFor);
+  if (known != nullptr && unchanged) {
+    if (known->next_names_variable) {
+      WriteLookupName(known->name_head, known->length, known->entry, known->variables);
+      after_next = known->after_next;
     }
-    after_next = text.position();
+  } else {
+    text.set_position(next.position);
+    if (Variables::IsLetter(text.Peek())) {
+      bool remembered;
+      const VariableRef at_next = FindOrCreateLoopVariable(interpreter, remembered);
+      if (at_next.is_array_element() || at_next.offset != ref.offset) {
+        Raise(ErrorCode::kNextWithoutFor);
+      }
+      after_next = text.position();
+      site.next_names_variable = true;
+      if (!remembered || at_next.entry != ref.entry) site.generation = 0;
+    }
+    site.after_next = after_next;
+    text.set_position(body);
+    if (known == nullptr && site.generation != 0 && unchanged &&
+        position >= work_area.TextStart() && position < work_area.TextEnd()) {
+      sites.Remember(site);
+    }
   }
-  text.set_position(body);
 
   const uint16_t frame = PlaceForFrame(interpreter, body, ref);
   if (!SetUpLoop(interpreter, frame, type, ref.offset, step, limit)) return;
