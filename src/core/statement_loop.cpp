@@ -169,28 +169,35 @@ Engine::RunEnd Engine::RunStatements() {
         BeginLine(work_area, at);
         at = static_cast<uint16_t>(at + ProgramLine::kHeaderSize);
       }
-      // Every byte has its handler in the table; only an assignment is entered on its letter.
-      text.set_position(static_cast<uint16_t>(at + 1 - (IsAssignmentLetter(byte) ? 1 : 0)));
-      work_area.SetCurrentStatement(at);
       // Host ticks, the Break poll and the event poll have nothing to do while no tick is due,
       // no key waits in the BIOS buffer, no expansion types out, no key is pending and no trap
       // is armed: the usual case costs one test of them all.
-      if (keyboard_bios.Busy() | keyboard.ExpansionActive() |
-          (work_area.Byte(work_area::kPendingKeyHeld) != 0) | (event_poll_ != nullptr))
-          [[unlikely]] {
-        if (PollBeforeStatement()) break;  // a trap subroutine starts first
-      }
-      // Assignments, the commonest statements, have a call of their own: an indirect call
-      // whose target never changes is always foreseen, and the other call then has fewer
-      // targets to tell apart.
+      auto poll_due = [&] {
+        return keyboard_bios.Busy() | keyboard.ExpansionActive() |
+               (work_area.Byte(work_area::kPendingKeyHeld) != 0) | (event_poll_ != nullptr);
+      };
+      // Every byte has its handler in the table; only an assignment is entered on its letter.
+      // Assignments, the commonest statements, have a path and a call of their own: an
+      // indirect call whose target never changes is always foreseen, and the other call then
+      // has fewer targets to tell apart.
       if (IsAssignmentLetter(byte)) {
+        text.set_position(at);
+        work_area.SetCurrentStatement(at);
+        if (poll_due() && PollBeforeStatement()) [[unlikely]]
+          break;  // a trap subroutine starts first
         assignment(interpreter_);
-      } else if (byte == token::kNext) {
-        // NEXT, the other statement of every loop round, takes its quick round here without
-        // a call; its handler does what the quick round leaves.
-        if (!next_round::QuickNext(interpreter_)) handlers[byte](interpreter_);
       } else {
-        handlers[byte](interpreter_);
+        text.set_position(static_cast<uint16_t>(at + 1));
+        work_area.SetCurrentStatement(at);
+        if (poll_due() && PollBeforeStatement()) [[unlikely]]
+          break;
+        if (byte == token::kNext) {
+          // NEXT, the other statement of every loop round, takes its quick round here without
+          // a call; its handler does what the quick round leaves.
+          if (!next_round::QuickNext(interpreter_)) handlers[byte](interpreter_);
+        } else {
+          handlers[byte](interpreter_);
+        }
       }
       if (transfer_ != Transfer::kNone) break;
     }
