@@ -123,8 +123,10 @@ Engine::RunEnd Engine::RunStatements() {
     transfer_ = Transfer::kNone;
     // A jump to a line (GOTO, GOSUB, a taken IF) is the transfer of loops: tested first.
     if (transfer == Transfer::kLine) [[likely]] {
-      if (text.position() == work_area.TextEnd()) return EndOfProgram();
-      BeginLine(work_area, text.position());
+      const uint16_t line = text.position();
+      if (line == work_area.TextEnd()) return EndOfProgram();
+      text.set_position(static_cast<uint16_t>(line + ProgramLine::kHeaderSize));
+      BeginLine(work_area, line);
     }
     switch (transfer) {
       case Transfer::kNone:
@@ -204,14 +206,18 @@ Engine::RunEnd Engine::RunStatements() {
   }
 }
 
-// Records the line as the current one, moves past its header and prints its trace mark.
+// Records the line as the current one and prints its trace mark. The TextPointer is left to
+// the caller, which scans on from past the header in a register; only the trace mark needs it
+// in place, as a Break while the mark goes to the printer stops at the start of the line.
 void Engine::BeginLine(WorkArea& work_area, uint16_t line_address) {
   const uint16_t text = static_cast<uint16_t>(line_address + ProgramLine::kHeaderSize);
   work_area.SetCurrentLine(line_address);
   work_area.SetCurrentStatement(text);
   work_area.SetIfFlag(false);
-  interpreter_.text().set_position(text);
-  if (work_area.TraceMode() != trace_mode::kOff) TraceLine(line_address);
+  if (work_area.TraceMode() != trace_mode::kOff) [[unlikely]] {
+    interpreter_.text().set_position(text);
+    TraceLine(line_address);
+  }
 }
 
 void Engine::TraceLine(uint16_t line_address) {
