@@ -77,6 +77,11 @@ class Engine {
   NextSites& next_sites() { return next_sites_; }
   // What the FOR statements met before found before their loops ran.
   ForSites& for_sites() { return for_sites_; }
+  // Whether FOR and NEXT remember their sites (on by default; off for the differential checks).
+  void SetRememberingLoopSites(bool on) {
+    next_sites_.set_remembering(on);
+    for_sites_.set_remembering(on);
+  }
 
   // --- memory layout and resets (memory_layout.cpp) ---
 

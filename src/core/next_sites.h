@@ -32,12 +32,18 @@ class NextSites {
     if (site.generation != generation || site.position != position) return nullptr;
     return &site;
   }
-  void Remember(const Site& site) { sites_[site.position % kSites] = site; }
+  void Remember(const Site& site) {
+    if (remembering_) sites_[site.position % kSites] = site;
+  }
+  // Off: nothing is remembered, so every run takes the scans and lookups (for the checks that
+  // run programs both ways and compare the machines).
+  void set_remembering(bool on) { remembering_ = on; }
 
  private:
   static constexpr uint16_t kSites = 64;
 
   Site sites_[kSites];
+  bool remembering_ = true;
 };
 
 }  // namespace basic
