@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -14,11 +15,12 @@ namespace {
 
 constexpr uint32_t kSign = Single::kSignBit;
 
-// The single bits of a whole number 1..2^24 (normalised: the leading bit implied).
+// The single bits of a whole number 1..2^25 - 1 whose bits fit the mantissa (normalised: the
+// leading bit implied).
 uint32_t WholeBits(uint32_t n) {
-  int width = 0;
-  while ((n >> width) != 0) ++width;
-  const uint32_t mantissa = (n << (24 - width)) & Single::kMantissaMask;
+  const int width = std::bit_width(n);
+  const uint32_t aligned = width <= 24 ? n << (24 - width) : n >> (width - 24);
+  const uint32_t mantissa = aligned & Single::kMantissaMask;
   return static_cast<uint32_t>(128 + width) << 24 | mantissa;
 }
 
@@ -68,12 +70,13 @@ TEST(LoopStepTest, RefusesEveryValueThatIsNotAPositiveWholeNumberBelow2To24) {
 }
 
 TEST(LoopStepTest, PositiveCompareAgreesWithSingleCompareOnEveryKindOfLimit) {
+  // Positive values at the ends of the exponent range and around the whole-number steps.
   std::vector<uint32_t> lefts;
-  for (uint32_t exponent = 1; exponent < 256; exponent += 7) {
-    for (const uint32_t mantissa : SampleMantissas()) lefts.push_back(exponent << 24 | mantissa);
+  for (const uint32_t exponent : {1u, 2u, 127u, 128u, 129u, 130u, 140u, 152u, 153u, 254u, 255u}) {
+    for (const uint32_t mantissa : {0u, 1u, 2u, 0x400000u, 0x555555u, 0x7FFFFEu, 0x7FFFFFu}) {
+      lefts.push_back(exponent << 24 | mantissa);
+    }
   }
-  lefts.push_back(0xFF7FFFFF);
-  lefts.push_back(0x01000000);
   for (const uint32_t left : lefts) {
     for (uint32_t exponent = 0; exponent < 256; ++exponent) {
       for (const uint32_t sign : {uint32_t{0}, kSign}) {
