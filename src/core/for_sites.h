@@ -14,18 +14,18 @@ namespace basic {
 class ForSites {
  public:
   struct Site {
-    uint32_t generation = 0;  // 0: empty (lookup generations start at 1)
-    uint16_t position = 0;    // just after the FOR token
-    uint16_t line = 0;        // the line that holds it
+    uint32_t generation = 0;     // 0: empty (lookup generations start at 1)
+    uint16_t position = 0;       // just after the FOR token
+    uint16_t line = 0;           // the line that holds it
     uint16_t next_position = 0;  // the matching NEXT: just after its token (or comma)
     uint16_t next_line = 0;      // and its line
-    uint16_t after_next = 0;  // the TextPointer after a variable standing there (else next_position)
+    uint16_t after_next = 0;     // the TextPointer after a variable there, else next_position
     bool next_names_variable = false;
-    uint16_t end = 0;         // the TextPointer after the loop variable's name
-    uint16_t offset = 0;      // the loop variable's value in the VariableSegment
-    uint16_t entry = 0;       // its entry's type byte
-    uint8_t type = 0;         // its type byte (2 or 4)
-    uint8_t length = 0;       // of the name's bytes after its letter
+    uint16_t end = 0;     // the TextPointer after the loop variable's name
+    uint16_t offset = 0;  // the loop variable's value in the VariableSegment
+    uint16_t entry = 0;   // its entry's type byte
+    uint8_t type = 0;     // its type byte (2 or 4)
+    uint8_t length = 0;   // of the name's bytes after its letter
     // The name buffer's first four bytes as the lookup leaves them: the letter index word,
     // the type byte and the name length.
     uint32_t name_head = 0;

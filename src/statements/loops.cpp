@@ -29,7 +29,6 @@ using next_round::StepIn;
 using next_round::StepResult;
 using next_round::WriteLookupName;
 
-
 // A start, limit or step as the FOR keeps it, converted to the loop variable's type: an
 // integer in the low word (the high one 0), a single in both words.
 // Inline, as are the integer and single conversions it takes: a FOR of constants runs it twice.
@@ -223,7 +222,6 @@ bool FirstNextRound(Interpreter& interpreter, uint16_t position, uint16_t offset
   }
   return true;
 }
-
 
 // The loop of the frame at `frame` has ended: the frame goes, and a comma leads to the next
 // variable of the list. Out of line, as the loop goes on far more often.

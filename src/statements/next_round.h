@@ -120,16 +120,16 @@ inline uint8_t NameLength(const VariableRef& ref) {
 // through its remembered lookup, which must find the frame's variable at `offset`, or no name
 // at all; the site is remembered for the next rounds. False when the general path must look.
 [[gnu::noinline]] bool FirstNextRound(Interpreter& interpreter, uint16_t position, uint16_t offset,
-                    uint8_t* variables, uint32_t generation, uint16_t& end);
+                                      uint8_t* variables, uint32_t generation, uint16_t& end);
 
 // The loop of the frame at `frame` has ended: the frame goes, and a comma leads to the next
 // variable of the list. Out of line, as the loop goes on far more often.
 [[gnu::noinline]] void EndLoop(Interpreter& interpreter, uint16_t frame);
 
 // NEXT's usual round straight on the segment bytes (run by the statement loop itself, and by the
-// NEXT handler for the other callers of the dispatch table): the innermost loop frame is a FOR frame
-// that this NEXT names (no variable, or one whose lookup is remembered), and the frame and the
-// variable's value lie inside the image away from the segments' ends. False when the round
+// NEXT handler for the other callers of the dispatch table): the innermost loop frame is a FOR
+// frame that this NEXT names (no variable, or one whose lookup is remembered), and the frame and
+// the variable's value lie inside the image away from the segments' ends. False when the round
 // needs the general path (which starts with the same lookup, so nothing differs).
 inline bool QuickNext(Interpreter& interpreter) {
   WorkArea& work_area = interpreter.work_area();

@@ -101,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         // lookups change between the runs and within a FOR's own evaluation.
         "10 FOR R=1 TO 5: FOR I=1 TO LEN(STR$(R)+\"AB\"): V=I: NEXT I: Z(R)=R: NEXT R\n"
         "20 FOR R=1 TO 4: ON R GOSUB 100,200,300,400: FOR I=1 TO R: NEXT: NEXT R\n"
-        "30 FOR R=1 TO 5: FOR I=1 TO FRE(\"\")-FRE(0)+2: A$=A$+\"X\": NEXT I, R: PRINT I;R;LEN(A$)\n"
+        "30 FOR R=1 TO 5: FOR I=1 TO FRE(\"\")-FRE(0)+2: A$=A$+\"X\": NEXT I, R: PRINT "
+        "I;R;LEN(A$)\n"
         "40 END\n"
         "100 A1=1: RETURN\n200 A2=2: RETURN\n300 A3%=3: RETURN\n400 DIM W(3): RETURN\n",
         // Jumps back into active loops, subroutines that leave loops open, RETURN dropping them.

@@ -26,8 +26,9 @@ uint32_t WholeBits(uint32_t n) {
 
 // Mantissas that reach every bit position, both ends and patterns in between.
 std::vector<uint32_t> SampleMantissas() {
-  std::vector<uint32_t> mantissas = {0, 1, 2, 3, 0x7FFFFF, 0x7FFFFE, 0x400000, 0x3FFFFF,
-                                     0x555555, 0x2AAAAA, 0x000100, 0x7FFF00, 0x0000FF};
+  std::vector<uint32_t> mantissas = {0,        1,        2,        3,        0x7FFFFF,
+                                     0x7FFFFE, 0x400000, 0x3FFFFF, 0x555555, 0x2AAAAA,
+                                     0x000100, 0x7FFF00, 0x0000FF};
   for (int bit = 0; bit < 23; ++bit) {
     mantissas.push_back(uint32_t{1} << bit);
     mantissas.push_back(Single::kMantissaMask & ~((uint32_t{1} << bit) - 1));
