@@ -322,7 +322,9 @@ void ForStatement(Interpreter& interpreter) {
 }
 
 void NextStatement(Interpreter& interpreter) {
-  if (!QuickNext(interpreter)) RunNext(interpreter, false);
+  if (!QuickNext(interpreter, interpreter.work_area(), interpreter.text().position())) {
+    RunNext(interpreter, false);
+  }
 }
 
 void WhileStatement(Interpreter& interpreter) {

@@ -131,8 +131,9 @@ inline uint8_t NameLength(const VariableRef& ref) {
 // frame that this NEXT names (no variable, or one whose lookup is remembered), and the frame and
 // the variable's value lie inside the image away from the segments' ends. False when the round
 // needs the general path (which starts with the same lookup, so nothing differs).
-inline bool QuickNext(Interpreter& interpreter) {
-  WorkArea& work_area = interpreter.work_area();
+// `work_area` is a view of the interpreter's WorkArea (the statement loop passes its own copy,
+// which it keeps in registers) and `position` the TextPointer, just after the NEXT token.
+inline bool QuickNext(Interpreter& interpreter, WorkArea& work_area, uint16_t position) {
   TextScanner& text = interpreter.text();
   MachineStack& stack = interpreter.stack();
   const uint16_t top = work_area.Word(work_area::kLoopTop);
@@ -143,7 +144,6 @@ inline bool QuickNext(Interpreter& interpreter) {
   const uint16_t offset = frame.Word(cs::kForVariable);
   if (offset > 0xFFFF - 4) return false;
 
-  const uint16_t position = text.position();
   const uint32_t generation = interpreter.variables().LookupGeneration();
   uint16_t end;
   uint8_t* variables;
