@@ -7,7 +7,9 @@
 
 #include "core/basic_error.h"
 #include "core/dispatch.h"
+#include "core/for_sites.h"
 #include "core/interpreter.h"
+#include "core/next_sites.h"
 #include "core/scan_memory.h"
 
 namespace basic {
@@ -71,6 +73,15 @@ class Engine {
   void TraceLine(uint16_t line_address);
   // The remembered ends of FOR and WHILE scans.
   ScanMemory& scan_memory() { return scan_memory_; }
+  // What the NEXT statements met before found for their variables.
+  NextSites& next_sites() { return next_sites_; }
+  // What the FOR statements met before found before their loops ran.
+  ForSites& for_sites() { return for_sites_; }
+  // Whether FOR and NEXT remember their sites (on by default; off for the differential checks).
+  void SetRememberingLoopSites(bool on) {
+    next_sites_.set_remembering(on);
+    for_sites_.set_remembering(on);
+  }
 
   // --- memory layout and resets (memory_layout.cpp) ---
 
@@ -150,6 +161,8 @@ class Engine {
   bool quiet_ = false;
   EventPollFunction event_poll_ = nullptr;
   ScanMemory scan_memory_;
+  NextSites next_sites_;
+  ForSites for_sites_;
   // The handler of a statement by its first byte, derived once from the dispatch tables: a
   // letter leads to LET, "'" to REM, 0xFF to the prefixed statements, a statement token to its
   // handler (an unbuilt one to Illegal function call), and any other byte to Syntax error. So

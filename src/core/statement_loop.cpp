@@ -14,6 +14,7 @@
 #include "eval/evaluator.h"
 #include "program/program_line.h"
 #include "program/tokens.h"
+#include "statements/next_round.h"
 
 namespace basic {
 namespace {
@@ -122,8 +123,10 @@ Engine::RunEnd Engine::RunStatements() {
     transfer_ = Transfer::kNone;
     // A jump to a line (GOTO, GOSUB, a taken IF) is the transfer of loops: tested first.
     if (transfer == Transfer::kLine) [[likely]] {
-      if (text.position() == work_area.TextEnd()) return EndOfProgram();
-      BeginLine(work_area, text.position());
+      const uint16_t line = text.position();
+      if (line == work_area.TextEnd()) return EndOfProgram();
+      text.set_position(static_cast<uint16_t>(line + ProgramLine::kHeaderSize));
+      BeginLine(work_area, line);
     }
     switch (transfer) {
       case Transfer::kNone:
@@ -168,38 +171,55 @@ Engine::RunEnd Engine::RunStatements() {
         BeginLine(work_area, at);
         at = static_cast<uint16_t>(at + ProgramLine::kHeaderSize);
       }
-      // Every byte has its handler in the table; only an assignment is entered on its letter.
-      text.set_position(static_cast<uint16_t>(at + 1 - (IsAssignmentLetter(byte) ? 1 : 0)));
-      work_area.SetCurrentStatement(at);
       // Host ticks, the Break poll and the event poll have nothing to do while no tick is due,
       // no key waits in the BIOS buffer, no expansion types out, no key is pending and no trap
       // is armed: the usual case costs one test of them all.
-      if (keyboard_bios.Busy() | keyboard.ExpansionActive() |
-          (work_area.Byte(work_area::kPendingKeyHeld) != 0) | (event_poll_ != nullptr))
-          [[unlikely]] {
-        if (PollBeforeStatement()) break;  // a trap subroutine starts first
-      }
-      // Assignments, the commonest statements, have a call of their own: an indirect call
-      // whose target never changes is always foreseen, and the other call then has fewer
-      // targets to tell apart.
+      auto poll_due = [&] {
+        return keyboard_bios.Busy() | keyboard.ExpansionActive() |
+               (work_area.Byte(work_area::kPendingKeyHeld) != 0) | (event_poll_ != nullptr);
+      };
+      // Every byte has its handler in the table; only an assignment is entered on its letter.
+      // Assignments, the commonest statements, have a path and a call of their own: an
+      // indirect call whose target never changes is always foreseen, and the other call then
+      // has fewer targets to tell apart.
       if (IsAssignmentLetter(byte)) {
+        text.set_position(at);
+        work_area.SetCurrentStatement(at);
+        if (poll_due() && PollBeforeStatement()) [[unlikely]]
+          break;  // a trap subroutine starts first
         assignment(interpreter_);
       } else {
-        handlers[byte](interpreter_);
+        text.set_position(static_cast<uint16_t>(at + 1));
+        work_area.SetCurrentStatement(at);
+        if (poll_due() && PollBeforeStatement()) [[unlikely]]
+          break;
+        if (byte == token::kNext) {
+          // NEXT, the other statement of every loop round, takes its quick round here without
+          // a call; its handler does what the quick round leaves.
+          if (!next_round::QuickNext(interpreter_, work_area, static_cast<uint16_t>(at + 1))) {
+            handlers[byte](interpreter_);
+          }
+        } else {
+          handlers[byte](interpreter_);
+        }
       }
       if (transfer_ != Transfer::kNone) break;
     }
   }
 }
 
-// Records the line as the current one, moves past its header and prints its trace mark.
+// Records the line as the current one and prints its trace mark. The TextPointer is left to
+// the caller, which scans on from past the header in a register; only the trace mark needs it
+// in place, as a Break while the mark goes to the printer stops at the start of the line.
 void Engine::BeginLine(WorkArea& work_area, uint16_t line_address) {
   const uint16_t text = static_cast<uint16_t>(line_address + ProgramLine::kHeaderSize);
   work_area.SetCurrentLine(line_address);
   work_area.SetCurrentStatement(text);
   work_area.SetIfFlag(false);
-  interpreter_.text().set_position(text);
-  if (work_area.TraceMode() != trace_mode::kOff) TraceLine(line_address);
+  if (work_area.TraceMode() != trace_mode::kOff) [[unlikely]] {
+    interpreter_.text().set_position(text);
+    TraceLine(line_address);
+  }
 }
 
 void Engine::TraceLine(uint16_t line_address) {

@@ -14,14 +14,20 @@
 #include "statements/control_stack.h"
 #include "statements/frame_words.h"
 #include "statements/match_scan.h"
+#include "statements/next_round.h"
 #include "statements/statement_handlers.h"
 
 namespace basic {
 namespace {
 
 namespace cs = control_stack;
-
-constexpr Single kSingleOne = Single::Of(0x00, 0x00, 0x00, 0x81);
+using next_round::NameHead;
+using next_round::NameLength;
+using next_round::PassedLimit;
+using next_round::QuickNext;
+using next_round::StepIn;
+using next_round::StepResult;
+using next_round::WriteLookupName;
 
 // A start, limit or step as the FOR keeps it, converted to the loop variable's type: an
 // integer in the low word (the high one 0), a single in both words.
@@ -31,62 +37,6 @@ inline uint32_t LoopValueBits(Number value, TypeCode type) {
   if (value.type == TypeCode::kSingle) return value.AsSingle().bits;
   if (value.type == TypeCode::kInteger) return SingleFromInteger(value.AsInteger()).bits;
   return ToSingle(value).bits;
-}
-
-// The termination test: equal goes on; otherwise a positive step ends past the limit upwards,
-// a negative one past it downwards.
-inline bool PassedLimit(bool integer, bool negative_step, uint32_t value, uint32_t limit) {
-  int order;
-  if (integer) {
-    const int16_t v = static_cast<int16_t>(value);
-    const int16_t l = static_cast<int16_t>(limit);
-    order = v < l ? -1 : v > l;
-  } else {
-    order = SingleCompare(Single{value}, Single{limit});
-  }
-  if (order == 0) return false;
-  return negative_step ? order < 0 : order > 0;
-}
-
-// Adds the step to the loop variable and tests it; true when the loop ends. An integer sum
-// that leaves 16 bits stores 32767 and ends the loop without a test. The limit and the sign
-// are read after the variable is written, as a poked frame may share bytes with it.
-template <typename FrameWords, typename ValueWords>
-[[gnu::always_inline]] inline bool StepEndsIn(FrameWords frame, ValueWords value) {
-  uint32_t sum_bits;
-  const bool integer = static_cast<TypeCode>(frame.Byte(cs::kForType)) == TypeCode::kInteger;
-  if (integer) {
-    const int32_t sum = int32_t{static_cast<int16_t>(value.Word(0))} +
-                        static_cast<int16_t>(frame.Word(cs::kForStep));
-    if (sum < INT16_MIN || sum > INT16_MAX) {
-      value.SetWord(0, 32767);
-      return true;
-    }
-    sum_bits = static_cast<uint16_t>(sum);
-    value.SetWord(0, static_cast<uint16_t>(sum_bits));
-  } else {
-    const Single sum = SingleAdd(Single{value.Long(0)}, Single{frame.Long(cs::kForStep)});
-    sum_bits = sum.bits;
-    value.SetLong(0, sum_bits);
-  }
-  return PassedLimit(integer, frame.Byte(cs::kForStepSign) != 0, sum_bits,
-                     frame.Long(cs::kForLimit));
-}
-
-// What a NEXT does after its step: go on at the FOR's line and loop body, or end the loop.
-struct StepResult {
-  bool ends;
-  uint16_t line;      // of the FOR, while the loop goes on
-  uint16_t position;  // of its loop body
-};
-
-// The step, and where a loop that goes on continues, read from the same frame words (the
-// words come after the variable's store, as a poked frame may share bytes with it).
-// Inline: NEXT's quick round is mostly this.
-template <typename FrameWords, typename ValueWords>
-[[gnu::always_inline]] inline StepResult StepIn(FrameWords frame, ValueWords value) {
-  if (StepEndsIn(frame, value)) return {true, 0, 0};
-  return {false, frame.Word(cs::kLine), frame.Word(cs::kPosition)};
 }
 
 StepResult Step(Interpreter& interpreter, uint16_t frame) {
@@ -103,100 +53,41 @@ StepResult Step(Interpreter& interpreter, uint16_t frame) {
 
 void RunNext(Interpreter& interpreter, bool variable_required);
 
-// Leaves the lookup-mode byte and the name buffer in the VariableSegment at `variables` as a
-// lookup in create mode of the simple variable `ref`, whose name begins with `letter`, leaves
-// them: letter index, type byte and name length, then the name bytes, which the entry holds as
-// the lookup read them from the text.
-// Inline: it is most of NEXT's round.
-[[gnu::always_inline]] inline void WriteLookupName(uint8_t letter, const VariableRef& ref,
-                                                   uint8_t* variables) {
-  namespace vs = variable_segment;
-  const uint8_t length = static_cast<uint8_t>(ref.offset - ref.entry - 2);
-  RawWords buffer{variables};
-  buffer.SetByte(vs::kLookupMode, vs::kLookupCreate);
-  buffer.SetWord(vs::kNameLetter, static_cast<uint16_t>(letter - 'A'));
-  buffer.SetWord(vs::kNameType, static_cast<uint16_t>(ref.type | length << 8));
-  for (uint16_t i = 0; i < length; ++i) {
-    buffer.SetByte(static_cast<uint16_t>(vs::kNameBytes + i),
-                   buffer.Byte(static_cast<uint16_t>(ref.entry + 2 + i)));
-  }
-}
-
 // FindOrCreate for the name at the TextPointer, answered by its remembered lookup when that
-// knows an integer or single there. Inline: a FOR runs it twice.
-[[gnu::always_inline]] inline VariableRef FindOrCreateLoopVariable(Interpreter& interpreter) {
+// knows an integer or single there (`remembered` is then set). Inline: a FOR runs it twice.
+[[gnu::always_inline]] inline VariableRef FindOrCreateLoopVariable(Interpreter& interpreter,
+                                                                   bool& remembered) {
   TextScanner& text = interpreter.text();
   const WorkArea& work_area = interpreter.work_area();
   const uint16_t segment = work_area.VariableSegment();
   uint8_t* const variables = interpreter.memory().SegmentBase(segment);
+  remembered = false;
   if (variables != nullptr) {
     uint16_t end = 0;
     const uint16_t at = text.position();
     const VariableRef ref = interpreter.variables().RememberedSimple(at, end);
     const TypeCode type = ref.value_type();
     if (ref.exists() && (type == TypeCode::kInteger || type == TypeCode::kSingle)) {
-      WriteLookupName(work_area.Byte(at), ref, variables);
+      const uint8_t length = NameLength(ref);
+      WriteLookupName(NameHead(work_area.Byte(at), ref.type, length), length, ref.entry, variables);
       text.set_position(end);
+      remembered = true;
       return ref;
     }
   }
   return interpreter.variables().FindOrCreate();
 }
 
-// A simple integer or single-precision variable at the TextPointer (created if needed).
-VariableRef LookupLoopVariable(Interpreter& interpreter) {
+// A simple integer or single-precision variable at the TextPointer (created if needed);
+// `remembered` tells that its remembered lookup answered.
+VariableRef LookupLoopVariable(Interpreter& interpreter, bool& remembered) {
   interpreter.text().SkipBlanks();
-  const VariableRef ref = FindOrCreateLoopVariable(interpreter);
+  const VariableRef ref = FindOrCreateLoopVariable(interpreter, remembered);
   // The frame keeps only an offset in the VariableSegment, which an array element is not in.
   if (ref.is_array_element()) Raise(ErrorCode::kSyntaxError);
   const TypeCode type = ref.value_type();
   if (type != TypeCode::kInteger && type != TypeCode::kSingle) Raise(ErrorCode::kTypeMismatch);
   return ref;
-}
-
-// NEXT's usual round straight on the segment bytes: the innermost loop frame is a FOR frame
-// that this NEXT names (no variable, or one whose lookup is remembered), and the frame and the
-// variable's value lie inside the image away from the segments' ends. False when the round
-// needs the general path (which starts with the same lookup, so nothing differs).
-bool QuickNext(Interpreter& interpreter) {
-  WorkArea& work_area = interpreter.work_area();
-  TextScanner& text = interpreter.text();
-  MachineStack& stack = interpreter.stack();
-  uint16_t at = text.position();
-  while (work_area.Byte(at) == ' ') ++at;
-  const uint16_t top = work_area.Word(work_area::kLoopTop);
-  uint8_t* const frames = stack.view().bytes();
-  if (top == 0 || top > 0xFFFF - cs::kForFrameBytes || frames == nullptr) return false;
-  const RawWords frame{frames + top};
-  if (frame.Word(cs::kKind) != cs::kForKind) return false;
-  const uint16_t offset = frame.Word(cs::kForVariable);
-  const uint16_t segment = work_area.VariableSegment();
-  uint8_t* const variables = interpreter.memory().SegmentBase(segment);
-  if (variables == nullptr || offset > 0xFFFF - 4) return false;
-
-  const uint8_t byte = work_area.Byte(at);
-  uint16_t end = at;
-  if (Variables::IsLetter(byte)) {
-    // The frame's variable is an integer or single, so a lookup that finds its value needs no
-    // type test; any other answer goes the general way, which looks the name up itself.
-    const VariableRef ref = interpreter.variables().RememberedSimple(at, end);
-    if (!ref.exists() || ref.offset != offset) return false;
-    WriteLookupName(byte, ref, variables);
-  } else if (byte != ':' && byte != token::kEndOfLine &&
-             (byte != token::kElse || !work_area.IfFlag())) {
-    return false;
-  }
-  stack.set_pointer(top);
-  text.set_position(end);
-  const StepResult step = StepIn(frame, RawWords{variables + offset});
-  if (!step.ends) {
-    work_area.SetCurrentLine(step.line);
-    text.set_position(step.position);
-    return true;
-  }
-  ControlStack(interpreter).DropLoop(top);
-  if (text.Accept(',')) RunNext(interpreter, true);
-  return true;
 }
 
 // NEXT from its lookup on; `variable_required` after a comma of the variable list.
@@ -208,7 +99,8 @@ void RunNext(Interpreter& interpreter, bool variable_required) {
     if (!variable_required && text.AtEndOfStatement()) {
       frame = control.FindLoopByKind(cs::kForKind);
     } else {
-      const VariableRef ref = LookupLoopVariable(interpreter);
+      bool remembered;
+      const VariableRef ref = LookupLoopVariable(interpreter, remembered);
       frame = control.FindLoopByKind(cs::kForKind);
       while (control.FrameWord(frame, cs::kForVariable) != ref.offset) {
         control.DropLoop(frame);
@@ -289,36 +181,137 @@ void WriteLoopVariable(Interpreter& interpreter, uint16_t variable, TypeCode typ
 
 }  // namespace
 
+namespace next_round {
+
+uint32_t GeneralSingleSum(uint32_t value, uint32_t step) {
+  return SingleAdd(Single{value}, Single{step}).bits;
+}
+
+// The first round of a NEXT at `position` (or one whose site was forgotten): the name after it
+// through its remembered lookup, which must find the frame's variable at `offset`, or no name
+// at all; the site is remembered for the next rounds. False when the general path must look.
+bool FirstNextRound(Interpreter& interpreter, uint16_t position, uint16_t offset,
+                    uint8_t* variables, uint32_t generation, uint16_t& end) {
+  const WorkArea& work_area = interpreter.work_area();
+  uint16_t at = position;
+  while (work_area.Byte(at) == ' ') ++at;
+  const uint8_t byte = work_area.Byte(at);
+  NextSites::Site site;
+  site.generation = generation;
+  site.position = position;
+  end = at;
+  if (Variables::IsLetter(byte)) {
+    // The frame's variable is an integer or single, so a lookup that finds its value needs no
+    // type test; any other answer goes the general way, which looks the name up itself.
+    const VariableRef ref = interpreter.variables().RememberedSimple(at, end);
+    if (!ref.exists() || ref.offset != offset) return false;
+    site.offset = offset;
+    site.entry = ref.entry;
+    site.length = NameLength(ref);
+    site.name_head = NameHead(byte, ref.type, site.length);
+    WriteLookupName(site.name_head, site.length, site.entry, variables);
+  } else if (byte == token::kElse && work_area.IfFlag()) {
+    return true;  // ends the statement only while the IF flag is set: not remembered
+  } else if (byte != ':' && byte != token::kEndOfLine) {
+    return false;
+  }
+  site.end = end;
+  site.variables = variables;
+  if (position >= work_area.TextStart() && position < work_area.TextEnd()) {
+    interpreter.engine().next_sites().Remember(site);
+  }
+  return true;
+}
+
+// The loop of the frame at `frame` has ended: the frame goes, and a comma leads to the next
+// variable of the list. Out of line, as the loop goes on far more often.
+void EndLoop(Interpreter& interpreter, uint16_t frame) {
+  ControlStack(interpreter).DropLoop(frame);
+  if (interpreter.text().Accept(',')) RunNext(interpreter, true);
+}
+
+}  // namespace next_round
+
 void ForStatement(Interpreter& interpreter) {
   TextScanner& text = interpreter.text();
   WorkArea& work_area = interpreter.work_area();
   Evaluator& evaluator = interpreter.evaluator();
-  const ScanMatch next = LoopMatchScan(interpreter, text.position(), work_area.CurrentLine(),
-                                       token::kFor, token::kNext);
-  if (!next.found) Raise(ErrorCode::kForWithoutNext);
+  const uint16_t position = text.position();
+  const uint16_t line = work_area.CurrentLine();
+  const uint32_t generation = interpreter.variables().LookupGeneration();
+  ForSites& sites = interpreter.engine().for_sites();
 
-  const VariableRef ref = LookupLoopVariable(interpreter);
+  // The matching NEXT and the loop variable: remembered, or found (and noted for next time:
+  // a site is kept only when both lookups were answered by their remembered lookups, whose
+  // writes to the name buffer are then the ones the site repeats).
+  const ForSites::Site* const known = sites.Find(position, line, generation);
+  ForSites::Site site;
+  ScanMatch next;
+  VariableRef ref;
+  if (known != nullptr) {
+    next = {true, known->next_position, known->next_line};
+    WriteLookupName(known->name_head, known->length, known->entry, known->variables);
+    text.set_position(known->end);
+    ref = VariableRef{work_area.VariableSegment(), known->offset, known->type, known->entry};
+  } else {
+    next = LoopMatchScan(interpreter, position, line, token::kFor, token::kNext);
+    if (!next.found) Raise(ErrorCode::kForWithoutNext);
+    text.SkipBlanks();
+    const uint8_t letter = text.PeekRaw();
+    bool remembered;
+    ref = LookupLoopVariable(interpreter, remembered);
+    site.variables = interpreter.memory().SegmentBase(work_area.VariableSegment());
+    site.generation = remembered && site.variables != nullptr ? generation : 0;
+    site.position = position;
+    site.line = line;
+    site.next_position = next.position;
+    site.next_line = next.line;
+    site.end = text.position();
+    site.offset = ref.offset;
+    site.entry = ref.entry;
+    site.type = ref.type;
+    site.length = NameLength(ref);
+    site.name_head = NameHead(letter, ref.type, site.length);
+  }
+
   const TypeCode type = ref.value_type();
   text.Expect('=');
   WriteLoopVariable(interpreter, ref.offset, type, LoopValueBits(evaluator.EvaluateNumber(), type));
   text.Expect(token::kTo);
   const uint32_t limit = LoopValueBits(evaluator.EvaluateNumber(), type);
-  uint32_t step = type == TypeCode::kInteger ? 1 : kSingleOne.bits;
+  uint32_t step = type == TypeCode::kInteger ? 1 : kSingleOneBits;
   if (text.Accept(token::kStep)) step = LoopValueBits(evaluator.EvaluateNumber(), type);
   text.RequireEndOfStatement();
   const uint16_t body = text.position();
 
-  // A variable at the matching NEXT must be this loop's; the error belongs to the FOR.
-  text.set_position(next.position);
+  // A variable at the matching NEXT must be this loop's; the error belongs to the FOR. Its
+  // lookup finds the loop variable's entry, so it leaves the same name buffer.
+  const bool unchanged = interpreter.variables().LookupGeneration() == generation;
   uint16_t after_next = next.position;
-  if (Variables::IsLetter(text.Peek())) {
-    const VariableRef at_next = FindOrCreateLoopVariable(interpreter);
-    if (at_next.is_array_element() || at_next.offset != ref.offset) {
-      Raise(ErrorCode::kNextWithoutFor);
+  if (known != nullptr && unchanged) {
+    if (known->next_names_variable) {
+      WriteLookupName(known->name_head, known->length, known->entry, known->variables);
+      after_next = known->after_next;
     }
-    after_next = text.position();
+  } else {
+    text.set_position(next.position);
+    if (Variables::IsLetter(text.Peek())) {
+      bool remembered;
+      const VariableRef at_next = FindOrCreateLoopVariable(interpreter, remembered);
+      if (at_next.is_array_element() || at_next.offset != ref.offset) {
+        Raise(ErrorCode::kNextWithoutFor);
+      }
+      after_next = text.position();
+      site.next_names_variable = true;
+      if (!remembered || at_next.entry != ref.entry) site.generation = 0;
+    }
+    site.after_next = after_next;
+    text.set_position(body);
+    if (known == nullptr && site.generation != 0 && unchanged &&
+        position >= work_area.TextStart() && position < work_area.TextEnd()) {
+      sites.Remember(site);
+    }
   }
-  text.set_position(body);
 
   const uint16_t frame = PlaceForFrame(interpreter, body, ref);
   if (!SetUpLoop(interpreter, frame, type, ref.offset, step, limit)) return;
@@ -329,7 +322,9 @@ void ForStatement(Interpreter& interpreter) {
 }
 
 void NextStatement(Interpreter& interpreter) {
-  if (!QuickNext(interpreter)) RunNext(interpreter, false);
+  if (!QuickNext(interpreter, interpreter.work_area(), interpreter.text().position())) {
+    RunNext(interpreter, false);
+  }
 }
 
 void WhileStatement(Interpreter& interpreter) {

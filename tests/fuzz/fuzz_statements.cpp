@@ -2,8 +2,9 @@
 // by the statement loop. Every byte is allowed in the lines (tokens, constants with any value,
 // line pointers to anywhere), so the handlers and the evaluator meet text the tokenizer would
 // never make. A statement budget ends endless loops; a wait for a key ends the session. Each
-// input runs twice, with compiled expressions and with every expression read from the text:
-// the two must leave the same machine (the scratch bytes below the stack pointer aside).
+// input runs twice, with compiled expressions and remembered FOR and NEXT sites, and with every
+// expression read from the text and every loop scan and lookup made anew: the two must leave
+// the same machine (the scratch bytes below the stack pointer aside).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -88,6 +89,7 @@ std::vector<uint8_t> RunOnce(const uint8_t* data, size_t size, bool compiling) {
   FuzzKeyboard keyboard(interpreter, data, size);
   machine.SetKeyboardHost(&keyboard);
   interpreter.evaluator().set_compiling(compiling);
+  interpreter.engine().SetRememberingLoopSites(compiling);
   try {
     interpreter.engine().Start();
   } catch (const SessionEnd&) {

@@ -1,0 +1,49 @@
+// NextSites: what a NEXT statement at a text position found for its variable (or that it names
+// none), remembered so that its next round skips the blanks and the lookup of the name.
+#pragma once
+
+#include <cstdint>
+
+namespace basic {
+
+// Entries are keyed by the position just after the NEXT token and stamped with the variables'
+// lookup generation, which every change to the program text, to the variable chains or to the
+// place of the variable segment, and every POKE, moves on. Only NEXT statements inside the
+// program text are remembered (the direct line is rewritten without a new generation).
+class NextSites {
+ public:
+  struct Site {
+    uint32_t generation = 0;  // 0: empty (lookup generations start at 1)
+    uint16_t position = 0;    // just after the NEXT token
+    uint16_t end = 0;         // the TextPointer after the name (or on the end of statement)
+    uint16_t offset = 0;      // the loop variable's value in the VariableSegment
+    uint16_t entry = 0;       // its entry's type byte; 0: the NEXT names no variable
+    uint8_t length = 0;       // of the name's bytes after its letter
+    // The name buffer's first four bytes as the lookup leaves them: the letter index word,
+    // the type byte and the name length.
+    uint32_t name_head = 0;
+    // The VariableSegment's bytes in the image (its place moves the generation on).
+    uint8_t* variables = nullptr;
+  };
+
+  // The remembered site at `position`, or nullptr.
+  const Site* Find(uint16_t position, uint32_t generation) const {
+    const Site& site = sites_[position % kSites];
+    if (site.generation != generation || site.position != position) return nullptr;
+    return &site;
+  }
+  void Remember(const Site& site) {
+    if (remembering_) sites_[site.position % kSites] = site;
+  }
+  // Off: nothing is remembered, so every run takes the scans and lookups (for the checks that
+  // run programs both ways and compare the machines).
+  void set_remembering(bool on) { remembering_ = on; }
+
+ private:
+  static constexpr uint16_t kSites = 64;
+
+  Site sites_[kSites];
+  bool remembering_ = true;
+};
+
+}  // namespace basic

@@ -1,0 +1,178 @@
+// NEXT's quick round, inline for the statement loop: the innermost loop frame is a FOR frame
+// that the NEXT names, the step and limit test straight on the frame and value bytes, and the
+// pieces of it that the general NEXT and FOR share.
+#pragma once
+
+#include <cstdint>
+
+#include "core/engine.h"
+#include "core/interpreter.h"
+#include "eval/variable_segment.h"
+#include "eval/variables.h"
+#include "numeric/single_arithmetic.h"
+#include "program/tokens.h"
+#include "statements/control_stack.h"
+#include "statements/frame_words.h"
+#include "statements/loop_step.h"
+
+namespace basic {
+namespace next_round {
+
+namespace cs = control_stack;
+
+// The termination test: equal goes on; otherwise a positive step ends past the limit upwards,
+// a negative one past it downwards.
+inline bool PassedLimit(bool integer, bool negative_step, uint32_t value, uint32_t limit) {
+  int order;
+  if (integer) {
+    const int16_t v = static_cast<int16_t>(value);
+    const int16_t l = static_cast<int16_t>(limit);
+    order = v < l ? -1 : v > l;
+  } else {
+    order = SingleCompare(Single{value}, Single{limit});
+  }
+  if (order == 0) return false;
+  return negative_step ? order < 0 : order > 0;
+}
+
+// Any other single step: the bit-level add, out of line so that NEXT's round keeps few registers.
+[[gnu::noinline]] uint32_t GeneralSingleSum(uint32_t value, uint32_t step);
+
+// Adds the step to the loop variable and tests it; true when the loop ends. An integer sum
+// that leaves 16 bits stores 32767 and ends the loop without a test. The limit and the sign
+// are read after the variable is written, as a poked frame may share bytes with it.
+template <typename FrameWords, typename ValueWords>
+[[gnu::always_inline]] inline bool StepEndsIn(FrameWords frame, ValueWords value) {
+  uint32_t sum_bits;
+  const bool integer = static_cast<TypeCode>(frame.Byte(cs::kForType)) == TypeCode::kInteger;
+  if (integer) {
+    const int32_t sum = int32_t{static_cast<int16_t>(value.Word(0))} +
+                        static_cast<int16_t>(frame.Word(cs::kForStep));
+    if (sum < INT16_MIN || sum > INT16_MAX) {
+      value.SetWord(0, 32767);
+      return true;
+    }
+    sum_bits = static_cast<uint16_t>(sum);
+    value.SetWord(0, static_cast<uint16_t>(sum_bits));
+  } else {
+    const uint32_t old_bits = value.Long(0);
+    const uint32_t step_bits = frame.Long(cs::kForStep);
+    // The usual loop counts whole numbers up by 1: the exact sum, and a plain unsigned test.
+    if (step_bits == kSingleOneBits && IncrementWholeSingle(old_bits, sum_bits)) [[likely]] {
+      value.SetLong(0, sum_bits);
+      const int order = ComparePositiveSingle(sum_bits, frame.Long(cs::kForLimit));
+      if (order == 0) return false;
+      return frame.Byte(cs::kForStepSign) != 0 ? order < 0 : order > 0;
+    }
+    sum_bits = GeneralSingleSum(old_bits, step_bits);
+    value.SetLong(0, sum_bits);
+  }
+  return PassedLimit(integer, frame.Byte(cs::kForStepSign) != 0, sum_bits,
+                     frame.Long(cs::kForLimit));
+}
+
+// What a NEXT does after its step: go on at the FOR's line and loop body, or end the loop.
+struct StepResult {
+  bool ends;
+  uint16_t line;      // of the FOR, while the loop goes on
+  uint16_t position;  // of its loop body
+};
+
+// The step, and where a loop that goes on continues, read from the same frame words (the
+// words come after the variable's store, as a poked frame may share bytes with it).
+// Inline: NEXT's quick round is mostly this.
+template <typename FrameWords, typename ValueWords>
+[[gnu::always_inline]] inline StepResult StepIn(FrameWords frame, ValueWords value) {
+  if (StepEndsIn(frame, value)) return {true, 0, 0};
+  return {false, frame.Word(cs::kLine), frame.Word(cs::kPosition)};
+}
+
+// Leaves the lookup-mode byte and the name buffer in the VariableSegment at `variables` as a
+// lookup in create mode of a simple variable leaves them: `name_head` (letter index word, type
+// byte, name length), then the `length` name bytes, which the entry at `entry` holds as the
+// lookup read them from the text. Inline: it is most of NEXT's round.
+[[gnu::always_inline]] inline void WriteLookupName(uint32_t name_head, uint8_t length,
+                                                   uint16_t entry, uint8_t* variables) {
+  namespace vs = variable_segment;
+  static_assert(vs::kNameType == vs::kNameLetter + 2 && vs::kNameLength == vs::kNameType + 1);
+  RawWords buffer{variables};
+  buffer.SetByte(vs::kLookupMode, vs::kLookupCreate);
+  buffer.SetLong(vs::kNameLetter, name_head);
+  for (uint16_t i = 0; i < length; ++i) {
+    buffer.SetByte(static_cast<uint16_t>(vs::kNameBytes + i),
+                   buffer.Byte(static_cast<uint16_t>(entry + 2 + i)));
+  }
+}
+
+// The name buffer's first four bytes for a simple variable: letter index (a word), type byte
+// and name length.
+inline uint32_t NameHead(uint8_t letter, uint8_t type, uint8_t length) {
+  return uint32_t{static_cast<uint8_t>(letter - 'A')} | uint32_t{type} << 16 |
+         uint32_t{length} << 24;
+}
+
+// The name length of the simple variable `ref` (its value follows the name bytes).
+inline uint8_t NameLength(const VariableRef& ref) {
+  return static_cast<uint8_t>(ref.offset - ref.entry - 2);
+}
+
+// The first round of a NEXT at `position` (or one whose site was forgotten): the name after it
+// through its remembered lookup, which must find the frame's variable at `offset`, or no name
+// at all; the site is remembered for the next rounds. False when the general path must look.
+[[gnu::noinline]] bool FirstNextRound(Interpreter& interpreter, uint16_t position, uint16_t offset,
+                                      uint8_t* variables, uint32_t generation, uint16_t& end);
+
+// The loop of the frame at `frame` has ended: the frame goes, and a comma leads to the next
+// variable of the list. Out of line, as the loop goes on far more often.
+[[gnu::noinline]] void EndLoop(Interpreter& interpreter, uint16_t frame);
+
+// NEXT's usual round straight on the segment bytes (run by the statement loop itself, and by the
+// NEXT handler for the other callers of the dispatch table): the innermost loop frame is a FOR
+// frame that this NEXT names (no variable, or one whose lookup is remembered), and the frame and
+// the variable's value lie inside the image away from the segments' ends. False when the round
+// needs the general path (which starts with the same lookup, so nothing differs).
+// `work_area` is a view of the interpreter's WorkArea (the statement loop passes its own copy,
+// which it keeps in registers) and `position` the TextPointer, just after the NEXT token.
+inline bool QuickNext(Interpreter& interpreter, WorkArea& work_area, uint16_t position) {
+  TextScanner& text = interpreter.text();
+  MachineStack& stack = interpreter.stack();
+  const uint16_t top = work_area.Word(work_area::kLoopTop);
+  uint8_t* const frames = stack.view().bytes();
+  if (top == 0 || top > 0xFFFF - cs::kForFrameBytes || frames == nullptr) return false;
+  const RawWords frame{frames + top};
+  if (frame.Word(cs::kKind) != cs::kForKind) return false;
+  const uint16_t offset = frame.Word(cs::kForVariable);
+  if (offset > 0xFFFF - 4) return false;
+
+  const uint32_t generation = interpreter.variables().LookupGeneration();
+  uint16_t end;
+  uint8_t* variables;
+  if (const NextSites::Site* site = interpreter.engine().next_sites().Find(position, generation))
+      [[likely]] {
+    variables = site->variables;
+    if (site->entry != 0) {
+      if (site->offset != offset) return false;
+      WriteLookupName(site->name_head, site->length, site->entry, variables);
+    }
+    end = site->end;
+  } else {
+    variables = interpreter.memory().SegmentBase(work_area.VariableSegment());
+    if (variables == nullptr ||
+        !FirstNextRound(interpreter, position, offset, variables, generation, end)) {
+      return false;
+    }
+  }
+  stack.set_pointer(top);
+  text.set_position(end);
+  if (StepEndsIn(frame, RawWords{variables + offset})) {
+    EndLoop(interpreter, top);
+    return true;
+  }
+  // The words come after the variable's store, as a poked frame may share bytes with it.
+  work_area.SetCurrentLine(frame.Word(cs::kLine));
+  text.set_position(frame.Word(cs::kPosition));
+  return true;
+}
+
+}  // namespace next_round
+}  // namespace basic

@@ -1,0 +1,127 @@
+// Programs run with the FOR and NEXT sites remembered and with every scan and lookup made anew
+// must leave the emulated machine byte for byte the same (name buffer, lookup mode, frames,
+// loop variables, screen shadow), apart from the scratch bytes below the machine stack pointer.
+// Each loop statement runs at least four times, so the later runs take their remembered sites.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/engine.h"
+#include "core/interpreter.h"
+#include "platform/host_interfaces.h"
+#include "platform/machine.h"
+
+namespace basic {
+namespace {
+
+// Types the keys, then ends the session at the next wait for a key.
+class TypedKeys : public KeyboardHost {
+ public:
+  explicit TypedKeys(std::string keys) : keys_(std::move(keys)) {}
+  bool WaitKey(uint16_t* key) override {
+    if (next_ == keys_.size()) return false;
+    const char c = keys_[next_++];
+    *key = static_cast<uint8_t>(c == '\n' ? '\r' : c);
+    return true;
+  }
+
+ private:
+  std::string keys_;
+  size_t next_ = 0;
+};
+
+struct MachineState {
+  std::vector<uint8_t> memory;
+  uint16_t stack_pointer = 0;
+};
+
+MachineState RunKeys(const std::string& keys, bool remembering) {
+  Machine machine;
+  Interpreter interpreter(machine);
+  TypedKeys typed(keys);
+  machine.SetKeyboardHost(&typed);
+  interpreter.engine().SetRememberingLoopSites(remembering);
+  try {
+    interpreter.engine().Start();
+  } catch (const SessionEnd&) {
+  }
+  MachineState state;
+  state.stack_pointer = interpreter.stack().pointer();
+  state.memory.resize(Memory::kSize);
+  for (uint32_t linear = 0; linear < Memory::kSize; ++linear) {
+    state.memory[linear] = machine.memory().Read8(linear);
+  }
+  const uint32_t stack_base = uint32_t{interpreter.stack().segment()} << 4;
+  for (uint32_t offset = 0; offset < state.stack_pointer; ++offset) {
+    state.memory[(stack_base + offset) % Memory::kSize] = 0;
+  }
+  return state;
+}
+
+std::string FirstDifference(const MachineState& a, const MachineState& b) {
+  for (size_t i = 0; i < a.memory.size(); ++i) {
+    if (a.memory[i] != b.memory[i]) {
+      return "linear " + std::to_string(i) + ": " + std::to_string(a.memory[i]) + " vs " +
+             std::to_string(b.memory[i]);
+    }
+  }
+  return "none";
+}
+
+class LoopSitesTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LoopSitesTest, LeaveTheMachineAsFreshScansAndLookupsDo) {
+  const MachineState fresh = RunKeys(GetParam(), false);
+  const MachineState remembered = RunKeys(GetParam(), true);
+  EXPECT_EQ(fresh.stack_pointer, remembered.stack_pointer);
+  EXPECT_TRUE(fresh.memory == remembered.memory) << FirstDifference(fresh, remembered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, LoopSitesTest,
+    ::testing::Values(
+        // Nested loops, variable lists, negative and fractional steps, long names, integers
+        // that overflow, NEXT without a variable after a limit that reads another variable.
+        "10 N=3:LONGNAME=2\n"
+        "20 FOR R=1 TO 6\n"
+        "30 FOR I=1 TO N: FOR J%=1 TO 2: S=S+I*J%: NEXT J%, I\n"
+        "40 FOR K=10 TO 1 STEP -3: NEXT K: FOR X=.25 TO 2: NEXT\n"
+        "50 FOR LONGNAME=1 TO LONGNAME+1: NEXT LONGNAME: FOR Q%=32765 TO 32767: NEXT\n"
+        "60 FOR I=1 TO N: NEXT: NEXT R: PRINT S;I;J%;K;X;LONGNAME;Q%\n",
+        // A POKE that renames a NEXT's variable between runs, caught and resumed.
+        "10 ON ERROR GOTO 100\n"
+        "20 DEF SEG=SEG(1): T=PEEK(&H1AC)+256*PEEK(&H1AD)\n"
+        "30 A=T: WHILE PEEK(A)<>&HB3 OR PEEK(A+2)<>ASC(\"Q\"): A=A+1: WEND: A=A+2\n"
+        "40 FOR R=1 TO 6: FOR Q=1 TO 2: NEXT Q: IF R=4 THEN POKE A,ASC(\"R\")\n"
+        "50 NEXT R: PRINT R;Q: END\n"
+        "100 PRINT ERR;ERL;R;Q: RESUME NEXT\n",
+        // Loop bodies that create variables and arrays and churn the string space, so the
+        // lookups change between the runs and within a FOR's own evaluation.
+        "10 FOR R=1 TO 5: FOR I=1 TO LEN(STR$(R)+\"AB\"): V=I: NEXT I: Z(R)=R: NEXT R\n"
+        "20 FOR R=1 TO 4: ON R GOSUB 100,200,300,400: FOR I=1 TO R: NEXT: NEXT R\n"
+        "30 FOR R=1 TO 5: FOR I=1 TO FRE(\"\")-FRE(0)+2: A$=A$+\"X\": NEXT I, R: PRINT "
+        "I;R;LEN(A$)\n"
+        "40 END\n"
+        "100 A1=1: RETURN\n200 A2=2: RETURN\n300 A3%=3: RETURN\n400 DIM W(3): RETURN\n",
+        // Jumps back into active loops, subroutines that leave loops open, RETURN dropping them.
+        "10 N=0\n"
+        "20 FOR I=1 TO 3: N=N+1: IF N<8 THEN GOSUB 100\n"
+        "30 NEXT I: IF N<12 THEN 20\n"
+        "40 PRINT N;I;J;K: END\n"
+        "100 FOR J=1 TO 2: NEXT: FOR K=1 TO 5: IF K=2 THEN RETURN\n"
+        "110 NEXT K\n",
+        // The name buffer and lookup mode read by PEEK while loops run, and loops typed as
+        // direct lines at the same buffer positions as each other.
+        "10 DEF SEG=SEG(2): N2=2: CC=1\n"
+        "20 FOR R=1 TO 5: FOR I=1 TO N2: PRINT PEEK(&HBC);PEEK(&HBE);PEEK(&HD6);: NEXT I\n"
+        "30 FOR CC=CC TO N2: PRINT PEEK(&HBC);PEEK(&HBF);PEEK(&HC0);: NEXT: CC=1: NEXT R\n"
+        "RUN\n"
+        "I=0:J=0\n"
+        "FOR I=1 TO 2:NEXT I:PRINT 1\n"
+        "FOR I=1 TO 2:NEXT:PRINT 22\n"
+        "FOR J=1 TO 3:NEXT J:PRINT J\n"));
+
+}  // namespace
+}  // namespace basic
