@@ -2,11 +2,11 @@
 // same order, over a value stack; any failure gives the expression back to the evaluator.
 #include "eval/compiled_expression.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "core/basic_error.h"
 #include "core/interpreter.h"
+#include "eval/compiled_singles.h"
 #include "eval/grammar.h"
 #include "eval/registers.h"
 #include "eval/variable_segment.h"
@@ -45,7 +45,7 @@ Number ReadValue(const SegmentView& segment, uint16_t offset, TypeCode type) {
   }
 }
 
-Number ApplyFunction(uint8_t function, Number x) {
+[[gnu::noinline]] Number ApplyFunction(uint8_t function, Number x) {
   switch (function) {
     case token::fn::kAbs:
       return NumberAbs(x);
@@ -301,72 +301,28 @@ int16_t Truth(bool holds) { return holds ? int16_t{-1} : int16_t{0}; }
 // the commonest expressions (K+1, K<1000, K/2*3+4-5), without the tagged value stack.
 [[gnu::always_inline]] inline Number RunSinglesChain(const uint8_t* variables,
                                                      const CompiledExpression& compiled) {
-  auto load = [variables](const ExpressionStep& step) {
-    uint32_t bits;
-    if (step.operand == ExpressionOperand::kConstant) {
-      bits = static_cast<uint32_t>(step.value.bits);
-    } else {
-      std::memcpy(&bits, variables + step.offset, sizeof bits);
-    }
-    // A unary minus on a single flips its sign bit.
-    return Single{step.negated ? bits ^ Single::kSignBit : bits};
-  };
-  auto apply = [](const ExpressionStep& step, Single left, Single right) {
+  const ExpressionStep* const steps = compiled.steps;
+  Number top = Number::Of(LoadSingle(variables, steps[0]));
+  for (int i = 1; i < compiled.step_count; ++i) {
+    const ExpressionStep& step = steps[i];
+    const Single left = top.AsSingle();
+    const Single right = LoadSingle(variables, step);
     switch (step.op) {
       case ExpressionOp::kAddSingles:
-        return Number::Of(SingleAdd(left, right));
+        top = ApplySingles<ExpressionOp::kAddSingles>(step.count, left, right);
+        break;
       case ExpressionOp::kMultiplySingles:
-        return Number::Of(SingleMultiply(left, right));
+        top = ApplySingles<ExpressionOp::kMultiplySingles>(step.count, left, right);
+        break;
       case ExpressionOp::kDivideSingles:
-        return Number::Of(SingleDivide(left, right));
+        top = ApplySingles<ExpressionOp::kDivideSingles>(step.count, left, right);
+        break;
       default:  // kCompareSingles, always the last step
-        return Number::Of(Truth(grammar::RelationHolds(step.count, SingleCompare(left, right))));
+        top = ApplySingles<ExpressionOp::kCompareSingles>(step.count, left, right);
+        break;
     }
-  };
-  const ExpressionStep* const steps = compiled.steps;
-  if (compiled.step_count == 1) return Number::Of(load(steps[0]));
-  Number top = apply(steps[1], load(steps[0]), load(steps[1]));
-  for (int i = 2; i < compiled.step_count; ++i)
-    top = apply(steps[i], top.AsSingle(), load(steps[i]));
+  }
   return top;
-}
-
-// Writes the first `count` bytes of `image` (padded to whole words of 8) at `target`,
-// leaving the bytes after them as they are. A one-letter name is four bytes, one store.
-void WritePrefix(uint8_t* target, const uint8_t* image, int count) {
-  if (count == 4) [[likely]] {
-    std::memcpy(target, image, 4);
-    return;
-  }
-  for (int at = 0; at < count; at += 8) {
-    const int bytes = std::min(8, count - at);
-    const uint64_t mask = bytes == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * bytes)) - 1;
-    uint64_t old_bits;
-    uint64_t new_bits;
-    std::memcpy(&old_bits, target + at, sizeof old_bits);
-    std::memcpy(&new_bits, image + at, sizeof new_bits);
-    new_bits = (old_bits & ~mask) | (new_bits & mask);
-    std::memcpy(target + at, &new_bits, sizeof new_bits);
-  }
-}
-
-// A value's bytes at `target` in the host image (the bits are the stored bytes).
-void StoreValue(uint8_t* target, Number value) {
-  switch (value.type) {
-    case TypeCode::kInteger: {
-      const uint16_t bits = static_cast<uint16_t>(value.bits);
-      std::memcpy(target, &bits, sizeof bits);
-      break;
-    }
-    case TypeCode::kSingle: {
-      const uint32_t bits = static_cast<uint32_t>(value.bits);
-      std::memcpy(target, &bits, sizeof bits);
-      break;
-    }
-    default:
-      std::memcpy(target, &value.bits, sizeof value.bits);
-      break;
-  }
 }
 
 // `value` converted to the type of the variable it is stored in.
@@ -414,26 +370,112 @@ void WriteResults(Memory& memory, SegmentView& variables, const CompiledExpressi
   }
 }
 
-// A singles chain with the variable segment in the image, and what it writes there.
-[[gnu::always_inline]] inline Number RunSinglesIn(uint8_t* variables,
+constexpr Number kFailed{kNotRun, 0};
+
+// The end of a run over the segment in the image whose value is stored into a variable of
+// another type: the conversion (when it fails, the form gives up) and the writes. Out of line,
+// so that the runners storing a value of the variable's own type call nothing.
+[[gnu::noinline]] Number ConvertAndWriteInSegment(uint8_t* variables,
                                                   const CompiledExpression& compiled,
-                                                  bool write_lookups) {
-  Number result;
+                                                  Number result, bool write_lookups) {
   Number stored;
   try {
+    stored = StoredValue(result, compiled.target_type);
+  } catch (const BasicError&) {
+    return kFailed;
+  }
+  if (write_lookups) WriteInSegment(variables, compiled, stored);
+  return result;
+}
+
+// The end of every run over the segment in the image that found its value.
+[[gnu::always_inline]] inline Number FinishInSegment(uint8_t* variables,
+                                                     const CompiledExpression& compiled,
+                                                     Number result, bool write_lookups) {
+  if (compiled.assignment && result.type != compiled.target_type) [[unlikely]] {
+    return ConvertAndWriteInSegment(variables, compiled, result, write_lookups);
+  }
+  if (write_lookups) WriteInSegment(variables, compiled, result);
+  return result;
+}
+
+// A singles pair with the segment in the image, for the callers that do not run it inline.
+[[gnu::noinline]] Number RunSinglesPairIn(uint8_t* variables, const CompiledExpression& compiled,
+                                          bool write_lookups) {
+  return RunSinglesPair(variables, compiled, write_lookups);
+}
+
+// A longer singles chain with the segment in the image.
+[[gnu::noinline]] Number RunSinglesChainIn(uint8_t* variables, const CompiledExpression& compiled,
+                                           bool write_lookups) {
+  Number result;
+  try {
     result = RunSinglesChain(variables, compiled);
-    if (compiled.assignment) {
-      // A chain that ends in a comparison gives an integer.
-      stored = StoredValue(result, compiled.target_type);
+  } catch (const BasicError&) {
+    return kFailed;
+  }
+  return FinishInSegment(variables, compiled, result, write_lookups);
+}
+
+// The operand a step names, straight from the segment bytes (the forms run this way read their
+// variables below FFF9h), as ValueReader::Fetch gives it.
+[[gnu::always_inline]] inline Number FetchIn(const uint8_t* variables,
+                                             const ExpressionStep& step) {
+  Number value = step.value;
+  if (step.operand != ExpressionOperand::kConstant) {
+    const uint8_t* const at = variables + step.offset;
+    switch (step.value.type) {
+      case TypeCode::kInteger: {
+        uint16_t bits;
+        std::memcpy(&bits, at, sizeof bits);
+        value = Number::Of(static_cast<int16_t>(bits));
+        break;
+      }
+      case TypeCode::kSingle: {
+        uint32_t bits;
+        std::memcpy(&bits, at, sizeof bits);
+        value = Number::Of(Single{bits});
+        break;
+      }
+      default: {
+        uint64_t bits;
+        std::memcpy(&bits, at, sizeof bits);
+        value = Number::Of(Double{bits});
+        break;
+      }
+    }
+  }
+  if (step.negated) [[unlikely]] {
+    value = value.type == TypeCode::kSingle
+                ? Number::Of(Single{value.AsSingle().bits ^ Single::kSignBit})
+                : NumberNegate(value);
+  }
+  return value;
+}
+
+// One binary operation, out of line: the runner around it then saves only what lives across
+// the call.
+[[gnu::noinline]] Number CombineOutOfLine(const ExpressionStep& step, Number left, Number right) {
+  return Combine(step, left, right);
+}
+
+// One push, alone or followed by one operation with an operand of its own or by a function
+// (A=B, K^2, LOG(K)), with the segment in the image.
+[[gnu::noinline]] Number RunShortFormIn(uint8_t* variables, const CompiledExpression& compiled,
+                                        bool write_lookups) {
+  const ExpressionStep* const steps = compiled.steps;
+  Number result;
+  try {
+    result = FetchIn(variables, steps[0]);
+    if (compiled.shape == ExpressionShape::kOperation) {
+      result = CombineOutOfLine(steps[1], result, FetchIn(variables, steps[1]));
+    } else if (compiled.shape == ExpressionShape::kFunction) {
+      result = ApplyFunction(steps[1].count, result);
     }
   } catch (const BasicError&) {
-    return Number{kNotRun, 0};
+    return kFailed;
   }
-  if (!write_lookups) return result;
-  if (compiled.assignment) StoreValue(variables + compiled.target, stored);
-  WritePrefix(variables + vs::kNameLetter, compiled.name_image, compiled.name_bytes);
-  if (compiled.sets_lookup_mode) variables[vs::kLookupMode] = compiled.lookup_mode;
-  return result;
+  return FinishInSegment(variables, compiled, result, write_lookups);
 }
 
 // An assignment of one operand to an element by one operand (F(I)=1), with the variable
@@ -441,7 +483,6 @@ void WriteResults(Memory& memory, SegmentView& variables, const CompiledExpressi
 [[gnu::noinline]] Number RunElementStoreIn(Memory& memory, uint16_t segment,
                                            const CompiledExpression& compiled,
                                            bool write_lookups) {
-  constexpr Number kFailed{kNotRun, 0};
   const SegmentView variables(memory, segment);
   uint8_t* const bytes = variables.bytes();
   // A subscript list clears the DIM flag for its subscripts and sets it back as 0 or 1.
@@ -484,7 +525,6 @@ void WriteResults(Memory& memory, SegmentView& variables, const CompiledExpressi
 // line, so that the short forms save no more registers than they use.
 [[gnu::noinline]] Number RunInSegment(Interpreter& interpreter, const CompiledExpression& compiled,
                                       bool write_lookups) {
-  constexpr Number kFailed{kNotRun, 0};
   Memory& memory = interpreter.memory();
   SegmentView variables(memory, interpreter.work_area().VariableSegment());
   // A subscript list clears the DIM flag for its subscripts and sets it back as 0 or 1.
@@ -519,21 +559,27 @@ void WriteResults(Memory& memory, SegmentView& variables, const CompiledExpressi
 Number RunCompiledExpression(Interpreter& interpreter, const CompiledExpression& compiled,
                              bool write_lookups) {
   if (interpreter.stack().pointer() < memory_map::kStackFloor + uint32_t{compiled.stack_need}) {
-    return Number{kNotRun, 0};
+    return kFailed;
   }
-  if (compiled.shape == ExpressionShape::kSingles) [[likely]] {
-    if (uint8_t* const bytes =
-            interpreter.memory().SegmentBase(interpreter.work_area().VariableSegment())) {
-      return RunSinglesIn(bytes, compiled, write_lookups);
-    }
-  } else if (compiled.shape == ExpressionShape::kConstant) {
-    // A constant reads nothing and writes nothing.
-    return compiled.steps[0].value;
-  } else if (compiled.shape == ExpressionShape::kElementStore) {
-    Memory& memory = interpreter.memory();
-    const uint16_t segment = interpreter.work_area().VariableSegment();
-    if (memory.SegmentBase(segment) != nullptr) {
-      return RunElementStoreIn(memory, segment, compiled, write_lookups);
+  const ExpressionShape shape = compiled.shape;
+  // A constant reads nothing and writes nothing.
+  if (shape == ExpressionShape::kConstant) return compiled.steps[0].value;
+  Memory& memory = interpreter.memory();
+  const uint16_t segment = interpreter.work_area().VariableSegment();
+  if (uint8_t* const bytes = memory.SegmentBase(segment)) [[likely]] {
+    switch (shape) {
+      case ExpressionShape::kSinglesPair:
+        return RunSinglesPairIn(bytes, compiled, write_lookups);
+      case ExpressionShape::kSingles:
+        return RunSinglesChainIn(bytes, compiled, write_lookups);
+      case ExpressionShape::kOperand:
+      case ExpressionShape::kOperation:
+      case ExpressionShape::kFunction:
+        return RunShortFormIn(bytes, compiled, write_lookups);
+      case ExpressionShape::kElementStore:
+        return RunElementStoreIn(memory, segment, compiled, write_lookups);
+      default:
+        break;
     }
   }
   return RunInSegment(interpreter, compiled, write_lookups);

@@ -64,6 +64,11 @@ enum class ExpressionShape : uint8_t {
   // an offset below FFFDh, maybe negated); a comparison only as the last step. An assignment's
   // target lies below FFF9h.
   kSingles,
+  // The same with one operation, an add, a multiply or a comparison (K+1, K<1000), whose
+  // result an assignment stores without conversion.
+  kSinglesPair,
+  // The next three read their variables, and store an assignment's value, at offsets below
+  // FFF9h.
   kOperand,    // one push
   kOperation,  // a push and one binary operation with an operand of its own
   kFunction,   // a push and a function of it

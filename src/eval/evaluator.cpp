@@ -9,6 +9,7 @@
 #include "core/interpreter.h"
 #include "eval/compiled_concatenation.h"
 #include "eval/compiled_expression.h"
+#include "eval/compiled_singles.h"
 #include "eval/function_table.h"
 #include "eval/grammar.h"
 #include "eval/user_functions.h"
@@ -81,16 +82,25 @@ TypeCode Evaluator::Evaluate() {
       text.set_position(compiled.end);
       return compiled.steps[0].value.type;
     }
-    const Number value = RunCompiledExpression(interpreter_, compiled, true);
-    if (value.type != kNotRun) {
+    if (uint8_t* const variables = QuickPairSegment(compiled)) {
+      const Number value = RunSinglesPair(variables, compiled, true);
+      if (value.type == kNotRun) return EvaluateInText();
       accumulator_.Set(value);
-      text.set_position(slot.expression.end);
+      text.set_position(compiled.end);
       return value.type;
     }
-    return EvaluateInText();
+    return EvaluateCompiledForm(compiled);
   }
   const bool known = slot.Holds(start, generation) && !slot.expression.assignment;
   return EvaluateUnknown(start, generation, known);
+}
+
+[[gnu::noinline]] TypeCode Evaluator::EvaluateCompiledForm(const CompiledExpression& compiled) {
+  const Number value = RunCompiledExpression(interpreter_, compiled, true);
+  if (value.type == kNotRun) return EvaluateInText();
+  accumulator_.Set(value);
+  interpreter_.text().set_position(compiled.end);
+  return value.type;
 }
 
 [[gnu::noinline]] TypeCode Evaluator::EvaluateUnknown(uint16_t start, uint32_t generation,
@@ -206,11 +216,32 @@ bool Evaluator::RunCompiledAssignment(uint16_t name) {
   if (!slot.Ready(name, generation) || !slot.expression.assignment) [[unlikely]] {
     return RunCompiledStringAssignment(name, generation, interpreter_.work_area().VariableSegment());
   }
-  const Number value = RunCompiledExpression(interpreter_, slot.expression, true);
+  const CompiledExpression& compiled = slot.expression;
+  uint8_t* const variables = QuickPairSegment(compiled);
+  if (variables == nullptr) return RunCompiledForm(compiled);
+  const Number value = RunSinglesPair(variables, compiled, true);
   if (value.type == kNotRun) return false;
   accumulator_.Set(value);
-  interpreter_.text().set_position(slot.expression.end);
+  interpreter_.text().set_position(compiled.end);
   return true;
+}
+
+// The general way of RunCompiledAssignment, out of line: the singles pairs run inline then
+// keep everything in scratch registers.
+[[gnu::noinline]] bool Evaluator::RunCompiledForm(const CompiledExpression& compiled) {
+  const Number value = RunCompiledExpression(interpreter_, compiled, true);
+  if (value.type == kNotRun) return false;
+  accumulator_.Set(value);
+  interpreter_.text().set_position(compiled.end);
+  return true;
+}
+
+uint8_t* Evaluator::QuickPairSegment(const CompiledExpression& compiled) {
+  if (compiled.shape != ExpressionShape::kSinglesPair ||
+      interpreter_.stack().pointer() < memory_map::kStackFloor + uint32_t{compiled.stack_need}) {
+    return nullptr;
+  }
+  return interpreter_.memory().SegmentBase(interpreter_.work_area().VariableSegment());
 }
 
 void Evaluator::LearnAssignment(uint16_t name, uint16_t after_target, uint16_t expression,

@@ -117,6 +117,23 @@ bool IsSinglesChain(const CompiledExpression& compiled) {
   return true;
 }
 
+// A singles chain of one add, multiply or comparison whose result an assignment stores as it
+// is: a comparison gives an integer, the others a single.
+bool IsSinglesPair(const CompiledExpression& compiled) {
+  if (compiled.step_count != 2) return false;
+  const ExpressionOp op = compiled.steps[1].op;
+  if (op != ExpressionOp::kAddSingles && op != ExpressionOp::kMultiplySingles &&
+      op != ExpressionOp::kCompareSingles) {
+    return false;
+  }
+  const TypeCode result =
+      op == ExpressionOp::kCompareSingles ? TypeCode::kInteger : TypeCode::kSingle;
+  return !compiled.assignment || compiled.target_type == result;
+}
+
+// The last offset at which a value of any type lies whole inside the variable segment.
+constexpr uint16_t kLastValueOffset = 0xFFF8;
+
 ExpressionShape ShapeOf(const CompiledExpression& compiled) {
   const ExpressionStep* const steps = compiled.steps;
   const int count = compiled.step_count;
@@ -131,11 +148,16 @@ ExpressionShape ShapeOf(const CompiledExpression& compiled) {
       steps[0].operand == ExpressionOperand::kConstant && !steps[0].negated) {
     return ExpressionShape::kConstant;
   }
-  if (IsSinglesChain(compiled) && (!compiled.assignment || compiled.target <= 0xFFF8)) {
-    return ExpressionShape::kSingles;
+  const bool target_in_bounds = !compiled.assignment || compiled.target <= kLastValueOffset;
+  if (IsSinglesChain(compiled) && target_in_bounds) {
+    return IsSinglesPair(compiled) ? ExpressionShape::kSinglesPair : ExpressionShape::kSingles;
   }
   if (IsElementRead(compiled)) return ExpressionShape::kElementRead;
-  if (steps[0].op == ExpressionOp::kPush) {
+  auto in_bounds = [](const ExpressionStep& step) {
+    return step.operand == ExpressionOperand::kConstant || step.offset <= kLastValueOffset;
+  };
+  if (steps[0].op == ExpressionOp::kPush && target_in_bounds && in_bounds(steps[0]) &&
+      (count == 1 || in_bounds(steps[1]))) {
     if (count == 1) return ExpressionShape::kOperand;
     if (count == 2 && IsOwnOperandOperation(steps[1])) return ExpressionShape::kOperation;
     if (count == 2 && steps[1].op == ExpressionOp::kFunction) return ExpressionShape::kFunction;
