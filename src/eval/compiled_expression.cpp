@@ -78,6 +78,24 @@ Number ReadValue(const SegmentView& segment, uint16_t offset, TypeCode type) {
   }
 }
 
+// The place of element `subscript` of the one-dimensional array whose fields (count, element
+// count, data size, data paragraph) lie at `fields` of the segment bytes, below FFF1h; false
+// when the subscript is out of range or the array has another number of dimensions.
+[[gnu::always_inline]] inline bool ElementPlaceIn(const uint8_t* variables, uint16_t fields,
+                                                  int16_t subscript, uint16_t element_size,
+                                                  uint16_t& block, uint16_t& offset) {
+  uint16_t words[4];
+  std::memcpy(words, variables + fields, sizeof words);
+  if (words[0] != 1) return false;
+  const uint8_t base = variables[vs::kOptionBase];
+  if (subscript < 0 || (base == 1 && subscript == 0)) return false;
+  const uint16_t want = static_cast<uint16_t>(subscript + 1 - base);
+  if (want > words[1]) return false;
+  block = words[3];
+  offset = static_cast<uint16_t>((want - 1u) * element_size);
+  return true;
+}
+
 // The element's place, or false when a subscript is out of range; the subscripts are the
 // `dimensions` values from `subscripts` on, first dimension first.
 [[gnu::always_inline]] inline bool ElementOffset(const SegmentView& variables, uint16_t fields,
@@ -86,19 +104,7 @@ Number ReadValue(const SegmentView& segment, uint16_t offset, TypeCode type) {
                                                  uint16_t& offset) {
   const uint8_t* const bytes = variables.bytes();
   if (dimensions == 1 && bytes != nullptr && fields <= 0xFFF0) {
-    // The entry's fields straight from the segment bytes: count, element count, data size,
-    // data paragraph.
-    uint16_t words[4];
-    std::memcpy(words, bytes + fields, sizeof words);
-    if (words[0] != 1) return false;
-    const uint8_t base = bytes[vs::kOptionBase];
-    const int16_t subscript = subscripts[0].AsInteger();
-    if (subscript < 0 || (base == 1 && subscript == 0)) return false;
-    const uint16_t want = static_cast<uint16_t>(subscript + 1 - base);
-    if (want > words[1]) return false;
-    block = words[3];
-    offset = static_cast<uint16_t>((want - 1u) * element_size);
-    return true;
+    return ElementPlaceIn(bytes, fields, subscripts[0].AsInteger(), element_size, block, offset);
   }
   if (variables.Word(fields) != dimensions) return false;
   const uint8_t base = variables.Byte(vs::kOptionBase);
@@ -372,6 +378,22 @@ void WriteResults(Memory& memory, SegmentView& variables, const CompiledExpressi
 
 constexpr Number kFailed{kNotRun, 0};
 
+// What an element form leaves in the segment beside the name buffer and the lookup mode: the
+// arrays-used flag and the subscript count.
+[[gnu::always_inline]] inline void WriteElementLookup(uint8_t* variables,
+                                                      const CompiledExpression& compiled) {
+  variables[vs::kArraysUsed] = 1;
+  SegmentView::StoreWord(variables + vs::kSubscriptCount, compiled.subscript_count);
+}
+
+// WriteInSegment, and for a form that reads an element the element lookup's bytes.
+[[gnu::always_inline]] inline void WriteLookupsInSegment(uint8_t* variables,
+                                                         const CompiledExpression& compiled,
+                                                         Number stored) {
+  WriteInSegment(variables, compiled, stored);
+  if (compiled.any_element) [[unlikely]] WriteElementLookup(variables, compiled);
+}
+
 // The end of a run over the segment in the image whose value is stored into a variable of
 // another type: the conversion (when it fails, the form gives up) and the writes. Out of line,
 // so that the runners storing a value of the variable's own type call nothing.
@@ -384,7 +406,7 @@ constexpr Number kFailed{kNotRun, 0};
   } catch (const BasicError&) {
     return kFailed;
   }
-  if (write_lookups) WriteInSegment(variables, compiled, stored);
+  if (write_lookups) WriteLookupsInSegment(variables, compiled, stored);
   return result;
 }
 
@@ -395,7 +417,7 @@ constexpr Number kFailed{kNotRun, 0};
   if (compiled.assignment && result.type != compiled.target_type) [[unlikely]] {
     return ConvertAndWriteInSegment(variables, compiled, result, write_lookups);
   }
-  if (write_lookups) WriteInSegment(variables, compiled, result);
+  if (write_lookups) WriteLookupsInSegment(variables, compiled, result);
   return result;
 }
 
@@ -417,34 +439,34 @@ constexpr Number kFailed{kNotRun, 0};
   return FinishInSegment(variables, compiled, result, write_lookups);
 }
 
+// A value of `type` straight from the host bytes at `at`.
+[[gnu::always_inline]] inline Number LoadValue(const uint8_t* at, TypeCode type) {
+  switch (type) {
+    case TypeCode::kInteger: {
+      uint16_t bits;
+      std::memcpy(&bits, at, sizeof bits);
+      return Number::Of(static_cast<int16_t>(bits));
+    }
+    case TypeCode::kSingle: {
+      uint32_t bits;
+      std::memcpy(&bits, at, sizeof bits);
+      return Number::Of(Single{bits});
+    }
+    default: {
+      uint64_t bits;
+      std::memcpy(&bits, at, sizeof bits);
+      return Number::Of(Double{bits});
+    }
+  }
+}
+
 // The operand a step names, straight from the segment bytes (the forms run this way read their
 // variables below FFF9h), as ValueReader::Fetch gives it.
 [[gnu::always_inline]] inline Number FetchIn(const uint8_t* variables,
                                              const ExpressionStep& step) {
-  Number value = step.value;
-  if (step.operand != ExpressionOperand::kConstant) {
-    const uint8_t* const at = variables + step.offset;
-    switch (step.value.type) {
-      case TypeCode::kInteger: {
-        uint16_t bits;
-        std::memcpy(&bits, at, sizeof bits);
-        value = Number::Of(static_cast<int16_t>(bits));
-        break;
-      }
-      case TypeCode::kSingle: {
-        uint32_t bits;
-        std::memcpy(&bits, at, sizeof bits);
-        value = Number::Of(Single{bits});
-        break;
-      }
-      default: {
-        uint64_t bits;
-        std::memcpy(&bits, at, sizeof bits);
-        value = Number::Of(Double{bits});
-        break;
-      }
-    }
-  }
+  Number value = step.operand == ExpressionOperand::kConstant
+                     ? step.value
+                     : LoadValue(variables + step.offset, step.value.type);
   if (step.negated) [[unlikely]] {
     value = value.type == TypeCode::kSingle
                 ? Number::Of(Single{value.AsSingle().bits ^ Single::kSignBit})
@@ -478,46 +500,72 @@ constexpr Number kFailed{kNotRun, 0};
   return FinishInSegment(variables, compiled, result, write_lookups);
 }
 
-// An assignment of one operand to an element by one operand (F(I)=1), with the variable
-// segment in the image.
-[[gnu::noinline]] Number RunElementStoreIn(Memory& memory, uint16_t segment,
+// An assignment of one operand to an element by one operand (F(I)=1, M(L)=A), with the
+// variable segment in the image.
+[[gnu::noinline]] Number RunElementStoreIn(Memory& memory, uint8_t* variables,
                                            const CompiledExpression& compiled,
                                            bool write_lookups) {
-  const SegmentView variables(memory, segment);
-  uint8_t* const bytes = variables.bytes();
   // A subscript list clears the DIM flag for its subscripts and sets it back as 0 or 1.
-  if (bytes[vs::kDimFlag] != 0) return kFailed;
-  const ValueReader reader(variables);
-  uint16_t element_block = 0;
-  uint16_t element_offset = 0;
+  if (variables[vs::kDimFlag] != 0) return kFailed;
+  const TypeCode type = compiled.target_type;
   Number result;
   Number stored;
+  uint16_t block = 0;
+  uint16_t offset = 0;
   try {
-    const Number subscript = Number::Of(ToInteger(reader.Fetch(compiled.steps[0])));
-    result = reader.Fetch(compiled.steps[2]);
-    if (!ElementOffset(variables, compiled.target, 1, &subscript,
-                       ValueArea::SizeOf(compiled.target_type), element_block, element_offset)) {
+    const int16_t subscript = ToInteger(FetchIn(variables, compiled.steps[0]));
+    result = FetchIn(variables, compiled.steps[2]);
+    if (!ElementPlaceIn(variables, compiled.target, subscript, ValueArea::SizeOf(type), block,
+                        offset)) {
       return kFailed;
     }
-    stored = StoredValue(result, compiled.target_type);
+    stored = result.type == type ? result : StoredValue(result, type);
   } catch (const BasicError&) {
     return kFailed;
   }
   if (!write_lookups) return result;
-  uint8_t* const block = memory.SegmentBase(element_block);
-  if (block != nullptr && element_offset <= 0xFFF8) {
-    StoreValue(block + element_offset, stored);
+  uint8_t* const data = memory.SegmentBase(block);
+  if (data != nullptr && offset <= 0xFFF8) [[likely]] {
+    StoreValue(data + offset, stored);
   } else {
     ValueArea area;
     area.Write(stored);
-    memory.CopyIn(element_block, element_offset, area.ValueBytes(compiled.target_type),
-                  ValueArea::SizeOf(compiled.target_type));
+    memory.CopyIn(block, offset, area.ValueBytes(type), ValueArea::SizeOf(type));
   }
-  WritePrefix(bytes + vs::kNameLetter, compiled.name_image, compiled.name_bytes);
-  if (compiled.sets_lookup_mode) bytes[vs::kLookupMode] = compiled.lookup_mode;
-  bytes[vs::kArraysUsed] = 1;
-  SegmentView::StoreWord(bytes + vs::kSubscriptCount, compiled.subscript_count);
+  // The element's store is made; the rest is what the lookups leave.
+  WritePrefix(variables + vs::kNameLetter, compiled.name_image, compiled.name_bytes);
+  if (compiled.sets_lookup_mode) variables[vs::kLookupMode] = compiled.lookup_mode;
+  WriteElementLookup(variables, compiled);
   return result;
+}
+
+// An element by one operand, alone or followed by one operation with an operand of its own
+// (F(I), F(I)=0), with the variable segment in the image.
+[[gnu::noinline]] Number RunElementReadIn(Memory& memory, uint8_t* variables,
+                                          const CompiledExpression& compiled,
+                                          bool write_lookups) {
+  if (variables[vs::kDimFlag] != 0) return kFailed;
+  const ExpressionStep* const steps = compiled.steps;
+  const TypeCode type = steps[2].value.type;
+  Number result;
+  try {
+    uint16_t block = 0;
+    uint16_t offset = 0;
+    const int16_t subscript = ToInteger(FetchIn(variables, steps[0]));
+    if (!ElementPlaceIn(variables, steps[2].offset, subscript, static_cast<uint16_t>(type), block,
+                        offset)) {
+      return kFailed;
+    }
+    const uint8_t* const data = memory.SegmentBase(block);
+    result = data != nullptr && offset <= 0xFFF8 ? LoadValue(data + offset, type)
+                                                 : ReadValue(SegmentView(memory, block), offset, type);
+    if (compiled.step_count == 4) {
+      result = CombineOutOfLine(steps[3], result, FetchIn(variables, steps[3]));
+    }
+  } catch (const BasicError&) {
+    return kFailed;
+  }
+  return FinishInSegment(variables, compiled, result, write_lookups);
 }
 
 // Every form but a singles chain over the segment in the image and a constant: the values
@@ -556,32 +604,39 @@ constexpr Number kFailed{kNotRun, 0};
 
 }  // namespace
 
+Number RunCompiledIn(Interpreter& interpreter, uint8_t* variables,
+                     const CompiledExpression& compiled, bool write_lookups) {
+  switch (compiled.shape) {
+    case ExpressionShape::kConstant:
+      // A constant reads nothing and writes nothing.
+      return compiled.steps[0].value;
+    case ExpressionShape::kSinglesPair:
+      return RunSinglesPairIn(variables, compiled, write_lookups);
+    case ExpressionShape::kSingles:
+      return RunSinglesChainIn(variables, compiled, write_lookups);
+    case ExpressionShape::kOperand:
+    case ExpressionShape::kOperation:
+    case ExpressionShape::kFunction:
+      return RunShortFormIn(variables, compiled, write_lookups);
+    case ExpressionShape::kElementStore:
+      return RunElementStoreIn(interpreter.memory(), variables, compiled, write_lookups);
+    case ExpressionShape::kElementRead:
+      return RunElementReadIn(interpreter.memory(), variables, compiled, write_lookups);
+    default:
+      return RunInSegment(interpreter, compiled, write_lookups);
+  }
+}
+
 Number RunCompiledExpression(Interpreter& interpreter, const CompiledExpression& compiled,
                              bool write_lookups) {
   if (interpreter.stack().pointer() < memory_map::kStackFloor + uint32_t{compiled.stack_need}) {
     return kFailed;
   }
-  const ExpressionShape shape = compiled.shape;
-  // A constant reads nothing and writes nothing.
-  if (shape == ExpressionShape::kConstant) return compiled.steps[0].value;
-  Memory& memory = interpreter.memory();
-  const uint16_t segment = interpreter.work_area().VariableSegment();
-  if (uint8_t* const bytes = memory.SegmentBase(segment)) [[likely]] {
-    switch (shape) {
-      case ExpressionShape::kSinglesPair:
-        return RunSinglesPairIn(bytes, compiled, write_lookups);
-      case ExpressionShape::kSingles:
-        return RunSinglesChainIn(bytes, compiled, write_lookups);
-      case ExpressionShape::kOperand:
-      case ExpressionShape::kOperation:
-      case ExpressionShape::kFunction:
-        return RunShortFormIn(bytes, compiled, write_lookups);
-      case ExpressionShape::kElementStore:
-        return RunElementStoreIn(memory, segment, compiled, write_lookups);
-      default:
-        break;
-    }
+  if (uint8_t* const variables =
+          interpreter.memory().SegmentBase(interpreter.work_area().VariableSegment())) [[likely]] {
+    return RunCompiledIn(interpreter, variables, compiled, write_lookups);
   }
+  if (compiled.shape == ExpressionShape::kConstant) return compiled.steps[0].value;
   return RunInSegment(interpreter, compiled, write_lookups);
 }
 

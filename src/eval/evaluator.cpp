@@ -82,8 +82,11 @@ TypeCode Evaluator::Evaluate() {
       text.set_position(compiled.end);
       return compiled.steps[0].value.type;
     }
-    if (uint8_t* const variables = QuickPairSegment(compiled)) {
-      const Number value = RunSinglesPair(variables, compiled, true);
+    if (uint8_t* const variables = RunnableSegment(compiled)) [[likely]] {
+      // A singles pair runs here; every other form through its runner.
+      const Number value = compiled.shape == ExpressionShape::kSinglesPair
+                               ? RunSinglesPair(variables, compiled, true)
+                               : RunCompiledIn(interpreter_, variables, compiled, true);
       if (value.type == kNotRun) return EvaluateInText();
       accumulator_.Set(value);
       text.set_position(compiled.end);
@@ -217,17 +220,20 @@ bool Evaluator::RunCompiledAssignment(uint16_t name) {
     return RunCompiledStringAssignment(name, generation, interpreter_.work_area().VariableSegment());
   }
   const CompiledExpression& compiled = slot.expression;
-  uint8_t* const variables = QuickPairSegment(compiled);
-  if (variables == nullptr) return RunCompiledForm(compiled);
-  const Number value = RunSinglesPair(variables, compiled, true);
+  uint8_t* const variables = RunnableSegment(compiled);
+  if (variables == nullptr) [[unlikely]] return RunCompiledForm(compiled);
+  // A singles pair runs here; every other form through its runner.
+  const Number value = compiled.shape == ExpressionShape::kSinglesPair
+                           ? RunSinglesPair(variables, compiled, true)
+                           : RunCompiledIn(interpreter_, variables, compiled, true);
   if (value.type == kNotRun) return false;
   accumulator_.Set(value);
   interpreter_.text().set_position(compiled.end);
   return true;
 }
 
-// The general way of RunCompiledAssignment, out of line: the singles pairs run inline then
-// keep everything in scratch registers.
+// RunCompiledAssignment where the form cannot run over the segment in the image (or its stack
+// check fails: it then gives the statement back).
 [[gnu::noinline]] bool Evaluator::RunCompiledForm(const CompiledExpression& compiled) {
   const Number value = RunCompiledExpression(interpreter_, compiled, true);
   if (value.type == kNotRun) return false;
@@ -236,9 +242,8 @@ bool Evaluator::RunCompiledAssignment(uint16_t name) {
   return true;
 }
 
-uint8_t* Evaluator::QuickPairSegment(const CompiledExpression& compiled) {
-  if (compiled.shape != ExpressionShape::kSinglesPair ||
-      interpreter_.stack().pointer() < memory_map::kStackFloor + uint32_t{compiled.stack_need}) {
+uint8_t* Evaluator::RunnableSegment(const CompiledExpression& compiled) {
+  if (interpreter_.stack().pointer() < memory_map::kStackFloor + uint32_t{compiled.stack_need}) {
     return nullptr;
   }
   return interpreter_.memory().SegmentBase(interpreter_.work_area().VariableSegment());

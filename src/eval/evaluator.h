@@ -84,14 +84,14 @@ class Evaluator {
   // read from the text and noted (`known`: it was met before under this generation) or
   // learned.
   TypeCode EvaluateUnknown(uint16_t start, uint32_t generation, bool known);
-  // Evaluate through a compiled form in general (any form but a singles pair run inline),
-  // and from the text when the form gives up.
+  // Evaluate through a compiled form that cannot run over the segment in the image (or whose
+  // stack check fails), and from the text when the form gives up.
   TypeCode EvaluateCompiledForm(const CompiledExpression& compiled);
-  // RunCompiledAssignment of any form but a singles pair run inline.
+  // RunCompiledAssignment the same way.
   bool RunCompiledForm(const CompiledExpression& compiled);
-  // The variable segment's bytes when `compiled` is a singles pair that may run inline over
-  // them (its stack check met, the segment whole in the image); null otherwise.
-  uint8_t* QuickPairSegment(const CompiledExpression& compiled);
+  // The variable segment's bytes when `compiled` may run over them (its stack check met, the
+  // segment whole in the image); null otherwise.
+  uint8_t* RunnableSegment(const CompiledExpression& compiled);
   // Whether the variable segment lies where compiled forms may rely on it (see the .cpp).
   bool CompilableLayout() const;
   // One evaluation read from the text: its unwind point (the stack charge), its level-7 count

@@ -131,8 +131,16 @@ bool IsSinglesPair(const CompiledExpression& compiled) {
   return !compiled.assignment || compiled.target_type == result;
 }
 
-// The last offset at which a value of any type lies whole inside the variable segment.
+// The last offset at which a value of any type lies whole inside the variable segment, and
+// the last at which a one-dimensional array's fields (count, element count, data size and
+// paragraph) do.
 constexpr uint16_t kLastValueOffset = 0xFFF8;
+constexpr uint16_t kLastArrayFieldsOffset = 0xFFF0;
+
+// Whether the operand a step names lies whole inside the variable segment.
+bool InBounds(const ExpressionStep& step) {
+  return step.operand == ExpressionOperand::kConstant || step.offset <= kLastValueOffset;
+}
 
 ExpressionShape ShapeOf(const CompiledExpression& compiled) {
   const ExpressionStep* const steps = compiled.steps;
@@ -141,7 +149,8 @@ ExpressionShape ShapeOf(const CompiledExpression& compiled) {
     // The subscripts come first: only the pair of one operand each has a short form.
     const bool pair = compiled.target_dimensions == 1 && count == 3 &&
                       steps[0].op == ExpressionOp::kPush && steps[1].op == ExpressionOp::kToInteger &&
-                      steps[2].op == ExpressionOp::kPush;
+                      steps[2].op == ExpressionOp::kPush && InBounds(steps[0]) &&
+                      InBounds(steps[2]) && compiled.target <= kLastArrayFieldsOffset;
     return pair ? ExpressionShape::kElementStore : ExpressionShape::kSteps;
   }
   if (count == 1 && steps[0].op == ExpressionOp::kPush && !compiled.assignment &&
@@ -152,12 +161,14 @@ ExpressionShape ShapeOf(const CompiledExpression& compiled) {
   if (IsSinglesChain(compiled) && target_in_bounds) {
     return IsSinglesPair(compiled) ? ExpressionShape::kSinglesPair : ExpressionShape::kSingles;
   }
-  if (IsElementRead(compiled)) return ExpressionShape::kElementRead;
-  auto in_bounds = [](const ExpressionStep& step) {
-    return step.operand == ExpressionOperand::kConstant || step.offset <= kLastValueOffset;
-  };
-  if (steps[0].op == ExpressionOp::kPush && target_in_bounds && in_bounds(steps[0]) &&
-      (count == 1 || in_bounds(steps[1]))) {
+  if (IsElementRead(compiled)) {
+    const bool in_bounds = target_in_bounds && InBounds(steps[0]) &&
+                           steps[2].offset <= kLastArrayFieldsOffset &&
+                           (count == 3 || InBounds(steps[3]));
+    return in_bounds ? ExpressionShape::kElementRead : ExpressionShape::kSteps;
+  }
+  if (steps[0].op == ExpressionOp::kPush && target_in_bounds && InBounds(steps[0]) &&
+      (count == 1 || InBounds(steps[1]))) {
     if (count == 1) return ExpressionShape::kOperand;
     if (count == 2 && IsOwnOperandOperation(steps[1])) return ExpressionShape::kOperation;
     if (count == 2 && steps[1].op == ExpressionOp::kFunction) return ExpressionShape::kFunction;
