@@ -307,6 +307,11 @@ Number Evaluator::EvaluateNumber() {
   return accumulator_.value();
 }
 
+bool Evaluator::EvaluateCondition() {
+  if (Evaluate() == TypeCode::kString) Raise(ErrorCode::kTypeMismatch);
+  return !accumulator_.value().IsZero();
+}
+
 int16_t Evaluator::EvaluateInteger() {
   const int16_t value = ToInteger(EvaluateNumber());
   accumulator_.SetInteger(value);

@@ -29,6 +29,9 @@ class Evaluator {
   const StringResult& EvaluateString();
   // A number of its own type (also left in the Accumulator); a string is error 13.
   Number EvaluateNumber();
+  // The truth of a condition (IF, WHILE): a number of any type, true when it is not zero; a
+  // string is error 13. The same as EvaluateNumber tested for zero, without the number.
+  bool EvaluateCondition();
   // A number converted to integer (halves away from zero; error 6 outside -32768..32767).
   int16_t EvaluateInteger();
   // A number converted to single or double precision.
