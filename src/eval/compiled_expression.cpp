@@ -482,16 +482,18 @@ constexpr Number kFailed{kNotRun, 0};
 }
 
 // One push, alone or followed by one operation with an operand of its own or by a function
-// (A=B, K^2, LOG(K)), with the segment in the image.
+// (A=B, K^2, LOG(K)), with the segment in the image: a runner for each shape, so that each
+// keeps only what lives across its one call.
+template <ExpressionShape kShape>
 [[gnu::noinline]] Number RunShortFormIn(uint8_t* variables, const CompiledExpression& compiled,
                                         bool write_lookups) {
   const ExpressionStep* const steps = compiled.steps;
   Number result;
   try {
     result = FetchIn(variables, steps[0]);
-    if (compiled.shape == ExpressionShape::kOperation) {
+    if constexpr (kShape == ExpressionShape::kOperation) {
       result = CombineOutOfLine(steps[1], result, FetchIn(variables, steps[1]));
-    } else if (compiled.shape == ExpressionShape::kFunction) {
+    } else if constexpr (kShape == ExpressionShape::kFunction) {
       result = ApplyFunction(steps[1].count, result);
     }
   } catch (const BasicError&) {
@@ -615,9 +617,11 @@ Number RunCompiledIn(Interpreter& interpreter, uint8_t* variables,
     case ExpressionShape::kSingles:
       return RunSinglesChainIn(variables, compiled, write_lookups);
     case ExpressionShape::kOperand:
+      return RunShortFormIn<ExpressionShape::kOperand>(variables, compiled, write_lookups);
     case ExpressionShape::kOperation:
+      return RunShortFormIn<ExpressionShape::kOperation>(variables, compiled, write_lookups);
     case ExpressionShape::kFunction:
-      return RunShortFormIn(variables, compiled, write_lookups);
+      return RunShortFormIn<ExpressionShape::kFunction>(variables, compiled, write_lookups);
     case ExpressionShape::kElementStore:
       return RunElementStoreIn(interpreter.memory(), variables, compiled, write_lookups);
     case ExpressionShape::kElementRead:
