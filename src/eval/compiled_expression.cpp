@@ -492,7 +492,7 @@ template <ExpressionShape kShape>
   try {
     result = FetchIn(variables, steps[0]);
     if constexpr (kShape == ExpressionShape::kOperation) {
-      result = CombineOutOfLine(steps[1], result, FetchIn(variables, steps[1]));
+      result = Combine(steps[1], result, FetchIn(variables, steps[1]));
     } else if constexpr (kShape == ExpressionShape::kFunction) {
       result = ApplyFunction(steps[1].count, result);
     }
