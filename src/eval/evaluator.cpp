@@ -65,7 +65,7 @@ class CountRestore {
 
 Evaluator::Evaluator(Interpreter& interpreter) : interpreter_(interpreter) {}
 
-TypeCode Evaluator::Evaluate() {
+[[gnu::always_inline]] inline TypeCode Evaluator::Evaluate() {
   if (!compiling_) return EvaluateInText();
   TextScanner& text = interpreter_.text();
   const uint16_t start = text.position();
