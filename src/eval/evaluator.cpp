@@ -212,8 +212,11 @@ void Evaluator::Learn(ExpressionCache::Slot& slot, uint16_t start, uint32_t gene
                   RunCompiledExpression(interpreter_, slot.expression, false) == accumulator_.value();
 }
 
-bool Evaluator::RunCompiledAssignment(uint16_t name) {
+bool Evaluator::RunCompiledAssignment() {
+  TextScanner& text = interpreter_.text();
+  text.SkipBlanks();
   if (!compiling_) return false;
+  const uint16_t name = text.position();
   const ExpressionCache::Slot& slot = compiled_.SlotFor(name);
   const uint32_t generation = interpreter_.variables().LookupGeneration();
   if (!slot.Ready(name, generation) || !slot.expression.assignment) [[unlikely]] {
@@ -228,7 +231,7 @@ bool Evaluator::RunCompiledAssignment(uint16_t name) {
                            : RunCompiledIn(interpreter_, variables, compiled, true);
   if (value.type == kNotRun) return false;
   accumulator_.Set(value);
-  interpreter_.text().set_position(compiled.end);
+  text.set_position(compiled.end);
   return true;
 }
 

@@ -55,10 +55,11 @@ class Evaluator {
   // string_result() describes it. Error 13 for a numeric operand, 15 above 255 characters.
   uint8_t EvaluateConcatenation();
 
-  // LET with its variable name at `name`: runs the compiled assignment remembered for it, and
-  // then the TextPointer stands after the expression; false, with nothing done, when there is
-  // none or it gives the statement back.
-  bool RunCompiledAssignment(uint16_t name);
+  // LET with its variable name at the TextPointer (after blanks, which are skipped): runs the
+  // compiled assignment remembered for it, and then the TextPointer stands after the
+  // expression; false, with nothing done but the blanks skipped, when there is none or it
+  // gives the statement back.
+  bool RunCompiledAssignment();
   // After LET has run in full from `name`, its variable `target` read up to `after_target` and
   // its expression from `expression`: remembers the compiled assignment when the expression
   // has a compiled form and the variable one that finds the value just stored.
