@@ -391,15 +391,16 @@ constexpr Number kFailed{kNotRun, 0};
                                                          const CompiledExpression& compiled,
                                                          Number stored) {
   WriteInSegment(variables, compiled, stored);
-  if (compiled.any_element) [[unlikely]] WriteElementLookup(variables, compiled);
+  if (compiled.any_element) [[unlikely]]
+    WriteElementLookup(variables, compiled);
 }
 
 // The end of a run over the segment in the image whose value is stored into a variable of
 // another type: the conversion (when it fails, the form gives up) and the writes. Out of line,
 // so that the runners storing a value of the variable's own type call nothing.
 [[gnu::noinline]] Number ConvertAndWriteInSegment(uint8_t* variables,
-                                                  const CompiledExpression& compiled,
-                                                  Number result, bool write_lookups) {
+                                                  const CompiledExpression& compiled, Number result,
+                                                  bool write_lookups) {
   Number stored;
   try {
     stored = StoredValue(result, compiled.target_type);
@@ -462,8 +463,7 @@ constexpr Number kFailed{kNotRun, 0};
 
 // The operand a step names, straight from the segment bytes (the forms run this way read their
 // variables below FFF9h), as ValueReader::Fetch gives it.
-[[gnu::always_inline]] inline Number FetchIn(const uint8_t* variables,
-                                             const ExpressionStep& step) {
+[[gnu::always_inline]] inline Number FetchIn(const uint8_t* variables, const ExpressionStep& step) {
   Number value = step.operand == ExpressionOperand::kConstant
                      ? step.value
                      : LoadValue(variables + step.offset, step.value.type);
@@ -505,8 +505,7 @@ template <ExpressionShape kShape>
 // An assignment of one operand to an element by one operand (F(I)=1, M(L)=A), with the
 // variable segment in the image.
 [[gnu::noinline]] Number RunElementStoreIn(Memory& memory, uint8_t* variables,
-                                           const CompiledExpression& compiled,
-                                           bool write_lookups) {
+                                           const CompiledExpression& compiled, bool write_lookups) {
   // A subscript list clears the DIM flag for its subscripts and sets it back as 0 or 1.
   if (variables[vs::kDimFlag] != 0) return kFailed;
   const TypeCode type = compiled.target_type;
@@ -544,8 +543,7 @@ template <ExpressionShape kShape>
 // An element by one operand, alone or followed by one operation with an operand of its own
 // (F(I), F(I)=0), with the variable segment in the image.
 [[gnu::noinline]] Number RunElementReadIn(Memory& memory, uint8_t* variables,
-                                          const CompiledExpression& compiled,
-                                          bool write_lookups) {
+                                          const CompiledExpression& compiled, bool write_lookups) {
   if (variables[vs::kDimFlag] != 0) return kFailed;
   const ExpressionStep* const steps = compiled.steps;
   const TypeCode type = steps[2].value.type;
@@ -559,8 +557,9 @@ template <ExpressionShape kShape>
       return kFailed;
     }
     const uint8_t* const data = memory.SegmentBase(block);
-    result = data != nullptr && offset <= 0xFFF8 ? LoadValue(data + offset, type)
-                                                 : ReadValue(SegmentView(memory, block), offset, type);
+    result = data != nullptr && offset <= 0xFFF8
+                 ? LoadValue(data + offset, type)
+                 : ReadValue(SegmentView(memory, block), offset, type);
     if (compiled.step_count == 4) {
       result = CombineOutOfLine(steps[3], result, FetchIn(variables, steps[3]));
     }

@@ -224,7 +224,8 @@ bool Evaluator::RunCompiledAssignment() {
   }
   const CompiledExpression& compiled = slot.expression;
   uint8_t* const variables = RunnableSegment(compiled);
-  if (variables == nullptr) [[unlikely]] return RunCompiledForm(compiled);
+  if (variables == nullptr) [[unlikely]]
+    return RunCompiledForm(compiled);
   // A singles pair runs here; every other form through its runner.
   const Number value = compiled.shape == ExpressionShape::kSinglesPair
                            ? RunSinglesPair(variables, compiled, true)

@@ -147,10 +147,10 @@ ExpressionShape ShapeOf(const CompiledExpression& compiled) {
   const int count = compiled.step_count;
   if (compiled.target_dimensions != 0) {
     // The subscripts come first: only the pair of one operand each has a short form.
-    const bool pair = compiled.target_dimensions == 1 && count == 3 &&
-                      steps[0].op == ExpressionOp::kPush && steps[1].op == ExpressionOp::kToInteger &&
-                      steps[2].op == ExpressionOp::kPush && InBounds(steps[0]) &&
-                      InBounds(steps[2]) && compiled.target <= kLastArrayFieldsOffset;
+    const bool pair =
+        compiled.target_dimensions == 1 && count == 3 && steps[0].op == ExpressionOp::kPush &&
+        steps[1].op == ExpressionOp::kToInteger && steps[2].op == ExpressionOp::kPush &&
+        InBounds(steps[0]) && InBounds(steps[2]) && compiled.target <= kLastArrayFieldsOffset;
     return pair ? ExpressionShape::kElementStore : ExpressionShape::kSteps;
   }
   if (count == 1 && steps[0].op == ExpressionOp::kPush && !compiled.assignment &&

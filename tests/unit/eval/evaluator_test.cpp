@@ -154,9 +154,9 @@ TEST_F(EvaluatorTest, AConditionIsTrueWhenItsNumberIsNotZero) {
   };
   // Every numeric type, negative zero among them (the sign bit of a zero float), comparisons.
   const Condition cases[] = {
-      {"0", false},       {"-0!", false},      {"0# * -1", false},   {"1 < 2", true},
-      {"2 < 1", false},   {".0001", true},     {"-32768", true},     {"1D-30", true},
-      {"NOT -1", false},  {"\"A\" = \"A\"", true},
+      {"0", false},      {"-0!", false},          {"0# * -1", false}, {"1 < 2", true},
+      {"2 < 1", false},  {".0001", true},         {"-32768", true},   {"1D-30", true},
+      {"NOT -1", false}, {"\"A\" = \"A\"", true},
   };
   for (const Condition& c : cases) {
     SetText(std::string(c.expression) + " THEN");
