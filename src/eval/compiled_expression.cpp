@@ -502,8 +502,21 @@ template <ExpressionShape kShape>
   return FinishInSegment(variables, compiled, result, write_lookups);
 }
 
+// Whether an element store may take the quick way: operands not negated, a subscript that is
+// no double, a value of the element's type or an integer into a single element, all of which
+// convert without a call.
+bool IsQuickElementStore(const CompiledExpression& compiled) {
+  const ExpressionStep& subscript = compiled.steps[0];
+  const ExpressionStep& value = compiled.steps[2];
+  return !subscript.negated && !value.negated && subscript.value.type != TypeCode::kDouble &&
+         (value.value.type == compiled.target_type ||
+          (value.value.type == TypeCode::kInteger && compiled.target_type == TypeCode::kSingle));
+}
+
 // An assignment of one operand to an element by one operand (F(I)=1, M(L)=A), with the
-// variable segment in the image.
+// variable segment in the image. The quick way (IsQuickElementStore) calls nothing, so that it
+// keeps everything in scratch registers; an element outside the image goes the general way.
+template <bool kQuick>
 [[gnu::noinline]] Number RunElementStoreIn(Memory& memory, uint8_t* variables,
                                            const CompiledExpression& compiled, bool write_lookups) {
   // A subscript list clears the DIM flag for its subscripts and sets it back as 0 or 1.
@@ -514,13 +527,32 @@ template <ExpressionShape kShape>
   uint16_t block = 0;
   uint16_t offset = 0;
   try {
-    const int16_t subscript = ToInteger(FetchIn(variables, compiled.steps[0]));
-    result = FetchIn(variables, compiled.steps[2]);
+    int16_t subscript;
+    if constexpr (kQuick) {
+      // Neither operand is negated and the subscript is an integer or a single.
+      const ExpressionStep& index = compiled.steps[0];
+      const Number value = index.operand == ExpressionOperand::kConstant
+                               ? index.value
+                               : LoadValue(variables + index.offset, index.value.type);
+      subscript = value.type == TypeCode::kInteger ? value.AsInteger()
+                                                   : IntegerFromSingle(value.AsSingle());
+      const ExpressionStep& operand = compiled.steps[2];
+      result = operand.operand == ExpressionOperand::kConstant
+                   ? operand.value
+                   : LoadValue(variables + operand.offset, operand.value.type);
+    } else {
+      subscript = ToInteger(FetchIn(variables, compiled.steps[0]));
+      result = FetchIn(variables, compiled.steps[2]);
+    }
     if (!ElementPlaceIn(variables, compiled.target, subscript, ValueArea::SizeOf(type), block,
                         offset)) {
       return kFailed;
     }
-    stored = result.type == type ? result : StoredValue(result, type);
+    if constexpr (kQuick) {
+      stored = result.type == type ? result : Number::Of(SingleFromInteger(result.AsInteger()));
+    } else {
+      stored = result.type == type ? result : StoredValue(result, type);
+    }
   } catch (const BasicError&) {
     return kFailed;
   }
@@ -528,6 +560,9 @@ template <ExpressionShape kShape>
   uint8_t* const data = memory.SegmentBase(block);
   if (data != nullptr && offset <= 0xFFF8) [[likely]] {
     StoreValue(data + offset, stored);
+  } else if constexpr (kQuick) {
+    // Nothing is written yet.
+    return RunElementStoreIn<false>(memory, variables, compiled, write_lookups);
   } else {
     ValueArea area;
     area.Write(stored);
@@ -622,7 +657,10 @@ Number RunCompiledIn(Interpreter& interpreter, uint8_t* variables,
     case ExpressionShape::kFunction:
       return RunShortFormIn<ExpressionShape::kFunction>(variables, compiled, write_lookups);
     case ExpressionShape::kElementStore:
-      return RunElementStoreIn(interpreter.memory(), variables, compiled, write_lookups);
+      if (IsQuickElementStore(compiled)) {
+        return RunElementStoreIn<true>(interpreter.memory(), variables, compiled, write_lookups);
+      }
+      return RunElementStoreIn<false>(interpreter.memory(), variables, compiled, write_lookups);
     case ExpressionShape::kElementRead:
       return RunElementReadIn(interpreter.memory(), variables, compiled, write_lookups);
     default:

@@ -194,9 +194,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Single pairs and one-dimensional elements, each also failing in some rounds: sums
         // and products that overflow, constants on either side, negated operands, comparisons
         // stored as integer and as single, elements read alone, converted, out of range and
-        // compared in a condition, a pair in a condition that overflows.
+        // compared in a condition, a pair in a condition that overflows, an element stored by
+        // negated operands.
         "10 ON ERROR GOTO 100:DIM F(6),G%(6):FOR I=1 TO 6:K=I*3E+37:J=-I\n"
-        "20 A=K+K:B=J*K:C=2*J:D%=J<-3:E=2>J:F(I)=J:G%(I-1)=F(I)*1000:H=-J*2.5+-K\n"
+        "20 A=K+K:B=J*K:C=2*J:D%=J<-3:E=2>J:F(I)=J:G%(I-1)=F(I)*1000:H=-J*2.5+-K:F(-J)=-J\n"
         "30 X=F(I):Y%=F(I-1):Z=F(I+1)+J:IF F(I)=-3 THEN W=W+1\n"
         "40 IF K*10>1E+38 THEN V=V+1\n"
         "50 IF J+K<0 THEN U=U+1\n"
