@@ -575,8 +575,26 @@ template <bool kQuick>
   return result;
 }
 
+// Whether an element read may take the quick way: a subscript not negated and no double, an
+// element of singles, and an operation after it, if any, of singles (F(I)=0, F(I)+1).
+bool IsQuickElementRead(const CompiledExpression& compiled) {
+  const ExpressionStep* const steps = compiled.steps;
+  if (steps[0].negated || steps[0].value.type == TypeCode::kDouble ||
+      steps[2].value.type != TypeCode::kSingle) {
+    return false;
+  }
+  if (compiled.step_count == 3) return true;
+  const ExpressionOp op = steps[3].op;
+  const bool single_operand = steps[3].operand == ExpressionOperand::kSingleVariable ||
+                              (steps[3].operand == ExpressionOperand::kConstant &&
+                               steps[3].value.type == TypeCode::kSingle);
+  return single_operand && (op == ExpressionOp::kAddSingles || op == ExpressionOp::kCompareSingles);
+}
+
 // An element by one operand, alone or followed by one operation with an operand of its own
-// (F(I), F(I)=0), with the variable segment in the image.
+// (F(I), F(I)=0), with the variable segment in the image. The quick way (IsQuickElementRead)
+// calls nothing but the end of a run that stores its value converted.
+template <bool kQuick>
 [[gnu::noinline]] Number RunElementReadIn(Memory& memory, uint8_t* variables,
                                           const CompiledExpression& compiled, bool write_lookups) {
   if (variables[vs::kDimFlag] != 0) return kFailed;
@@ -586,17 +604,41 @@ template <bool kQuick>
   try {
     uint16_t block = 0;
     uint16_t offset = 0;
-    const int16_t subscript = ToInteger(FetchIn(variables, steps[0]));
+    int16_t subscript;
+    if constexpr (kQuick) {
+      const Number index = steps[0].operand == ExpressionOperand::kConstant
+                               ? steps[0].value
+                               : LoadValue(variables + steps[0].offset, steps[0].value.type);
+      subscript = index.type == TypeCode::kInteger ? index.AsInteger()
+                                                   : IntegerFromSingle(index.AsSingle());
+    } else {
+      subscript = ToInteger(FetchIn(variables, steps[0]));
+    }
     if (!ElementPlaceIn(variables, steps[2].offset, subscript, static_cast<uint16_t>(type), block,
                         offset)) {
       return kFailed;
     }
     const uint8_t* const data = memory.SegmentBase(block);
-    result = data != nullptr && offset <= 0xFFF8
-                 ? LoadValue(data + offset, type)
-                 : ReadValue(SegmentView(memory, block), offset, type);
-    if (compiled.step_count == 4) {
-      result = CombineOutOfLine(steps[3], result, FetchIn(variables, steps[3]));
+    if constexpr (kQuick) {
+      // An element outside the image goes the general way; nothing is written yet.
+      if (data == nullptr || offset > 0xFFF8) [[unlikely]] {
+        return RunElementReadIn<false>(memory, variables, compiled, write_lookups);
+      }
+      result = LoadValue(data + offset, type);
+      if (compiled.step_count == 4) {
+        const Single element = result.AsSingle();
+        const Single right = LoadSingle(variables, steps[3]);
+        result = steps[3].op == ExpressionOp::kAddSingles
+                     ? ApplySingles<ExpressionOp::kAddSingles>(steps[3].count, element, right)
+                     : ApplySingles<ExpressionOp::kCompareSingles>(steps[3].count, element, right);
+      }
+    } else {
+      result = data != nullptr && offset <= 0xFFF8
+                   ? LoadValue(data + offset, type)
+                   : ReadValue(SegmentView(memory, block), offset, type);
+      if (compiled.step_count == 4) {
+        result = CombineOutOfLine(steps[3], result, FetchIn(variables, steps[3]));
+      }
     }
   } catch (const BasicError&) {
     return kFailed;
@@ -662,7 +704,10 @@ Number RunCompiledIn(Interpreter& interpreter, uint8_t* variables,
       }
       return RunElementStoreIn<false>(interpreter.memory(), variables, compiled, write_lookups);
     case ExpressionShape::kElementRead:
-      return RunElementReadIn(interpreter.memory(), variables, compiled, write_lookups);
+      if (IsQuickElementRead(compiled)) {
+        return RunElementReadIn<true>(interpreter.memory(), variables, compiled, write_lookups);
+      }
+      return RunElementReadIn<false>(interpreter.memory(), variables, compiled, write_lookups);
     default:
       return RunInSegment(interpreter, compiled, write_lookups);
   }
