@@ -304,31 +304,34 @@ int16_t Truth(bool holds) { return holds ? int16_t{-1} : int16_t{0}; }
 }
 
 // A chain of single operations on single operands, with the variable segment in the image:
-// the commonest expressions (K+1, K<1000, K/2*3+4-5), without the tagged value stack.
+// the commonest expressions (K+1, K<1000, K/2*3+4-5), without the tagged value stack. The
+// running value stays a single; a comparison can only be the last step.
 [[gnu::always_inline]] inline Number RunSinglesChain(const uint8_t* variables,
                                                      const CompiledExpression& compiled) {
   const ExpressionStep* const steps = compiled.steps;
-  Number top = Number::Of(LoadSingle(variables, steps[0]));
-  for (int i = 1; i < compiled.step_count; ++i) {
-    const ExpressionStep& step = steps[i];
-    const Single left = top.AsSingle();
-    const Single right = LoadSingle(variables, step);
-    switch (step.op) {
+  const ExpressionStep* const last = steps + compiled.step_count - 1;
+  const bool compares = last->op == ExpressionOp::kCompareSingles;
+  const ExpressionStep* const end = compares ? last : last + 1;
+  Single top = LoadSingle(variables, steps[0]);
+  for (const ExpressionStep* step = steps + 1; step < end; ++step) {
+    const Single right = LoadSingle(variables, *step);
+    switch (step->op) {
       case ExpressionOp::kAddSingles:
-        top = ApplySingles<ExpressionOp::kAddSingles>(step.count, left, right);
+        top = SingleAdd(top, right);
         break;
       case ExpressionOp::kMultiplySingles:
-        top = ApplySingles<ExpressionOp::kMultiplySingles>(step.count, left, right);
+        top = SingleMultiply(top, right);
         break;
-      case ExpressionOp::kDivideSingles:
-        top = ApplySingles<ExpressionOp::kDivideSingles>(step.count, left, right);
-        break;
-      default:  // kCompareSingles, always the last step
-        top = ApplySingles<ExpressionOp::kCompareSingles>(step.count, left, right);
+      default:  // kDivideSingles
+        top = SingleDivide(top, right);
         break;
     }
   }
-  return top;
+  if (compares) {
+    return ApplySingles<ExpressionOp::kCompareSingles>(last->count, top,
+                                                       LoadSingle(variables, *last));
+  }
+  return Number::Of(top);
 }
 
 // `value` converted to the type of the variable it is stored in.
