@@ -1,6 +1,6 @@
-// Compiled singles chains run straight over the variable segment's bytes in the image, and the
-// stores every such run ends with. Inline, so that the evaluator's entries run a singles pair
-// (K=K+1, IF K<1000) in their own frame.
+// The steps of compiled singles chains over the variable segment's bytes in the image, the
+// stores every run there ends with, and the singles pair (K=K+1, IF K<1000) whole: inline, so
+// that the evaluator's entries run a pair in their own frame.
 #pragma once
 
 #include <cstdint>
