@@ -272,7 +272,7 @@ int16_t Truth(bool holds) { return holds ? int16_t{-1} : int16_t{0}; }
   return top;
 }
 
-// The value of a form by its shape (any but kElementStore), as RunSteps would give it.
+// The value of a form by its shape (any but the element stores), as RunSteps would give it.
 [[gnu::always_inline]] inline Number RunShape(Memory& memory, const SegmentView& variables, const CompiledExpression& compiled,
                 Number* stack, int& depth) {
   const ValueReader reader(variables);
@@ -285,7 +285,8 @@ int16_t Truth(bool holds) { return holds ? int16_t{-1} : int16_t{0}; }
       return Combine(steps[1], reader.Fetch(steps[0]), reader.Fetch(steps[1]));
     case ExpressionShape::kFunction:
       return ApplyFunction(steps[1].count, reader.Fetch(steps[0]));
-    case ExpressionShape::kElementRead: {
+    case ExpressionShape::kElementRead:
+    case ExpressionShape::kQuickElementRead: {
       const Number subscript = Number::Of(ToInteger(reader.Fetch(steps[0])));
       uint16_t block = 0;
       uint16_t offset = 0;
@@ -505,19 +506,8 @@ template <ExpressionShape kShape>
   return FinishInSegment(variables, compiled, result, write_lookups);
 }
 
-// Whether an element store may take the quick way: operands not negated, a subscript that is
-// no double, a value of the element's type or an integer into a single element, all of which
-// convert without a call.
-bool IsQuickElementStore(const CompiledExpression& compiled) {
-  const ExpressionStep& subscript = compiled.steps[0];
-  const ExpressionStep& value = compiled.steps[2];
-  return !subscript.negated && !value.negated && subscript.value.type != TypeCode::kDouble &&
-         (value.value.type == compiled.target_type ||
-          (value.value.type == TypeCode::kInteger && compiled.target_type == TypeCode::kSingle));
-}
-
 // An assignment of one operand to an element by one operand (F(I)=1, M(L)=A), with the
-// variable segment in the image. The quick way (IsQuickElementStore) calls nothing, so that it
+// variable segment in the image. The quick way (kQuickElementStore) calls nothing, so that it
 // keeps everything in scratch registers; an element outside the image goes the general way.
 template <bool kQuick>
 [[gnu::noinline]] Number RunElementStoreIn(Memory& memory, uint8_t* variables,
@@ -578,24 +568,8 @@ template <bool kQuick>
   return result;
 }
 
-// Whether an element read may take the quick way: a subscript not negated and no double, an
-// element of singles, and an operation after it, if any, of singles (F(I)=0, F(I)+1).
-bool IsQuickElementRead(const CompiledExpression& compiled) {
-  const ExpressionStep* const steps = compiled.steps;
-  if (steps[0].negated || steps[0].value.type == TypeCode::kDouble ||
-      steps[2].value.type != TypeCode::kSingle) {
-    return false;
-  }
-  if (compiled.step_count == 3) return true;
-  const ExpressionOp op = steps[3].op;
-  const bool single_operand = steps[3].operand == ExpressionOperand::kSingleVariable ||
-                              (steps[3].operand == ExpressionOperand::kConstant &&
-                               steps[3].value.type == TypeCode::kSingle);
-  return single_operand && (op == ExpressionOp::kAddSingles || op == ExpressionOp::kCompareSingles);
-}
-
 // An element by one operand, alone or followed by one operation with an operand of its own
-// (F(I), F(I)=0), with the variable segment in the image. The quick way (IsQuickElementRead)
+// (F(I), F(I)=0), with the variable segment in the image. The quick way (kQuickElementRead)
 // calls nothing but the end of a run that stores its value converted.
 template <bool kQuick>
 [[gnu::noinline]] Number RunElementReadIn(Memory& memory, uint8_t* variables,
@@ -701,15 +675,13 @@ Number RunCompiledIn(Interpreter& interpreter, uint8_t* variables,
       return RunShortFormIn<ExpressionShape::kOperation>(variables, compiled, write_lookups);
     case ExpressionShape::kFunction:
       return RunShortFormIn<ExpressionShape::kFunction>(variables, compiled, write_lookups);
+    case ExpressionShape::kQuickElementStore:
+      return RunElementStoreIn<true>(interpreter.memory(), variables, compiled, write_lookups);
     case ExpressionShape::kElementStore:
-      if (IsQuickElementStore(compiled)) {
-        return RunElementStoreIn<true>(interpreter.memory(), variables, compiled, write_lookups);
-      }
       return RunElementStoreIn<false>(interpreter.memory(), variables, compiled, write_lookups);
+    case ExpressionShape::kQuickElementRead:
+      return RunElementReadIn<true>(interpreter.memory(), variables, compiled, write_lookups);
     case ExpressionShape::kElementRead:
-      if (IsQuickElementRead(compiled)) {
-        return RunElementReadIn<true>(interpreter.memory(), variables, compiled, write_lookups);
-      }
       return RunElementReadIn<false>(interpreter.memory(), variables, compiled, write_lookups);
     default:
       return RunInSegment(interpreter, compiled, write_lookups);

@@ -80,6 +80,11 @@ enum class ExpressionShape : uint8_t {
   // the steps are the subscript's push, its conversion to integer and the value's push. The
   // operands lie below FFF9h, the array's fields below FFF1h.
   kElementStore,
+  // The same two forms run without a call: the subscript not negated and no double; for a read
+  // an element of singles and an add or comparison of singles after it, if any (F(I)=0); for a
+  // store operands not negated and a value of the element's type or an integer into a single.
+  kQuickElementRead,
+  kQuickElementStore,
 };
 
 struct CompiledExpression {

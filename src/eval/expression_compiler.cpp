@@ -142,6 +142,33 @@ bool InBounds(const ExpressionStep& step) {
   return step.operand == ExpressionOperand::kConstant || step.offset <= kLastValueOffset;
 }
 
+// Whether an element store may take the quick way: operands not negated, a subscript that is
+// no double, a value of the element's type or an integer into a single element, all of which
+// convert without a call.
+bool IsQuickElementStore(const CompiledExpression& compiled) {
+  const ExpressionStep& subscript = compiled.steps[0];
+  const ExpressionStep& value = compiled.steps[2];
+  return !subscript.negated && !value.negated && subscript.value.type != TypeCode::kDouble &&
+         (value.value.type == compiled.target_type ||
+          (value.value.type == TypeCode::kInteger && compiled.target_type == TypeCode::kSingle));
+}
+
+// Whether an element read may take the quick way: a subscript not negated and no double, an
+// element of singles, and an operation after it, if any, of singles (F(I)=0, F(I)+1).
+bool IsQuickElementRead(const CompiledExpression& compiled) {
+  const ExpressionStep* const steps = compiled.steps;
+  if (steps[0].negated || steps[0].value.type == TypeCode::kDouble ||
+      steps[2].value.type != TypeCode::kSingle) {
+    return false;
+  }
+  if (compiled.step_count == 3) return true;
+  const ExpressionOp op = steps[3].op;
+  const bool single_operand = steps[3].operand == ExpressionOperand::kSingleVariable ||
+                              (steps[3].operand == ExpressionOperand::kConstant &&
+                               steps[3].value.type == TypeCode::kSingle);
+  return single_operand && (op == ExpressionOp::kAddSingles || op == ExpressionOp::kCompareSingles);
+}
+
 ExpressionShape ShapeOf(const CompiledExpression& compiled) {
   const ExpressionStep* const steps = compiled.steps;
   const int count = compiled.step_count;
@@ -151,7 +178,9 @@ ExpressionShape ShapeOf(const CompiledExpression& compiled) {
         compiled.target_dimensions == 1 && count == 3 && steps[0].op == ExpressionOp::kPush &&
         steps[1].op == ExpressionOp::kToInteger && steps[2].op == ExpressionOp::kPush &&
         InBounds(steps[0]) && InBounds(steps[2]) && compiled.target <= kLastArrayFieldsOffset;
-    return pair ? ExpressionShape::kElementStore : ExpressionShape::kSteps;
+    if (!pair) return ExpressionShape::kSteps;
+    return IsQuickElementStore(compiled) ? ExpressionShape::kQuickElementStore
+                                         : ExpressionShape::kElementStore;
   }
   if (count == 1 && steps[0].op == ExpressionOp::kPush && !compiled.assignment &&
       steps[0].operand == ExpressionOperand::kConstant && !steps[0].negated) {
@@ -165,7 +194,9 @@ ExpressionShape ShapeOf(const CompiledExpression& compiled) {
     const bool in_bounds = target_in_bounds && InBounds(steps[0]) &&
                            steps[2].offset <= kLastArrayFieldsOffset &&
                            (count == 3 || InBounds(steps[3]));
-    return in_bounds ? ExpressionShape::kElementRead : ExpressionShape::kSteps;
+    if (!in_bounds) return ExpressionShape::kSteps;
+    return IsQuickElementRead(compiled) ? ExpressionShape::kQuickElementRead
+                                        : ExpressionShape::kElementRead;
   }
   if (steps[0].op == ExpressionOp::kPush && target_in_bounds && InBounds(steps[0]) &&
       (count == 1 || InBounds(steps[1]))) {
