@@ -195,13 +195,14 @@ INSTANTIATE_TEST_SUITE_P(
         // and products that overflow, constants on either side, negated operands, comparisons
         // stored as integer and as single, elements read alone, converted, out of range and
         // compared in a condition, a pair in a condition that overflows, an element stored by
-        // negated operands.
+        // negated operands, chains, pairs and elements stored converted (some overflowing).
         "10 ON ERROR GOTO 100:DIM F(6),G%(6):FOR I=1 TO 6:K=I*3E+37:J=-I\n"
         "20 A=K+K:B=J*K:C=2*J:D%=J<-3:E=2>J:F(I)=J:G%(I-1)=F(I)*1000:H=-J*2.5+-K:F(-J)=-J\n"
         "30 X=F(I):Y%=F(I-1):Z=F(I+1)+J:IF F(I)=-3 THEN W=W+1\n"
         "40 IF K*10>1E+38 THEN V=V+1\n"
         "50 IF J+K<0 THEN U=U+1\n"
-        "60 PRINT A;B;C;D%;E;F(I);G%(I-1);H;X;Y%;Z;W;V;U:NEXT:END\n"
+        "55 M%=K/3E+33+J:N#=J*2:O%=J*4000:P#=F(I)+J\n"
+        "60 PRINT A;B;C;D%;E;F(I);G%(I-1);H;X;Y%;Z;W;V;U;M%;N#;O%;P#:NEXT:END\n"
         "100 PRINT \"E\";ERR;ERL:RESUME NEXT\n",
         // The machine stack running out inside string functions of a recursive GOSUB.
         "10 ON ERROR GOTO 100:A$=\"xyz\"\n"
