@@ -2,11 +2,11 @@
 // same order, over a value stack; any failure gives the expression back to the evaluator.
 #include "eval/compiled_expression.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "core/basic_error.h"
 #include "core/interpreter.h"
+#include "eval/compiled_singles.h"
 #include "eval/grammar.h"
 #include "eval/registers.h"
 #include "eval/variable_segment.h"
@@ -45,7 +45,7 @@ Number ReadValue(const SegmentView& segment, uint16_t offset, TypeCode type) {
   }
 }
 
-Number ApplyFunction(uint8_t function, Number x) {
+[[gnu::noinline]] Number ApplyFunction(uint8_t function, Number x) {
   switch (function) {
     case token::fn::kAbs:
       return NumberAbs(x);
@@ -78,6 +78,24 @@ Number ApplyFunction(uint8_t function, Number x) {
   }
 }
 
+// The place of element `subscript` of the one-dimensional array whose fields (count, element
+// count, data size, data paragraph) lie at `fields` of the segment bytes, below FFF1h; false
+// when the subscript is out of range or the array has another number of dimensions.
+[[gnu::always_inline]] inline bool ElementPlaceIn(const uint8_t* variables, uint16_t fields,
+                                                  int16_t subscript, uint16_t element_size,
+                                                  uint16_t& block, uint16_t& offset) {
+  uint16_t words[4];
+  std::memcpy(words, variables + fields, sizeof words);
+  if (words[0] != 1) return false;
+  const uint8_t base = variables[vs::kOptionBase];
+  if (subscript < 0 || (base == 1 && subscript == 0)) return false;
+  const uint16_t want = static_cast<uint16_t>(subscript + 1 - base);
+  if (want > words[1]) return false;
+  block = words[3];
+  offset = static_cast<uint16_t>((want - 1u) * element_size);
+  return true;
+}
+
 // The element's place, or false when a subscript is out of range; the subscripts are the
 // `dimensions` values from `subscripts` on, first dimension first.
 [[gnu::always_inline]] inline bool ElementOffset(const SegmentView& variables, uint16_t fields,
@@ -86,19 +104,7 @@ Number ApplyFunction(uint8_t function, Number x) {
                                                  uint16_t& offset) {
   const uint8_t* const bytes = variables.bytes();
   if (dimensions == 1 && bytes != nullptr && fields <= 0xFFF0) {
-    // The entry's fields straight from the segment bytes: count, element count, data size,
-    // data paragraph.
-    uint16_t words[4];
-    std::memcpy(words, bytes + fields, sizeof words);
-    if (words[0] != 1) return false;
-    const uint8_t base = bytes[vs::kOptionBase];
-    const int16_t subscript = subscripts[0].AsInteger();
-    if (subscript < 0 || (base == 1 && subscript == 0)) return false;
-    const uint16_t want = static_cast<uint16_t>(subscript + 1 - base);
-    if (want > words[1]) return false;
-    block = words[3];
-    offset = static_cast<uint16_t>((want - 1u) * element_size);
-    return true;
+    return ElementPlaceIn(bytes, fields, subscripts[0].AsInteger(), element_size, block, offset);
   }
   if (variables.Word(fields) != dimensions) return false;
   const uint8_t base = variables.Byte(vs::kOptionBase);
@@ -266,7 +272,7 @@ int16_t Truth(bool holds) { return holds ? int16_t{-1} : int16_t{0}; }
   return top;
 }
 
-// The value of a form by its shape (any but kElementStore), as RunSteps would give it.
+// The value of a form by its shape (any but the element stores), as RunSteps would give it.
 [[gnu::always_inline]] inline Number RunShape(Memory& memory, const SegmentView& variables, const CompiledExpression& compiled,
                 Number* stack, int& depth) {
   const ValueReader reader(variables);
@@ -279,7 +285,8 @@ int16_t Truth(bool holds) { return holds ? int16_t{-1} : int16_t{0}; }
       return Combine(steps[1], reader.Fetch(steps[0]), reader.Fetch(steps[1]));
     case ExpressionShape::kFunction:
       return ApplyFunction(steps[1].count, reader.Fetch(steps[0]));
-    case ExpressionShape::kElementRead: {
+    case ExpressionShape::kElementRead:
+    case ExpressionShape::kQuickElementRead: {
       const Number subscript = Number::Of(ToInteger(reader.Fetch(steps[0])));
       uint16_t block = 0;
       uint16_t offset = 0;
@@ -298,75 +305,34 @@ int16_t Truth(bool holds) { return holds ? int16_t{-1} : int16_t{0}; }
 }
 
 // A chain of single operations on single operands, with the variable segment in the image:
-// the commonest expressions (K+1, K<1000, K/2*3+4-5), without the tagged value stack.
+// the commonest expressions (K+1, K<1000, K/2*3+4-5), without the tagged value stack. The
+// running value stays a single; a comparison can only be the last step.
 [[gnu::always_inline]] inline Number RunSinglesChain(const uint8_t* variables,
                                                      const CompiledExpression& compiled) {
-  auto load = [variables](const ExpressionStep& step) {
-    uint32_t bits;
-    if (step.operand == ExpressionOperand::kConstant) {
-      bits = static_cast<uint32_t>(step.value.bits);
-    } else {
-      std::memcpy(&bits, variables + step.offset, sizeof bits);
-    }
-    // A unary minus on a single flips its sign bit.
-    return Single{step.negated ? bits ^ Single::kSignBit : bits};
-  };
-  auto apply = [](const ExpressionStep& step, Single left, Single right) {
-    switch (step.op) {
-      case ExpressionOp::kAddSingles:
-        return Number::Of(SingleAdd(left, right));
-      case ExpressionOp::kMultiplySingles:
-        return Number::Of(SingleMultiply(left, right));
-      case ExpressionOp::kDivideSingles:
-        return Number::Of(SingleDivide(left, right));
-      default:  // kCompareSingles, always the last step
-        return Number::Of(Truth(grammar::RelationHolds(step.count, SingleCompare(left, right))));
-    }
-  };
   const ExpressionStep* const steps = compiled.steps;
-  if (compiled.step_count == 1) return Number::Of(load(steps[0]));
-  Number top = apply(steps[1], load(steps[0]), load(steps[1]));
-  for (int i = 2; i < compiled.step_count; ++i)
-    top = apply(steps[i], top.AsSingle(), load(steps[i]));
-  return top;
-}
-
-// Writes the first `count` bytes of `image` (padded to whole words of 8) at `target`,
-// leaving the bytes after them as they are. A one-letter name is four bytes, one store.
-void WritePrefix(uint8_t* target, const uint8_t* image, int count) {
-  if (count == 4) [[likely]] {
-    std::memcpy(target, image, 4);
-    return;
-  }
-  for (int at = 0; at < count; at += 8) {
-    const int bytes = std::min(8, count - at);
-    const uint64_t mask = bytes == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * bytes)) - 1;
-    uint64_t old_bits;
-    uint64_t new_bits;
-    std::memcpy(&old_bits, target + at, sizeof old_bits);
-    std::memcpy(&new_bits, image + at, sizeof new_bits);
-    new_bits = (old_bits & ~mask) | (new_bits & mask);
-    std::memcpy(target + at, &new_bits, sizeof new_bits);
-  }
-}
-
-// A value's bytes at `target` in the host image (the bits are the stored bytes).
-void StoreValue(uint8_t* target, Number value) {
-  switch (value.type) {
-    case TypeCode::kInteger: {
-      const uint16_t bits = static_cast<uint16_t>(value.bits);
-      std::memcpy(target, &bits, sizeof bits);
-      break;
+  const ExpressionStep* const last = steps + compiled.step_count - 1;
+  const bool compares = last->op == ExpressionOp::kCompareSingles;
+  const ExpressionStep* const end = compares ? last : last + 1;
+  Single top = LoadSingle(variables, steps[0]);
+  for (const ExpressionStep* step = steps + 1; step < end; ++step) {
+    const Single right = LoadSingle(variables, *step);
+    switch (step->op) {
+      case ExpressionOp::kAddSingles:
+        top = SingleAdd(top, right);
+        break;
+      case ExpressionOp::kMultiplySingles:
+        top = SingleMultiply(top, right);
+        break;
+      default:  // kDivideSingles
+        top = SingleDivide(top, right);
+        break;
     }
-    case TypeCode::kSingle: {
-      const uint32_t bits = static_cast<uint32_t>(value.bits);
-      std::memcpy(target, &bits, sizeof bits);
-      break;
-    }
-    default:
-      std::memcpy(target, &value.bits, sizeof value.bits);
-      break;
   }
+  if (compares) {
+    return ApplySingles<ExpressionOp::kCompareSingles>(last->count, top,
+                                                       LoadSingle(variables, *last));
+  }
+  return Number::Of(top);
 }
 
 // `value` converted to the type of the variable it is stored in.
@@ -414,69 +380,247 @@ void WriteResults(Memory& memory, SegmentView& variables, const CompiledExpressi
   }
 }
 
-// A singles chain with the variable segment in the image, and what it writes there.
-[[gnu::always_inline]] inline Number RunSinglesIn(uint8_t* variables,
-                                                  const CompiledExpression& compiled,
-                                                  bool write_lookups) {
-  Number result;
-  Number stored;
-  try {
-    result = RunSinglesChain(variables, compiled);
-    if (compiled.assignment) {
-      // A chain that ends in a comparison gives an integer.
-      stored = StoredValue(result, compiled.target_type);
-    }
-  } catch (const BasicError&) {
-    return Number{kNotRun, 0};
-  }
-  if (!write_lookups) return result;
-  if (compiled.assignment) StoreValue(variables + compiled.target, stored);
-  WritePrefix(variables + vs::kNameLetter, compiled.name_image, compiled.name_bytes);
-  if (compiled.sets_lookup_mode) variables[vs::kLookupMode] = compiled.lookup_mode;
-  return result;
+constexpr Number kFailed{kNotRun, 0};
+
+// What an element form leaves in the segment beside the name buffer and the lookup mode: the
+// arrays-used flag and the subscript count.
+[[gnu::always_inline]] inline void WriteElementLookup(uint8_t* variables,
+                                                      const CompiledExpression& compiled) {
+  variables[vs::kArraysUsed] = 1;
+  SegmentView::StoreWord(variables + vs::kSubscriptCount, compiled.subscript_count);
 }
 
-// An assignment of one operand to an element by one operand (F(I)=1), with the variable
-// segment in the image.
-[[gnu::noinline]] Number RunElementStoreIn(Memory& memory, uint16_t segment,
-                                           const CompiledExpression& compiled,
-                                           bool write_lookups) {
-  constexpr Number kFailed{kNotRun, 0};
-  const SegmentView variables(memory, segment);
-  uint8_t* const bytes = variables.bytes();
-  // A subscript list clears the DIM flag for its subscripts and sets it back as 0 or 1.
-  if (bytes[vs::kDimFlag] != 0) return kFailed;
-  const ValueReader reader(variables);
-  uint16_t element_block = 0;
-  uint16_t element_offset = 0;
-  Number result;
+// WriteInSegment, and for a form that reads an element the element lookup's bytes.
+[[gnu::always_inline]] inline void WriteLookupsInSegment(uint8_t* variables,
+                                                         const CompiledExpression& compiled,
+                                                         Number stored) {
+  WriteInSegment(variables, compiled, stored);
+  if (compiled.any_element) [[unlikely]]
+    WriteElementLookup(variables, compiled);
+}
+
+// The end of a run over the segment in the image whose value is stored into a variable of
+// another type: the conversion (when it fails, the form gives up) and the writes. Out of line,
+// so that the runners storing a value of the variable's own type call nothing.
+[[gnu::noinline]] Number ConvertAndWriteInSegment(uint8_t* variables,
+                                                  const CompiledExpression& compiled, Number result,
+                                                  bool write_lookups) {
   Number stored;
   try {
-    const Number subscript = Number::Of(ToInteger(reader.Fetch(compiled.steps[0])));
-    result = reader.Fetch(compiled.steps[2]);
-    if (!ElementOffset(variables, compiled.target, 1, &subscript,
-                       ValueArea::SizeOf(compiled.target_type), element_block, element_offset)) {
-      return kFailed;
-    }
     stored = StoredValue(result, compiled.target_type);
   } catch (const BasicError&) {
     return kFailed;
   }
+  if (write_lookups) WriteLookupsInSegment(variables, compiled, stored);
+  return result;
+}
+
+// The end of every run over the segment in the image that found its value.
+[[gnu::always_inline]] inline Number FinishInSegment(uint8_t* variables,
+                                                     const CompiledExpression& compiled,
+                                                     Number result, bool write_lookups) {
+  if (compiled.assignment && result.type != compiled.target_type) [[unlikely]] {
+    return ConvertAndWriteInSegment(variables, compiled, result, write_lookups);
+  }
+  if (write_lookups) WriteLookupsInSegment(variables, compiled, result);
+  return result;
+}
+
+// A singles pair with the segment in the image, for the callers that do not run it inline.
+[[gnu::noinline]] Number RunSinglesPairIn(uint8_t* variables, const CompiledExpression& compiled,
+                                          bool write_lookups) {
+  return RunSinglesPair(variables, compiled, write_lookups);
+}
+
+// A longer singles chain with the segment in the image.
+[[gnu::noinline]] Number RunSinglesChainIn(uint8_t* variables, const CompiledExpression& compiled,
+                                           bool write_lookups) {
+  Number result;
+  try {
+    result = RunSinglesChain(variables, compiled);
+  } catch (const BasicError&) {
+    return kFailed;
+  }
+  return FinishInSegment(variables, compiled, result, write_lookups);
+}
+
+// A value of `type` straight from the host bytes at `at`.
+[[gnu::always_inline]] inline Number LoadValue(const uint8_t* at, TypeCode type) {
+  switch (type) {
+    case TypeCode::kInteger: {
+      uint16_t bits;
+      std::memcpy(&bits, at, sizeof bits);
+      return Number::Of(static_cast<int16_t>(bits));
+    }
+    case TypeCode::kSingle: {
+      uint32_t bits;
+      std::memcpy(&bits, at, sizeof bits);
+      return Number::Of(Single{bits});
+    }
+    default: {
+      uint64_t bits;
+      std::memcpy(&bits, at, sizeof bits);
+      return Number::Of(Double{bits});
+    }
+  }
+}
+
+// The operand a step names, straight from the segment bytes (the forms run this way read their
+// variables below FFF9h), as ValueReader::Fetch gives it.
+[[gnu::always_inline]] inline Number FetchIn(const uint8_t* variables, const ExpressionStep& step) {
+  Number value = step.operand == ExpressionOperand::kConstant
+                     ? step.value
+                     : LoadValue(variables + step.offset, step.value.type);
+  if (step.negated) [[unlikely]] {
+    value = value.type == TypeCode::kSingle
+                ? Number::Of(Single{value.AsSingle().bits ^ Single::kSignBit})
+                : NumberNegate(value);
+  }
+  return value;
+}
+
+// One binary operation, out of line: the runner around it then saves only what lives across
+// the call.
+[[gnu::noinline]] Number CombineOutOfLine(const ExpressionStep& step, Number left, Number right) {
+  return Combine(step, left, right);
+}
+
+// One push, alone or followed by one operation with an operand of its own or by a function
+// (A=B, K^2, LOG(K)), with the segment in the image: a runner for each shape, so that each
+// keeps only what lives across its one call.
+template <ExpressionShape kShape>
+[[gnu::noinline]] Number RunShortFormIn(uint8_t* variables, const CompiledExpression& compiled,
+                                        bool write_lookups) {
+  const ExpressionStep* const steps = compiled.steps;
+  Number result;
+  try {
+    result = FetchIn(variables, steps[0]);
+    if constexpr (kShape == ExpressionShape::kOperation) {
+      result = Combine(steps[1], result, FetchIn(variables, steps[1]));
+    } else if constexpr (kShape == ExpressionShape::kFunction) {
+      result = ApplyFunction(steps[1].count, result);
+    }
+  } catch (const BasicError&) {
+    return kFailed;
+  }
+  return FinishInSegment(variables, compiled, result, write_lookups);
+}
+
+// An assignment of one operand to an element by one operand (F(I)=1, M(L)=A), with the
+// variable segment in the image. The quick way (kQuickElementStore) calls nothing, so that it
+// keeps everything in scratch registers; an element outside the image goes the general way.
+template <bool kQuick>
+[[gnu::noinline]] Number RunElementStoreIn(Memory& memory, uint8_t* variables,
+                                           const CompiledExpression& compiled, bool write_lookups) {
+  // A subscript list clears the DIM flag for its subscripts and sets it back as 0 or 1.
+  if (variables[vs::kDimFlag] != 0) return kFailed;
+  const TypeCode type = compiled.target_type;
+  Number result;
+  Number stored;
+  uint16_t block = 0;
+  uint16_t offset = 0;
+  try {
+    int16_t subscript;
+    if constexpr (kQuick) {
+      // Neither operand is negated and the subscript is an integer or a single.
+      const ExpressionStep& index = compiled.steps[0];
+      const Number value = index.operand == ExpressionOperand::kConstant
+                               ? index.value
+                               : LoadValue(variables + index.offset, index.value.type);
+      subscript = value.type == TypeCode::kInteger ? value.AsInteger()
+                                                   : IntegerFromSingle(value.AsSingle());
+      const ExpressionStep& operand = compiled.steps[2];
+      result = operand.operand == ExpressionOperand::kConstant
+                   ? operand.value
+                   : LoadValue(variables + operand.offset, operand.value.type);
+    } else {
+      subscript = ToInteger(FetchIn(variables, compiled.steps[0]));
+      result = FetchIn(variables, compiled.steps[2]);
+    }
+    if (!ElementPlaceIn(variables, compiled.target, subscript, ValueArea::SizeOf(type), block,
+                        offset)) {
+      return kFailed;
+    }
+    if constexpr (kQuick) {
+      stored = result.type == type ? result : Number::Of(SingleFromInteger(result.AsInteger()));
+    } else {
+      stored = result.type == type ? result : StoredValue(result, type);
+    }
+  } catch (const BasicError&) {
+    return kFailed;
+  }
   if (!write_lookups) return result;
-  uint8_t* const block = memory.SegmentBase(element_block);
-  if (block != nullptr && element_offset <= 0xFFF8) {
-    StoreValue(block + element_offset, stored);
+  uint8_t* const data = memory.SegmentBase(block);
+  if (data != nullptr && offset <= 0xFFF8) [[likely]] {
+    StoreValue(data + offset, stored);
+  } else if constexpr (kQuick) {
+    // Nothing is written yet.
+    return RunElementStoreIn<false>(memory, variables, compiled, write_lookups);
   } else {
     ValueArea area;
     area.Write(stored);
-    memory.CopyIn(element_block, element_offset, area.ValueBytes(compiled.target_type),
-                  ValueArea::SizeOf(compiled.target_type));
+    memory.CopyIn(block, offset, area.ValueBytes(type), ValueArea::SizeOf(type));
   }
-  WritePrefix(bytes + vs::kNameLetter, compiled.name_image, compiled.name_bytes);
-  if (compiled.sets_lookup_mode) bytes[vs::kLookupMode] = compiled.lookup_mode;
-  bytes[vs::kArraysUsed] = 1;
-  SegmentView::StoreWord(bytes + vs::kSubscriptCount, compiled.subscript_count);
+  // The element's store is made; the rest is what the lookups leave.
+  WritePrefix(variables + vs::kNameLetter, compiled.name_image, compiled.name_bytes);
+  if (compiled.sets_lookup_mode) variables[vs::kLookupMode] = compiled.lookup_mode;
+  WriteElementLookup(variables, compiled);
   return result;
+}
+
+// An element by one operand, alone or followed by one operation with an operand of its own
+// (F(I), F(I)=0), with the variable segment in the image. The quick way (kQuickElementRead)
+// calls nothing but the end of a run that stores its value converted.
+template <bool kQuick>
+[[gnu::noinline]] Number RunElementReadIn(Memory& memory, uint8_t* variables,
+                                          const CompiledExpression& compiled, bool write_lookups) {
+  if (variables[vs::kDimFlag] != 0) return kFailed;
+  const ExpressionStep* const steps = compiled.steps;
+  const TypeCode type = steps[2].value.type;
+  Number result;
+  try {
+    uint16_t block = 0;
+    uint16_t offset = 0;
+    int16_t subscript;
+    if constexpr (kQuick) {
+      const Number index = steps[0].operand == ExpressionOperand::kConstant
+                               ? steps[0].value
+                               : LoadValue(variables + steps[0].offset, steps[0].value.type);
+      subscript = index.type == TypeCode::kInteger ? index.AsInteger()
+                                                   : IntegerFromSingle(index.AsSingle());
+    } else {
+      subscript = ToInteger(FetchIn(variables, steps[0]));
+    }
+    if (!ElementPlaceIn(variables, steps[2].offset, subscript, static_cast<uint16_t>(type), block,
+                        offset)) {
+      return kFailed;
+    }
+    const uint8_t* const data = memory.SegmentBase(block);
+    if constexpr (kQuick) {
+      // An element outside the image goes the general way; nothing is written yet.
+      if (data == nullptr || offset > 0xFFF8) [[unlikely]] {
+        return RunElementReadIn<false>(memory, variables, compiled, write_lookups);
+      }
+      result = LoadValue(data + offset, type);
+      if (compiled.step_count == 4) {
+        const Single element = result.AsSingle();
+        const Single right = LoadSingle(variables, steps[3]);
+        result = steps[3].op == ExpressionOp::kAddSingles
+                     ? ApplySingles<ExpressionOp::kAddSingles>(steps[3].count, element, right)
+                     : ApplySingles<ExpressionOp::kCompareSingles>(steps[3].count, element, right);
+      }
+    } else {
+      result = data != nullptr && offset <= 0xFFF8
+                   ? LoadValue(data + offset, type)
+                   : ReadValue(SegmentView(memory, block), offset, type);
+      if (compiled.step_count == 4) {
+        result = CombineOutOfLine(steps[3], result, FetchIn(variables, steps[3]));
+      }
+    }
+  } catch (const BasicError&) {
+    return kFailed;
+  }
+  return FinishInSegment(variables, compiled, result, write_lookups);
 }
 
 // Every form but a singles chain over the segment in the image and a constant: the values
@@ -484,7 +628,6 @@ void WriteResults(Memory& memory, SegmentView& variables, const CompiledExpressi
 // line, so that the short forms save no more registers than they use.
 [[gnu::noinline]] Number RunInSegment(Interpreter& interpreter, const CompiledExpression& compiled,
                                       bool write_lookups) {
-  constexpr Number kFailed{kNotRun, 0};
   Memory& memory = interpreter.memory();
   SegmentView variables(memory, interpreter.work_area().VariableSegment());
   // A subscript list clears the DIM flag for its subscripts and sets it back as 0 or 1.
@@ -516,26 +659,45 @@ void WriteResults(Memory& memory, SegmentView& variables, const CompiledExpressi
 
 }  // namespace
 
+Number RunCompiledIn(Interpreter& interpreter, uint8_t* variables,
+                     const CompiledExpression& compiled, bool write_lookups) {
+  switch (compiled.shape) {
+    case ExpressionShape::kConstant:
+      // A constant reads nothing and writes nothing.
+      return compiled.steps[0].value;
+    case ExpressionShape::kSinglesPair:
+      return RunSinglesPairIn(variables, compiled, write_lookups);
+    case ExpressionShape::kSingles:
+      return RunSinglesChainIn(variables, compiled, write_lookups);
+    case ExpressionShape::kOperand:
+      return RunShortFormIn<ExpressionShape::kOperand>(variables, compiled, write_lookups);
+    case ExpressionShape::kOperation:
+      return RunShortFormIn<ExpressionShape::kOperation>(variables, compiled, write_lookups);
+    case ExpressionShape::kFunction:
+      return RunShortFormIn<ExpressionShape::kFunction>(variables, compiled, write_lookups);
+    case ExpressionShape::kQuickElementStore:
+      return RunElementStoreIn<true>(interpreter.memory(), variables, compiled, write_lookups);
+    case ExpressionShape::kElementStore:
+      return RunElementStoreIn<false>(interpreter.memory(), variables, compiled, write_lookups);
+    case ExpressionShape::kQuickElementRead:
+      return RunElementReadIn<true>(interpreter.memory(), variables, compiled, write_lookups);
+    case ExpressionShape::kElementRead:
+      return RunElementReadIn<false>(interpreter.memory(), variables, compiled, write_lookups);
+    default:
+      return RunInSegment(interpreter, compiled, write_lookups);
+  }
+}
+
 Number RunCompiledExpression(Interpreter& interpreter, const CompiledExpression& compiled,
                              bool write_lookups) {
   if (interpreter.stack().pointer() < memory_map::kStackFloor + uint32_t{compiled.stack_need}) {
-    return Number{kNotRun, 0};
+    return kFailed;
   }
-  if (compiled.shape == ExpressionShape::kSingles) [[likely]] {
-    if (uint8_t* const bytes =
-            interpreter.memory().SegmentBase(interpreter.work_area().VariableSegment())) {
-      return RunSinglesIn(bytes, compiled, write_lookups);
-    }
-  } else if (compiled.shape == ExpressionShape::kConstant) {
-    // A constant reads nothing and writes nothing.
-    return compiled.steps[0].value;
-  } else if (compiled.shape == ExpressionShape::kElementStore) {
-    Memory& memory = interpreter.memory();
-    const uint16_t segment = interpreter.work_area().VariableSegment();
-    if (memory.SegmentBase(segment) != nullptr) {
-      return RunElementStoreIn(memory, segment, compiled, write_lookups);
-    }
+  if (uint8_t* const variables =
+          interpreter.memory().SegmentBase(interpreter.work_area().VariableSegment())) [[likely]] {
+    return RunCompiledIn(interpreter, variables, compiled, write_lookups);
   }
+  if (compiled.shape == ExpressionShape::kConstant) return compiled.steps[0].value;
   return RunInSegment(interpreter, compiled, write_lookups);
 }
 

@@ -64,15 +64,27 @@ enum class ExpressionShape : uint8_t {
   // an offset below FFFDh, maybe negated); a comparison only as the last step. An assignment's
   // target lies below FFF9h.
   kSingles,
+  // The same with one operation, an add, a multiply or a comparison (K+1, K<1000), whose
+  // result an assignment stores without conversion.
+  kSinglesPair,
+  // The next three read their variables, and store an assignment's value, at offsets below
+  // FFF9h.
   kOperand,    // one push
   kOperation,  // a push and one binary operation with an operand of its own
   kFunction,   // a push and a function of it
   // An element of a one-dimensional array by one operand (a push, its conversion to integer,
-  // the element), maybe followed by one operation with an operand of its own.
+  // the element), maybe followed by one operation with an operand of its own. The operands lie
+  // below FFF9h, the array's fields below FFF1h.
   kElementRead,
   // An assignment to a one-dimensional element whose subscript and value are one operand each:
-  // the steps are the subscript's push, its conversion to integer and the value's push.
+  // the steps are the subscript's push, its conversion to integer and the value's push. The
+  // operands lie below FFF9h, the array's fields below FFF1h.
   kElementStore,
+  // The same two forms run without a call: the subscript not negated and no double; for a read
+  // an element of singles and an add or comparison of singles after it, if any (F(I)=0); for a
+  // store operands not negated and a value of the element's type or an integer into a single.
+  kQuickElementRead,
+  kQuickElementStore,
 };
 
 struct CompiledExpression {
@@ -125,6 +137,11 @@ constexpr TypeCode kNotRun = static_cast<TypeCode>(0);
 // value comes back in registers: a number stored in parts and read back whole would stall.
 Number RunCompiledExpression(Interpreter& interpreter, const CompiledExpression& compiled,
                              bool write_lookups);
+
+// RunCompiledExpression for a form whose stack check is met, with the variable segment whole in
+// the image and its bytes at `variables`.
+Number RunCompiledIn(Interpreter& interpreter, uint8_t* variables,
+                     const CompiledExpression& compiled, bool write_lookups);
 
 // Compiles the numeric variable or array element whose name is at `position` as a read of it
 // (outside any evaluation: the target of an assignment); false as CompileExpression.

@@ -9,6 +9,7 @@
 #include "core/interpreter.h"
 #include "eval/compiled_concatenation.h"
 #include "eval/compiled_expression.h"
+#include "eval/compiled_singles.h"
 #include "eval/function_table.h"
 #include "eval/grammar.h"
 #include "eval/user_functions.h"
@@ -64,7 +65,7 @@ class CountRestore {
 
 Evaluator::Evaluator(Interpreter& interpreter) : interpreter_(interpreter) {}
 
-TypeCode Evaluator::Evaluate() {
+[[gnu::always_inline]] inline TypeCode Evaluator::Evaluate() {
   if (!compiling_) return EvaluateInText();
   TextScanner& text = interpreter_.text();
   const uint16_t start = text.position();
@@ -81,16 +82,28 @@ TypeCode Evaluator::Evaluate() {
       text.set_position(compiled.end);
       return compiled.steps[0].value.type;
     }
-    const Number value = RunCompiledExpression(interpreter_, compiled, true);
-    if (value.type != kNotRun) {
+    if (uint8_t* const variables = RunnableSegment(compiled)) [[likely]] {
+      // A singles pair runs here; every other form through its runner.
+      const Number value = compiled.shape == ExpressionShape::kSinglesPair
+                               ? RunSinglesPair(variables, compiled, true)
+                               : RunCompiledIn(interpreter_, variables, compiled, true);
+      if (value.type == kNotRun) return EvaluateInText();
       accumulator_.Set(value);
-      text.set_position(slot.expression.end);
+      text.set_position(compiled.end);
       return value.type;
     }
-    return EvaluateInText();
+    return EvaluateCompiledForm(compiled);
   }
   const bool known = slot.Holds(start, generation) && !slot.expression.assignment;
   return EvaluateUnknown(start, generation, known);
+}
+
+[[gnu::noinline]] TypeCode Evaluator::EvaluateCompiledForm(const CompiledExpression& compiled) {
+  const Number value = RunCompiledExpression(interpreter_, compiled, true);
+  if (value.type == kNotRun) return EvaluateInText();
+  accumulator_.Set(value);
+  interpreter_.text().set_position(compiled.end);
+  return value.type;
 }
 
 [[gnu::noinline]] TypeCode Evaluator::EvaluateUnknown(uint16_t start, uint32_t generation,
@@ -199,18 +212,45 @@ void Evaluator::Learn(ExpressionCache::Slot& slot, uint16_t start, uint32_t gene
                   RunCompiledExpression(interpreter_, slot.expression, false) == accumulator_.value();
 }
 
-bool Evaluator::RunCompiledAssignment(uint16_t name) {
+bool Evaluator::RunCompiledAssignment() {
+  TextScanner& text = interpreter_.text();
+  text.SkipBlanks();
   if (!compiling_) return false;
+  const uint16_t name = text.position();
   const ExpressionCache::Slot& slot = compiled_.SlotFor(name);
   const uint32_t generation = interpreter_.variables().LookupGeneration();
   if (!slot.Ready(name, generation) || !slot.expression.assignment) [[unlikely]] {
     return RunCompiledStringAssignment(name, generation, interpreter_.work_area().VariableSegment());
   }
-  const Number value = RunCompiledExpression(interpreter_, slot.expression, true);
+  const CompiledExpression& compiled = slot.expression;
+  uint8_t* const variables = RunnableSegment(compiled);
+  if (variables == nullptr) [[unlikely]]
+    return RunCompiledForm(compiled);
+  // A singles pair runs here; every other form through its runner.
+  const Number value = compiled.shape == ExpressionShape::kSinglesPair
+                           ? RunSinglesPair(variables, compiled, true)
+                           : RunCompiledIn(interpreter_, variables, compiled, true);
   if (value.type == kNotRun) return false;
   accumulator_.Set(value);
-  interpreter_.text().set_position(slot.expression.end);
+  text.set_position(compiled.end);
   return true;
+}
+
+// RunCompiledAssignment where the form cannot run over the segment in the image (or its stack
+// check fails: it then gives the statement back).
+[[gnu::noinline]] bool Evaluator::RunCompiledForm(const CompiledExpression& compiled) {
+  const Number value = RunCompiledExpression(interpreter_, compiled, true);
+  if (value.type == kNotRun) return false;
+  accumulator_.Set(value);
+  interpreter_.text().set_position(compiled.end);
+  return true;
+}
+
+uint8_t* Evaluator::RunnableSegment(const CompiledExpression& compiled) {
+  if (interpreter_.stack().pointer() < memory_map::kStackFloor + uint32_t{compiled.stack_need}) {
+    return nullptr;
+  }
+  return interpreter_.memory().SegmentBase(interpreter_.work_area().VariableSegment());
 }
 
 void Evaluator::LearnAssignment(uint16_t name, uint16_t after_target, uint16_t expression,
@@ -269,6 +309,11 @@ const StringResult& Evaluator::EvaluateString() {
 Number Evaluator::EvaluateNumber() {
   if (Evaluate() == TypeCode::kString) Raise(ErrorCode::kTypeMismatch);
   return accumulator_.value();
+}
+
+bool Evaluator::EvaluateCondition() {
+  if (Evaluate() == TypeCode::kString) Raise(ErrorCode::kTypeMismatch);
+  return !accumulator_.value().IsZero();
 }
 
 int16_t Evaluator::EvaluateInteger() {

@@ -29,6 +29,9 @@ class Evaluator {
   const StringResult& EvaluateString();
   // A number of its own type (also left in the Accumulator); a string is error 13.
   Number EvaluateNumber();
+  // The truth of a condition (IF, WHILE): a number of any type, true when it is not zero; a
+  // string is error 13. The same as EvaluateNumber tested for zero, without the number.
+  bool EvaluateCondition();
   // A number converted to integer (halves away from zero; error 6 outside -32768..32767).
   int16_t EvaluateInteger();
   // A number converted to single or double precision.
@@ -52,10 +55,11 @@ class Evaluator {
   // string_result() describes it. Error 13 for a numeric operand, 15 above 255 characters.
   uint8_t EvaluateConcatenation();
 
-  // LET with its variable name at `name`: runs the compiled assignment remembered for it, and
-  // then the TextPointer stands after the expression; false, with nothing done, when there is
-  // none or it gives the statement back.
-  bool RunCompiledAssignment(uint16_t name);
+  // LET with its variable name at the TextPointer (after blanks, which are skipped): runs the
+  // compiled assignment remembered for it, and then the TextPointer stands after the
+  // expression; false, with nothing done but the blanks skipped, when there is none or it
+  // gives the statement back.
+  bool RunCompiledAssignment();
   // After LET has run in full from `name`, its variable `target` read up to `after_target` and
   // its expression from `expression`: remembers the compiled assignment when the expression
   // has a compiled form and the variable one that finds the value just stored.
@@ -84,6 +88,14 @@ class Evaluator {
   // read from the text and noted (`known`: it was met before under this generation) or
   // learned.
   TypeCode EvaluateUnknown(uint16_t start, uint32_t generation, bool known);
+  // Evaluate through a compiled form that cannot run over the segment in the image (or whose
+  // stack check fails), and from the text when the form gives up.
+  TypeCode EvaluateCompiledForm(const CompiledExpression& compiled);
+  // RunCompiledAssignment the same way.
+  bool RunCompiledForm(const CompiledExpression& compiled);
+  // The variable segment's bytes when `compiled` may run over them (its stack check met, the
+  // segment whole in the image); null otherwise.
+  uint8_t* RunnableSegment(const CompiledExpression& compiled);
   // Whether the variable segment lies where compiled forms may rely on it (see the .cpp).
   bool CompilableLayout() const;
   // One evaluation read from the text: its unwind point (the stack charge), its level-7 count

@@ -63,10 +63,11 @@ namespace {
 }  // namespace
 
 void LetStatement(Interpreter& interpreter) {
-  TextScanner& text = interpreter.text();
-  text.SkipBlanks();
-  const uint16_t name = text.position();
-  if (!interpreter.evaluator().RunCompiledAssignment(name)) LetInText(interpreter, name);
+  // The compiled run skips the blanks before the name and leaves the TextPointer on it when it
+  // gives the statement back.
+  if (!interpreter.evaluator().RunCompiledAssignment()) {
+    LetInText(interpreter, interpreter.text().position());
+  }
 }
 
 void SwapStatement(Interpreter& interpreter) {

@@ -191,6 +191,19 @@ INSTANTIATE_TEST_SUITE_P(
         "30 A%=X#+1:B#=K*I:C=K*K:D%=I*2>K:E=I<3:L=LOG(J):M%=8^I:N=-K:O#=-X#:P=5\n"
         "40 PRINT F(I);G%(I);H#(I);A%;B#;C;D%;E;L;M%;N;O#;P;Q;R;7:NEXT:END\n"
         "100 PRINT \"E\";ERR;ERL:RESUME NEXT\n",
+        // Single pairs and one-dimensional elements, each also failing in some rounds: sums
+        // and products that overflow, constants on either side, negated operands, comparisons
+        // stored as integer and as single, elements read alone, converted, out of range and
+        // compared in a condition, a pair in a condition that overflows, an element stored by
+        // negated operands, chains, pairs and elements stored converted (some overflowing).
+        "10 ON ERROR GOTO 100:DIM F(6),G%(6):FOR I=1 TO 6:K=I*3E+37:J=-I\n"
+        "20 A=K+K:B=J*K:C=2*J:D%=J<-3:E=2>J:F(I)=J:G%(I-1)=F(I)*1000:H=-J*2.5+-K:F(-J)=-J\n"
+        "30 X=F(I):Y%=F(I-1):Z=F(I+1)+J:IF F(I)=-3 THEN W=W+1\n"
+        "40 IF K*10>1E+38 THEN V=V+1\n"
+        "50 IF J+K<0 THEN U=U+1\n"
+        "55 M%=K/3E+33+J:N#=J*2:O%=J*4000:P#=F(I)+J\n"
+        "60 PRINT A;B;C;D%;E;F(I);G%(I-1);H;X;Y%;Z;W;V;U;M%;N#;O%;P#:NEXT:END\n"
+        "100 PRINT \"E\";ERR;ERL:RESUME NEXT\n",
         // The machine stack running out inside string functions of a recursive GOSUB.
         "10 ON ERROR GOTO 100:A$=\"xyz\"\n"
         "20 D=D+1:B$=MID$(LEFT$(RIGHT$(A$+CHR$(65+D MOD 26),3),2),1)+STR$(D):GOSUB 20\n"

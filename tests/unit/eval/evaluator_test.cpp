@@ -5,6 +5,7 @@
 #include <string>
 
 #include "eval_fixture.h"
+#include "program/tokens.h"
 
 namespace basic {
 namespace {
@@ -143,6 +144,27 @@ TEST_F(EvaluatorTest, EntriesConvertAndCheckTheirResults) {
   SetText("1 : PRINT");
   evaluator.EvaluateAny();
   EXPECT_EQ(interpreter().text().PeekRaw(), ':');
+}
+
+TEST_F(EvaluatorTest, AConditionIsTrueWhenItsNumberIsNotZero) {
+  Evaluator& evaluator = interpreter().evaluator();
+  struct Condition {
+    const char* expression;
+    bool holds;
+  };
+  // Every numeric type, negative zero among them (the sign bit of a zero float), comparisons.
+  const Condition cases[] = {
+      {"0", false},      {"-0!", false},          {"0# * -1", false}, {"1 < 2", true},
+      {"2 < 1", false},  {".0001", true},         {"-32768", true},   {"1D-30", true},
+      {"NOT -1", false}, {"\"A\" = \"A\"", true},
+  };
+  for (const Condition& c : cases) {
+    SetText(std::string(c.expression) + " THEN");
+    EXPECT_EQ(evaluator.EvaluateCondition(), c.holds) << c.expression;
+    EXPECT_EQ(interpreter().text().PeekRaw(), token::kThen) << c.expression;
+  }
+  SetText("\"A\"");
+  EXPECT_THROW(evaluator.EvaluateCondition(), BasicError);
 }
 
 }  // namespace
