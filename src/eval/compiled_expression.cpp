@@ -211,9 +211,10 @@ int16_t Truth(bool holds) { return holds ? int16_t{-1} : int16_t{0}; }
 }
 
 // The top of the value stack stays in `top`; the values under it in `stack`, `depth` of them
-// at the end (the subscripts of an assignment's array element).
+// at the end (the subscripts of an assignment's array element). String functions note their
+// copies in `strings`.
 Number Run(Memory& memory, const SegmentView& variables, const CompiledExpression& compiled,
-           Number* stack, int& depth) {
+           Number* stack, int& depth, StringFunctionPlan& strings) {
   const ValueReader reader(variables);
   const ExpressionStep* const steps = compiled.steps;
   // The commonest forms, one operand or one operation on two, go straight.
@@ -284,6 +285,13 @@ Number Run(Memory& memory, const SegmentView& variables, const CompiledExpressio
       case ExpressionOp::kNot:
         top = Number::Of(static_cast<int16_t>(~ToInteger(top)));
         break;
+      case ExpressionOp::kStringFunction: {
+        Number value;
+        if (!RunStringFunction(strings, compiled, *step, top, value)) return Number{kNotRun, 0};
+        if (step->operand != ExpressionOperand::kStack && step != steps) stack[depth++] = top;
+        top = value;
+        break;
+      }
       default:  // kFunction
         top = ApplyFunction(step->count, top);
         break;
@@ -453,6 +461,8 @@ Number RunCompiledExpression(Interpreter& interpreter, const CompiledExpression&
   Number stored;
   uint16_t element_block = 0;
   uint16_t element_offset = 0;
+  StringFunctionPlan strings;
+  if (compiled.string_steps && !BeginStringFunctions(interpreter, strings)) return kFailed;
   try {
     if (compiled.singles_chain && variables.bytes() != nullptr) {
       result = RunSinglesChain(variables.bytes(), compiled);
@@ -468,7 +478,7 @@ Number RunCompiledExpression(Interpreter& interpreter, const CompiledExpression&
     } else {
       ValueStack under;
       int depth = 0;
-      result = Run(memory, variables, compiled, under.values, depth);
+      result = Run(memory, variables, compiled, under.values, depth, strings);
       if (result.type == kNotRun) return kFailed;
       const uint8_t dimensions = compiled.target_dimensions;
       if (dimensions != 0 &&
@@ -490,8 +500,10 @@ Number RunCompiledExpression(Interpreter& interpreter, const CompiledExpression&
     // Overflow, division by zero, an illegal argument: the evaluator meets it again itself.
     return kFailed;
   }
-  if (write_lookups)
+  if (write_lookups) {
+    if (compiled.string_steps) PerformStringCopies(strings);
     WriteResults(memory, variables, compiled, stored, element_block, element_offset);
+  }
   return result;
 }
 

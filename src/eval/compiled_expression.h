@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "eval/compiled_string_functions.h"
 #include "numeric/number.h"
 
 namespace basic {
@@ -20,6 +21,9 @@ enum class ExpressionOp : uint8_t {
   kNegate,     // unary minus
   kNot,        // the top converted to integer and complemented
   kFunction,   // `count`: the function token of a pure numeric function of one argument
+  // `count`: LEN, ASC, VAL or INSTR of the string arguments from `offset` on; pushes its value,
+  // or with the operand kStack takes INSTR's start from the top and leaves its value there
+  kStringFunction,
   // The binary operations, from here on, combine the value below the top with the right
   // operand: the step's operand, or the top itself (popped) when the operand is kStack.
   kAdd,  // (a "-" negated its operand already)
@@ -59,6 +63,7 @@ struct CompiledExpression {
   static constexpr int kMaxSteps = 48;
   static constexpr int kMaxDepth = 16;  // values on the stack at once
   static constexpr int kNameBufferBytes = 20;
+  static constexpr int kMaxStringArguments = StringFunctionPlan::kMaxCopies;
 
   uint16_t end = 0;         // the TextPointer after the expression and its trailing blanks
   uint16_t stack_need = 0;  // bytes of machine stack the evaluation may check for, at most
@@ -82,6 +87,11 @@ struct CompiledExpression {
   bool constant = false;
   bool subscript_lookup = false;  // a variable is read inside a subscript
   uint8_t max_depth = 0;          // values on the stack at once, at most
+  // String functions among the steps: their copies into the temporary area are made with the
+  // lookup bytes. Never together with an array element read (its block may lie anywhere).
+  bool string_steps = false;
+  uint8_t string_argument_count = 0;
+  StringArgument string_arguments[kMaxStringArguments];
   // An assignment (LET) to a numeric variable: the value, converted to the variable's type, is
   // stored at `target` of the variable segment, or, with `target_dimensions` subscripts (the
   // values under the value on the stack), into the element of the array whose value fields
