@@ -212,9 +212,9 @@ int16_t Truth(bool holds) { return holds ? int16_t{-1} : int16_t{0}; }
 
 // The top of the value stack stays in `top`; the values under it in `stack`, `depth` of them
 // at the end (the subscripts of an assignment's array element). String functions note their
-// copies in `strings`.
+// copies in `strings` (null when there are none).
 Number Run(Memory& memory, const SegmentView& variables, const CompiledExpression& compiled,
-           Number* stack, int& depth, StringFunctionPlan& strings) {
+           Number* stack, int& depth, StringFunctionPlan* strings) {
   const ValueReader reader(variables);
   const ExpressionStep* const steps = compiled.steps;
   // The commonest forms, one operand or one operation on two, go straight.
@@ -287,7 +287,7 @@ Number Run(Memory& memory, const SegmentView& variables, const CompiledExpressio
         break;
       case ExpressionOp::kStringFunction: {
         Number value;
-        if (!RunStringFunction(strings, compiled, *step, top, value)) return Number{kNotRun, 0};
+        if (!RunStringFunction(*strings, compiled, *step, top, value)) return Number{kNotRun, 0};
         if (step->operand != ExpressionOperand::kStack && step != steps) stack[depth++] = top;
         top = value;
         break;
@@ -373,8 +373,9 @@ void StoreValue(uint8_t* target, Number value) {
 }
 
 // What the lookups and the assignment leave in the variable segment.
-void WriteResults(Memory& memory, SegmentView& variables, const CompiledExpression& compiled,
-                  Number stored, uint16_t element_block, uint16_t element_offset) {
+[[gnu::always_inline]] inline void WriteResults(Memory& memory, SegmentView& variables,
+                                                const CompiledExpression& compiled, Number stored,
+                                                uint16_t element_block, uint16_t element_offset) {
   uint8_t* const bytes = variables.bytes();
   if (compiled.target_dimensions != 0) {
     uint8_t* const block = memory.SegmentBase(element_block);
@@ -438,6 +439,54 @@ Number RunSinglesChainIn(uint8_t* variables, const CompiledExpression& compiled,
   return result;
 }
 
+// The value an assignment stores: the result converted to the variable's type.
+[[gnu::always_inline]] inline Number StoredValue(const CompiledExpression& compiled,
+                                                 Number result) {
+  if (result.type == compiled.target_type) return result;
+  if (result.type == TypeCode::kInteger && compiled.target_type == TypeCode::kSingle) {
+    return Number::Of(SingleFromInteger(result.AsInteger()));
+  }
+  return ConvertNumber(result, compiled.target_type);
+}
+
+// An expression with string functions: the general run, with the copies they note made along
+// with the lookup bytes once everything has succeeded. Out of line, so that the numeric forms
+// keep their registers.
+[[gnu::noinline]] Number RunWithStringFunctions(Interpreter& interpreter,
+                                                const CompiledExpression& compiled,
+                                                bool write_lookups) {
+  constexpr Number kFailed{kNotRun, 0};
+  Memory& memory = interpreter.memory();
+  SegmentView variables(memory, interpreter.work_area().VariableSegment());
+  if (compiled.any_element && variables.Byte(vs::kDimFlag) != 0) return kFailed;
+  StringFunctionPlan strings;
+  if (!BeginStringFunctions(interpreter, strings)) return kFailed;
+  Number result;
+  Number stored;
+  uint16_t element_block = 0;
+  uint16_t element_offset = 0;
+  try {
+    ValueStack under;
+    int depth = 0;
+    result = Run(memory, variables, compiled, under.values, depth, &strings);
+    if (result.type == kNotRun) return kFailed;
+    const uint8_t dimensions = compiled.target_dimensions;
+    if (dimensions != 0 &&
+        !ElementOffset(variables, compiled.target, dimensions, under.values + depth - dimensions,
+                       ValueArea::SizeOf(compiled.target_type), element_block, element_offset)) {
+      return kFailed;
+    }
+    if (compiled.assignment) stored = StoredValue(compiled, result);
+  } catch (const BasicError&) {
+    return kFailed;
+  }
+  if (write_lookups) {
+    PerformStringCopies(strings);
+    WriteResults(memory, variables, compiled, stored, element_block, element_offset);
+  }
+  return result;
+}
+
 }  // namespace
 
 Number RunCompiledExpression(Interpreter& interpreter, const CompiledExpression& compiled,
@@ -454,6 +503,9 @@ Number RunCompiledExpression(Interpreter& interpreter, const CompiledExpression&
       return RunSinglesChainIn(bytes, compiled, write_lookups);
     }
   }
+  if (compiled.string_steps) [[unlikely]] {
+    return RunWithStringFunctions(interpreter, compiled, write_lookups);
+  }
   SegmentView variables(memory, segment);
   // A subscript list clears the DIM flag for its subscripts and sets it back as 0 or 1.
   if (compiled.any_element && variables.Byte(vs::kDimFlag) != 0) return kFailed;
@@ -461,8 +513,6 @@ Number RunCompiledExpression(Interpreter& interpreter, const CompiledExpression&
   Number stored;
   uint16_t element_block = 0;
   uint16_t element_offset = 0;
-  StringFunctionPlan strings;
-  if (compiled.string_steps && !BeginStringFunctions(interpreter, strings)) return kFailed;
   try {
     if (compiled.singles_chain && variables.bytes() != nullptr) {
       result = RunSinglesChain(variables.bytes(), compiled);
@@ -478,7 +528,7 @@ Number RunCompiledExpression(Interpreter& interpreter, const CompiledExpression&
     } else {
       ValueStack under;
       int depth = 0;
-      result = Run(memory, variables, compiled, under.values, depth, strings);
+      result = Run(memory, variables, compiled, under.values, depth, nullptr);
       if (result.type == kNotRun) return kFailed;
       const uint8_t dimensions = compiled.target_dimensions;
       if (dimensions != 0 &&
@@ -487,23 +537,13 @@ Number RunCompiledExpression(Interpreter& interpreter, const CompiledExpression&
         return kFailed;
       }
     }
-    if (compiled.assignment) {
-      if (result.type == compiled.target_type) {
-        stored = result;
-      } else if (result.type == TypeCode::kInteger && compiled.target_type == TypeCode::kSingle) {
-        stored = Number::Of(SingleFromInteger(result.AsInteger()));
-      } else {
-        stored = ConvertNumber(result, compiled.target_type);
-      }
-    }
+    if (compiled.assignment) stored = StoredValue(compiled, result);
   } catch (const BasicError&) {
     // Overflow, division by zero, an illegal argument: the evaluator meets it again itself.
     return kFailed;
   }
-  if (write_lookups) {
-    if (compiled.string_steps) PerformStringCopies(strings);
+  if (write_lookups)
     WriteResults(memory, variables, compiled, stored, element_block, element_offset);
-  }
   return result;
 }
 

@@ -4,7 +4,6 @@
 #include "eval/compiled_string_functions.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <span>
 
@@ -14,7 +13,6 @@
 #include "numeric/conversion.h"
 #include "numeric/scan_number.h"
 #include "program/tokens.h"
-#include "statements/string_space.h"
 
 namespace basic {
 
@@ -22,13 +20,12 @@ namespace {
 
 namespace vs = variable_segment;
 
-using Bytes = std::array<uint8_t, 255>;
-
-// Notes the copy of `argument` to offset `to` of the variable segment and reads its bytes into
-// `out`; false when the room is short (the evaluator would compact the string space or raise)
-// or the source lies where the temporary strings go (only a POKE puts it there).
-bool CopyArgument(StringFunctionPlan& plan, const StringArgument& argument, uint16_t to, Bytes& out,
-                  uint8_t& length) {
+// Notes the copy of `argument` to offset `to` of the variable segment and finds its bytes, which
+// stay as they are until the copies are made; false when the room is short (the evaluator would
+// compact the string space or raise) or the source lies where the temporary strings go (only a
+// POKE puts it there).
+bool CopyArgument(StringFunctionPlan& plan, const StringArgument& argument, uint16_t to,
+                  const uint8_t*& bytes, uint8_t& length) {
   uint32_t from;
   if (argument.kind == StringArgument::Kind::kLiteral) {
     length = argument.length;
@@ -49,19 +46,18 @@ bool CopyArgument(StringFunctionPlan& plan, const StringArgument& argument, uint
   }
   if (plan.copy_count == StringFunctionPlan::kMaxCopies) return false;
   plan.copies[plan.copy_count++] = StringFunctionPlan::Copy{from, to, length};
-  size_t available = 0;
-  std::memcpy(out.data(), plan.memory->Span(from, &available), length);
+  bytes = plan.image + from;
   return true;
 }
 
 // INSTR's search from position `start` (1-based), as the handler searches its copies.
-int16_t Search(const Bytes& s, uint8_t s_length, const Bytes& p, uint8_t p_length, uint16_t start) {
+int16_t Search(const uint8_t* s, uint8_t s_length, const uint8_t* p, uint8_t p_length,
+               uint16_t start) {
   if (p_length == 0) return static_cast<int16_t>(start);
   if (s_length == 0 || start > s_length || p_length > s_length - start + 1) return 0;
-  const uint8_t* const first = s.data();
-  const uint8_t* const end = first + s_length;
-  const uint8_t* const at = std::search(first + start - 1, end, p.data(), p.data() + p_length);
-  return at == end ? int16_t{0} : static_cast<int16_t>(at - first + 1);
+  const uint8_t* const end = s + s_length;
+  const uint8_t* const at = std::search(s + start - 1, end, p, p + p_length);
+  return at == end ? int16_t{0} : static_cast<int16_t>(at - s + 1);
 }
 
 }  // namespace
@@ -75,9 +71,10 @@ bool BeginStringFunctions(Interpreter& interpreter, StringFunctionPlan& plan) {
   Memory& memory = interpreter.memory();
   const WorkArea& work_area = interpreter.work_area();
   const uint16_t segment = work_area.VariableSegment();
-  const uint8_t* const variables = memory.SegmentBase(segment);
+  uint8_t* const variables = memory.SegmentBase(segment);
   if (variables == nullptr) return false;
-  plan.memory = &memory;
+  size_t available = 0;
+  plan.image = memory.Span(0, &available);
   plan.variables = variables;
   plan.segment = segment;
   plan.text_segment = work_area.segment();
@@ -94,7 +91,7 @@ bool BeginStringFunctions(Interpreter& interpreter, StringFunctionPlan& plan) {
 bool RunStringFunction(StringFunctionPlan& plan, const CompiledExpression& compiled,
                        const ExpressionStep& step, Number start, Number& result) {
   const StringArgument* const arguments = compiled.string_arguments + step.offset;
-  Bytes s;
+  const uint8_t* s = nullptr;
   uint8_t s_length = 0;
   // The string argument lands at the temporary top, which every evaluation and INSTR put back
   // where they found it.
@@ -106,10 +103,10 @@ bool RunStringFunction(StringFunctionPlan& plan, const CompiledExpression& compi
         return true;
       case token::fn::kAsc:
         if (s_length == 0) return false;
-        result = Number::Of(static_cast<int16_t>(s[0]));
+        result = Number::Of(int16_t{s[0]});
         return true;
       default:  // kVal
-        result = ScanNumber(std::span<const uint8_t>(s.data(), s_length)).value;
+        result = ScanNumber(std::span<const uint8_t>(s, s_length)).value;
         return true;
     }
   }
@@ -121,7 +118,7 @@ bool RunStringFunction(StringFunctionPlan& plan, const CompiledExpression& compi
     if (n < 0 || n > 255) return false;
     if (n != 0) first = static_cast<uint16_t>(n);
   }
-  Bytes p;
+  const uint8_t* p = nullptr;
   uint8_t p_length = 0;
   if (!CopyArgument(plan, arguments[0], plan.top, s, s_length) ||
       !CopyArgument(plan, arguments[1], static_cast<uint16_t>(plan.top + s_length), p, p_length)) {
@@ -134,7 +131,7 @@ bool RunStringFunction(StringFunctionPlan& plan, const CompiledExpression& compi
 void PerformStringCopies(const StringFunctionPlan& plan) {
   for (int i = 0; i < plan.copy_count; ++i) {
     const StringFunctionPlan::Copy& copy = plan.copies[i];
-    CopyStringBytes(*plan.memory, copy.from, plan.segment, copy.to, copy.length);
+    std::memcpy(plan.variables + copy.to, plan.image + copy.from, copy.length);
   }
 }
 

@@ -11,7 +11,6 @@
 namespace basic {
 
 class Interpreter;
-class Memory;
 struct CompiledExpression;
 struct ExpressionStep;
 
@@ -41,8 +40,8 @@ struct StringFunctionPlan {
     uint16_t to;    // offset in the variable segment
     uint8_t length;
   };
-  Memory* memory;
-  const uint8_t* variables;  // the variable segment, whole in the image
+  const uint8_t* image;  // the whole emulated memory
+  uint8_t* variables;    // the variable segment, whole in the image
   uint16_t segment;
   uint16_t text_segment;
   uint16_t top;  // the temporary top as the expression begins
@@ -62,7 +61,8 @@ bool BeginStringFunctions(Interpreter& interpreter, StringFunctionPlan& plan);
 bool RunStringFunction(StringFunctionPlan& plan, const CompiledExpression& compiled,
                        const ExpressionStep& step, Number start, Number& result);
 
-// Makes the noted copies, as the evaluator's string operands make them.
+// Makes the noted copies, as the evaluator's string operands make them (each lies in the image
+// and clear of its source, as the run checked, so one block copy is the byte loop's result).
 void PerformStringCopies(const StringFunctionPlan& plan);
 
 }  // namespace basic
