@@ -231,15 +231,16 @@ INSTANTIATE_TEST_SUITE_P(
         // A descriptor poked to point into the temporary area, where an earlier copy of the
         // same expression lands (a byte that differs from round to round before it); one poked
         // to the work area (a FIELD-like location); the temporary top poked below the end of
-        // the variables.
+        // the variables, so that the copies land on the value of P, read after them.
         "10 A$=\"HELLO\":B$=\"WORLD\":C$=\"X\":D$=\"Y\":DEF SEG=SEG(2):N=0:M=0:I=0:T=0\n"
         "20 P=VARPTR(A$):T=PEEK(&HB2)+256*PEEK(&HB3):POKE P+2,T AND 255:POKE P+3,T\\256\n"
         "25 POKE VARPTR(B$)+1,1\n"
         "30 FOR I=1 TO 4:D$=MID$(\"QXYZ\",I,1):N=LEN(C$)+ASC(A$)+LEN(D$)+INSTR(A$,C$)\n"
         "32 M=VAL(A$)+INSTR(B$,C$)+LEN(B$)\n"
         "35 PRINT N;M:NEXT\n"
-        "40 POKE &HB2,(T-8) AND 255:POKE &HB3,(T-8)\\256\n"
-        "50 FOR I=1 TO 4:N=INSTR(C$,\"X\")+LEN(C$)+I:PRINT N;I:NEXT\n",
+        "40 POKE &HB2,(T-4) AND 255:POKE &HB3,(T-4)\\256\n"
+        "50 FOR I=1 TO 4:N=INSTR(C$,\"X\")+LEN(C$)+I:D$=MID$(\"QXYZ\",I,1):M=LEN(D$)+LEN(C$)+P\n"
+        "60 PRINT N;I;M:NEXT\n",
         // String functions in the numeric arguments of CHR$ and STR$: their copies land inside
         // the concatenation, and the bytes they leave past its result change from round to round.
         "10 FOR I=1 TO 6:A$=STRING$(I*3,64+I):B$=CHR$(LEN(A$)+64)+STR$(ASC(A$)+VAL(A$))\n"
