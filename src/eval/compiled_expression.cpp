@@ -211,8 +211,9 @@ int16_t Truth(bool holds) { return holds ? int16_t{-1} : int16_t{0}; }
 }
 
 // The top of the value stack stays in `top`; the values under it in `stack`, `depth` of them
-// at the end (the subscripts of an assignment's array element). String functions note their
-// copies in `strings` (null when there are none).
+// at the end (the subscripts of an assignment's array element). With `kStrings` the steps may
+// hold string functions, which note their copies in `strings`.
+template <bool kStrings>
 Number Run(Memory& memory, const SegmentView& variables, const CompiledExpression& compiled,
            Number* stack, int& depth, StringFunctionPlan* strings) {
   const ValueReader reader(variables);
@@ -285,14 +286,18 @@ Number Run(Memory& memory, const SegmentView& variables, const CompiledExpressio
       case ExpressionOp::kNot:
         top = Number::Of(static_cast<int16_t>(~ToInteger(top)));
         break;
-      case ExpressionOp::kStringFunction: {
-        Number value;
-        if (!RunStringFunction(*strings, compiled, *step, top, value)) return Number{kNotRun, 0};
-        if (step->operand != ExpressionOperand::kStack && step != steps) stack[depth++] = top;
-        top = value;
-        break;
-      }
-      default:  // kFunction
+      default:  // kFunction, or kStringFunction
+        if constexpr (kStrings) {
+          if (step->op == ExpressionOp::kStringFunction) {
+            Number value;
+            if (!RunStringFunction(*strings, compiled, *step, top, value)) {
+              return Number{kNotRun, 0};
+            }
+            if (step->operand != ExpressionOperand::kStack && step != steps) stack[depth++] = top;
+            top = value;
+            break;
+          }
+        }
         top = ApplyFunction(step->count, top);
         break;
     }
@@ -449,16 +454,15 @@ Number RunSinglesChainIn(uint8_t* variables, const CompiledExpression& compiled,
   return ConvertNumber(result, compiled.target_type);
 }
 
-// An expression with string functions: the general run, with the copies they note made along
-// with the lookup bytes once everything has succeeded. Out of line, so that the numeric forms
-// keep their registers.
+// An expression with string functions, its stack room and DIM flag checked: the general run,
+// with the copies they note made along with the lookup bytes once everything has succeeded.
+// Out of line, so that the numeric forms keep their registers.
 [[gnu::noinline]] Number RunWithStringFunctions(Interpreter& interpreter,
                                                 const CompiledExpression& compiled,
                                                 bool write_lookups) {
   constexpr Number kFailed{kNotRun, 0};
   Memory& memory = interpreter.memory();
   SegmentView variables(memory, interpreter.work_area().VariableSegment());
-  if (compiled.any_element && variables.Byte(vs::kDimFlag) != 0) return kFailed;
   StringFunctionPlan strings;
   if (!BeginStringFunctions(interpreter, strings)) return kFailed;
   Number result;
@@ -468,7 +472,7 @@ Number RunSinglesChainIn(uint8_t* variables, const CompiledExpression& compiled,
   try {
     ValueStack under;
     int depth = 0;
-    result = Run(memory, variables, compiled, under.values, depth, &strings);
+    result = Run<true>(memory, variables, compiled, under.values, depth, &strings);
     if (result.type == kNotRun) return kFailed;
     const uint8_t dimensions = compiled.target_dimensions;
     if (dimensions != 0 &&
@@ -503,9 +507,6 @@ Number RunCompiledExpression(Interpreter& interpreter, const CompiledExpression&
       return RunSinglesChainIn(bytes, compiled, write_lookups);
     }
   }
-  if (compiled.string_steps) [[unlikely]] {
-    return RunWithStringFunctions(interpreter, compiled, write_lookups);
-  }
   SegmentView variables(memory, segment);
   // A subscript list clears the DIM flag for its subscripts and sets it back as 0 or 1.
   if (compiled.any_element && variables.Byte(vs::kDimFlag) != 0) return kFailed;
@@ -528,7 +529,10 @@ Number RunCompiledExpression(Interpreter& interpreter, const CompiledExpression&
     } else {
       ValueStack under;
       int depth = 0;
-      result = Run(memory, variables, compiled, under.values, depth, nullptr);
+      // String functions run apart: their copies wait until the whole expression succeeded.
+      if (compiled.string_steps)
+        return RunWithStringFunctions(interpreter, compiled, write_lookups);
+      result = Run<false>(memory, variables, compiled, under.values, depth, nullptr);
       if (result.type == kNotRun) return kFailed;
       const uint8_t dimensions = compiled.target_dimensions;
       if (dimensions != 0 &&
