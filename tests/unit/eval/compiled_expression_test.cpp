@@ -200,11 +200,13 @@ INSTANTIATE_TEST_SUITE_P(
         "70 NEXT\n",
         // Failures part-way, trapped and resumed: a division by zero before and after a
         // string function (the evaluator raises at the division, before or after the copy),
-        // ASC of an empty string, INSTR starts out of range or overflowing, VAL overflowing.
+        // ASC of an empty string, INSTR starts out of range or overflowing, VAL overflowing or
+        // meeting an octal digit 8.
         "10 ON ERROR GOTO 100:B$=\"bytes\":FOR I=1 TO 6:Z=I-3:K=I*100-300:C$=LEFT$(B$,4-I)\n"
         "20 X=B/Z+LEN(B$):Y=LEN(B$)+INSTR(B$,\"t\")/Z:W=ASC(C$)+LEN(C$)\n"
         "30 U=INSTR(K,B$,\"s\"):T=INSTR(10^(I*2),B$,C$):V$=\"1E\"+MID$(STR$(I*8),2):S=VAL(V$)\n"
-        "40 PRINT X;Y;W;U;T;S:NEXT:END\n"
+        "35 O$=\"&O1\"+MID$(STR$(5+I),2):Q=VAL(O$)\n"
+        "40 PRINT X;Y;W;U;T;S;Q:NEXT:END\n"
         "100 PRINT \"E\";ERR;ERL:RESUME NEXT\n",
         // The machine stack running out inside LEN and INSTR of a recursive GOSUB.
         "10 ON ERROR GOTO 100:A$=\"xyz\"\n"
