@@ -240,7 +240,7 @@ Number Run(Memory& memory, const SegmentView& variables, const CompiledExpressio
     if (steps[1].op >= ExpressionOp::kAdd && steps[1].operand != ExpressionOperand::kStack) {
       return Combine(steps[1], reader.Fetch(steps[0]), reader.Fetch(steps[1]));
     }
-    if (steps[1].op == ExpressionOp::kFunction) {
+    if (!kStrings && steps[1].op == ExpressionOp::kFunction) {
       return ApplyFunction(steps[1].count, reader.Fetch(steps[0]));
     }
   }
@@ -286,9 +286,9 @@ Number Run(Memory& memory, const SegmentView& variables, const CompiledExpressio
       case ExpressionOp::kNot:
         top = Number::Of(static_cast<int16_t>(~ToInteger(top)));
         break;
-      default:  // kFunction, or kStringFunction
+      default:  // kFunction
         if constexpr (kStrings) {
-          if (step->op == ExpressionOp::kStringFunction) {
+          if (IsCompiledStringFunction(step->count)) {
             Number value;
             if (!RunStringFunction(*strings, compiled, *step, top, value)) {
               return Number{kNotRun, 0};

@@ -20,10 +20,9 @@ enum class ExpressionOp : uint8_t {
   kToInteger,  // the top converted to integer (halves away from zero)
   kNegate,     // unary minus
   kNot,        // the top converted to integer and complemented
-  kFunction,   // `count`: the function token of a pure numeric function of one argument
-  // `count`: LEN, ASC, VAL or INSTR of the string arguments from `offset` on; pushes its value,
-  // or with the operand kStack takes INSTR's start from the top and leaves its value there
-  kStringFunction,
+  kFunction,   // `count`: the function token of a pure numeric function of one argument, or
+               // of LEN, ASC, VAL or INSTR of the string arguments from `offset` on, which
+               // pushes its value (with the operand kStack: takes INSTR's start from the top)
   // The binary operations, from here on, combine the value below the top with the right
   // operand: the step's operand, or the top itself (popped) when the operand is kStack.
   kAdd,  // (a "-" negated its operand already)
@@ -87,11 +86,6 @@ struct CompiledExpression {
   bool constant = false;
   bool subscript_lookup = false;  // a variable is read inside a subscript
   uint8_t max_depth = 0;          // values on the stack at once, at most
-  // String functions among the steps: their copies into the temporary area are made with the
-  // lookup bytes. Never together with an array element read (its block may lie anywhere).
-  bool string_steps = false;
-  uint8_t string_argument_count = 0;
-  StringArgument string_arguments[kMaxStringArguments];
   // An assignment (LET) to a numeric variable: the value, converted to the variable's type, is
   // stored at `target` of the variable segment, or, with `target_dimensions` subscripts (the
   // values under the value on the stack), into the element of the array whose value fields
@@ -102,6 +96,11 @@ struct CompiledExpression {
   uint16_t target = 0;
   uint8_t target_dimensions = 0;
   ExpressionStep steps[kMaxSteps];
+  // String functions among the steps: their copies into the temporary area are made with the
+  // lookup bytes. Never together with an array element read (its block may lie anywhere).
+  bool string_steps = false;
+  uint8_t string_argument_count = 0;
+  StringArgument string_arguments[kMaxStringArguments];
 };
 
 // A type byte of 2, 4 or 8: the only ones the compiled form reads or stores.

@@ -483,7 +483,7 @@ class Compiler {
     }
     kinds_[depth_ - 1] = function == token::fn::kVal ? Kind::kAny : Kind::kInteger;
     out_.steps[out_.step_count++] =
-        ExpressionStep{ExpressionOp::kStringFunction,
+        ExpressionStep{ExpressionOp::kFunction,
                        start ? ExpressionOperand::kStack : ExpressionOperand::kConstant,
                        false,
                        function,
