@@ -39,10 +39,13 @@ build-fuzz: deps
 fuzz: build-fuzz
 	@for f in build-fuzz/tests/fuzz/fuzz_*; do \
 	  [ -x "$$f" ] || continue; \
-	  echo "fuzzing $$(basename $$f) for $(FUZZ_SECONDS)s"; \
-	  mkdir -p build-fuzz/corpus/$$(basename $$f); \
+	  n=$$(basename $$f); extra=""; \
+	  [ -f tests/fuzz/$$n.dict ] && extra="-dict=tests/fuzz/$$n.dict"; \
+	  [ -d tests/fuzz/seeds/$$n ] && extra="$$extra tests/fuzz/seeds/$$n"; \
+	  echo "fuzzing $$n for $(FUZZ_SECONDS)s"; \
+	  mkdir -p build-fuzz/corpus/$$n; \
 	  $$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
-	    build-fuzz/corpus/$$(basename $$f) 2>build-fuzz/$$(basename $$f).log \
+	    build-fuzz/corpus/$$n $$extra 2>build-fuzz/$$n.log \
 	    || { tail -50 build-fuzz/$$(basename $$f).log; exit 1; }; \
 	done
 

@@ -217,9 +217,12 @@ int16_t Truth(bool holds) { return holds ? int16_t{-1} : int16_t{0}; }
 }
 
 // The steps in order. The top of the value stack stays in `top`; the values under it in
-// `stack`, `depth` of them at the end (the subscripts of an assignment's array element).
-[[gnu::noinline]] Number RunSteps(Memory& memory, const SegmentView& variables, const CompiledExpression& compiled,
-                Number* stack, int& depth) {
+// `stack`, `depth` of them at the end (the subscripts of an assignment's array element). With
+// `kStrings` the steps may hold string functions, which note their copies in `strings`.
+template <bool kStrings>
+[[gnu::noinline]] Number RunSteps(Memory& memory, const SegmentView& variables,
+                                  const CompiledExpression& compiled, Number* stack, int& depth,
+                                  StringFunctionPlan* strings) {
   const ValueReader reader(variables);
   const ExpressionStep* const steps = compiled.steps;
   depth = 0;
@@ -265,6 +268,17 @@ int16_t Truth(bool holds) { return holds ? int16_t{-1} : int16_t{0}; }
         top = Number::Of(static_cast<int16_t>(~ToInteger(top)));
         break;
       default:  // kFunction
+        if constexpr (kStrings) {
+          if (IsCompiledStringFunction(step->count)) {
+            Number value;
+            if (!RunStringFunction(*strings, compiled, *step, top, value)) {
+              return Number{kNotRun, 0};
+            }
+            if (step->operand != ExpressionOperand::kStack && step != steps) stack[depth++] = top;
+            top = value;
+            break;
+          }
+        }
         top = ApplyFunction(step->count, top);
         break;
     }
@@ -300,7 +314,7 @@ int16_t Truth(bool holds) { return holds ? int16_t{-1} : int16_t{0}; }
       return Combine(steps[3], element, reader.Fetch(steps[3]));
     }
     default:
-      return RunSteps(memory, variables, compiled, stack, depth);
+      return RunSteps<false>(memory, variables, compiled, stack, depth, nullptr);
   }
 }
 
@@ -345,8 +359,9 @@ int16_t Truth(bool holds) { return holds ? int16_t{-1} : int16_t{0}; }
 }
 
 // What the lookups and the assignment leave in the variable segment.
-void WriteResults(Memory& memory, SegmentView& variables, const CompiledExpression& compiled,
-                  Number stored, uint16_t element_block, uint16_t element_offset) {
+[[gnu::always_inline]] inline void WriteResults(Memory& memory, SegmentView& variables,
+                                                const CompiledExpression& compiled, Number stored,
+                                                uint16_t element_block, uint16_t element_offset) {
   uint8_t* const bytes = variables.bytes();
   if (compiled.target_dimensions != 0) {
     uint8_t* const block = memory.SegmentBase(element_block);
@@ -423,6 +438,43 @@ constexpr Number kFailed{kNotRun, 0};
     return ConvertAndWriteInSegment(variables, compiled, result, write_lookups);
   }
   if (write_lookups) WriteLookupsInSegment(variables, compiled, result);
+  return result;
+}
+
+// An expression with string functions, its stack room and DIM flag checked: the general run,
+// with the copies they note made along with the lookup bytes once everything has succeeded.
+// Out of line, so that the numeric forms keep their registers.
+[[gnu::noinline]] Number RunWithStringFunctions(Interpreter& interpreter,
+                                                const CompiledExpression& compiled,
+                                                bool write_lookups) {
+  constexpr Number kFailed{kNotRun, 0};
+  Memory& memory = interpreter.memory();
+  SegmentView variables(memory, interpreter.work_area().VariableSegment());
+  StringFunctionPlan strings;
+  if (!BeginStringFunctions(interpreter, strings)) return kFailed;
+  Number result;
+  Number stored;
+  uint16_t element_block = 0;
+  uint16_t element_offset = 0;
+  try {
+    ValueStack under;
+    int depth = 0;
+    result = RunSteps<true>(memory, variables, compiled, under.values, depth, &strings);
+    if (result.type == kNotRun) return kFailed;
+    const uint8_t dimensions = compiled.target_dimensions;
+    if (dimensions != 0 &&
+        !ElementOffset(variables, compiled.target, dimensions, under.values + depth - dimensions,
+                       ValueArea::SizeOf(compiled.target_type), element_block, element_offset)) {
+      return kFailed;
+    }
+    if (compiled.assignment) stored = StoredValue(result, compiled.target_type);
+  } catch (const BasicError&) {
+    return kFailed;
+  }
+  if (write_lookups) {
+    PerformStringCopies(strings);
+    WriteResults(memory, variables, compiled, stored, element_block, element_offset);
+  }
   return result;
 }
 
@@ -632,6 +684,8 @@ template <bool kQuick>
   SegmentView variables(memory, interpreter.work_area().VariableSegment());
   // A subscript list clears the DIM flag for its subscripts and sets it back as 0 or 1.
   if (compiled.any_element && variables.Byte(vs::kDimFlag) != 0) return kFailed;
+  // String functions run apart: their copies wait until the whole expression succeeded.
+  if (compiled.string_steps) return RunWithStringFunctions(interpreter, compiled, write_lookups);
   Number result;
   Number stored;
   uint16_t element_block = 0;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "eval/compiled_string_functions.h"
 #include "numeric/number.h"
 
 namespace basic {
@@ -19,7 +20,9 @@ enum class ExpressionOp : uint8_t {
   kToInteger,  // the top converted to integer (halves away from zero)
   kNegate,     // unary minus
   kNot,        // the top converted to integer and complemented
-  kFunction,   // `count`: the function token of a pure numeric function of one argument
+  kFunction,   // `count`: the function token of a pure numeric function of one argument, or
+               // of LEN, ASC, VAL or INSTR of the string arguments from `offset` on, which
+               // pushes its value (with the operand kStack: takes INSTR's start from the top)
   // The binary operations, from here on, combine the value below the top with the right
   // operand: the step's operand, or the top itself (popped) when the operand is kStack.
   kAdd,  // (a "-" negated its operand already)
@@ -91,6 +94,7 @@ struct CompiledExpression {
   static constexpr int kMaxSteps = 48;
   static constexpr int kMaxDepth = 16;  // values on the stack at once
   static constexpr int kNameBufferBytes = 20;
+  static constexpr int kMaxStringArguments = StringFunctionPlan::kMaxCopies;
 
   uint16_t end = 0;         // the TextPointer after the expression and its trailing blanks
   uint16_t stack_need = 0;  // bytes of machine stack the evaluation may check for, at most
@@ -118,6 +122,11 @@ struct CompiledExpression {
   uint16_t target = 0;
   uint8_t target_dimensions = 0;
   ExpressionStep steps[kMaxSteps];
+  // String functions among the steps: their copies into the temporary area are made with the
+  // lookup bytes. Never together with an array element read (its block may lie anywhere).
+  bool string_steps = false;
+  uint8_t string_argument_count = 0;
+  StringArgument string_arguments[kMaxStringArguments];
 };
 
 // A type byte of 2, 4 or 8: the only ones the compiled form reads or stores.

@@ -172,8 +172,9 @@ class ConcatenationCompiler {
     const ExpressionCache::Slot& slot = numeric_.SlotFor(position);
     if (!slot.Holds(position, generation_) || !slot.compiled || slot.expression.assignment) return -1;
     const CompiledExpression& expression = slot.expression;
-    // An array element's block may lie anywhere, even where the temporary strings go.
-    if (expression.assignment || expression.any_element) return -1;
+    // An array element's block may lie anywhere, even where the temporary strings go; a
+    // string function copies into the temporary area, which here lies under a concatenation.
+    if (expression.assignment || expression.any_element || expression.string_steps) return -1;
     Need(expression.stack_need);
     NoteName(expression.name_image, expression.name_bytes);
     if (expression.any_lookup) {

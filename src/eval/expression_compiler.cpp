@@ -6,6 +6,7 @@
 #include "core/interpreter.h"
 #include "core/machine_stack.h"
 #include "eval/compiled_expression.h"
+#include "eval/compiled_string_functions.h"
 #include "eval/grammar.h"
 #include "eval/variable_segment.h"
 #include "eval/variables.h"
@@ -172,6 +173,8 @@ bool IsQuickElementRead(const CompiledExpression& compiled) {
 ExpressionShape ShapeOf(const CompiledExpression& compiled) {
   const ExpressionStep* const steps = compiled.steps;
   const int count = compiled.step_count;
+  // String functions are function steps too, but only the general run knows them.
+  if (compiled.string_steps) return ExpressionShape::kSteps;
   if (compiled.target_dimensions != 0) {
     // The subscripts come first: only the pair of one operand each has a short form.
     const bool pair =
@@ -222,7 +225,7 @@ class Compiler {
   bool Compile(uint16_t position) {
     out_ = CompiledExpression{};
     position_ = position;
-    if (!Evaluation() || depth_ != 1) return false;
+    if (!Evaluation() || depth_ != 1 || (out_.string_steps && out_.any_element)) return false;
     out_.end = position_;
     out_.stack_need = static_cast<uint16_t>(need_);
     DecideShape(out_);
@@ -231,7 +234,7 @@ class Compiler {
   bool CompileVariable(uint16_t position) {
     out_ = CompiledExpression{};
     position_ = position;
-    if (!Variable() || depth_ != 1) return false;
+    if (!Variable() || depth_ != 1 || out_.string_steps) return false;
     out_.end = position_;
     out_.stack_need = static_cast<uint16_t>(need_);
     DecideShape(out_);
@@ -544,6 +547,7 @@ class Compiler {
       }
       case token::kFunctionPrefix: {
         const uint8_t function = text_.ByteAt(static_cast<uint16_t>(position_ + 1));
+        if (IsCompiledStringFunction(function)) return StringFunction(function);
         if (!IsPureFunction(function)) return false;
         position_ = static_cast<uint16_t>(position_ + 2);
         if (!Expect('(') || !Evaluation() || !Expect(')')) return false;
@@ -552,6 +556,91 @@ class Compiler {
       default:
         return Variable();
     }
+  }
+
+  // LEN(s), ASC(s), VAL(s) and INSTR([n,] s, p), each string a literal or a simple string
+  // variable. A string argument the handler reads with EvaluateString or EvaluateAny is a whole
+  // evaluation; INSTR reads s that way first, then s and p as concatenations.
+  bool StringFunction(uint8_t function) {
+    position_ = static_cast<uint16_t>(position_ + 2);
+    if (!Expect('(')) return false;
+    const uint8_t first = out_.string_argument_count;
+    const bool instr = function == token::fn::kInstr;
+    const bool start = instr && !StringAhead();
+    if (start) {
+      if (!Evaluation() || !Expect(',')) return false;
+    } else {
+      const uint16_t at = position_;
+      if (!StringOperand(true)) return false;
+      if (instr) {
+        --out_.string_argument_count;
+        position_ = at;
+      }
+    }
+    if (instr && (!StringOperand(false) || !Expect(',') || !StringOperand(false))) return false;
+    if (!Expect(')') || out_.step_count == CompiledExpression::kMaxSteps) return false;
+    if (!start) {
+      if (depth_ == CompiledExpression::kMaxDepth) return false;
+      ++depth_;
+      out_.max_depth = std::max<uint8_t>(out_.max_depth, static_cast<uint8_t>(depth_));
+    }
+    kinds_[depth_ - 1] = function == token::fn::kVal ? Kind::kAny : Kind::kInteger;
+    out_.steps[out_.step_count++] =
+        ExpressionStep{ExpressionOp::kFunction,
+                       start ? ExpressionOperand::kStack : ExpressionOperand::kConstant,
+                       false,
+                       function,
+                       first,
+                       Number{}};
+    out_.string_steps = true;
+    return true;
+  }
+  // Whether a string literal or a string variable's name stands at the position.
+  bool StringAhead() {
+    const uint8_t byte = Peek();
+    if (byte == '"') return true;
+    if (!Variables::IsLetter(byte)) return false;
+    return variables_.InspectName(position_).type == static_cast<uint8_t>(TypeCode::kString);
+  }
+  // One string operand, read in its own evaluation or as a concatenation; noted as the next
+  // string argument.
+  bool StringOperand(bool evaluation) {
+    if (out_.string_argument_count == CompiledExpression::kMaxStringArguments) return false;
+    if (evaluation) {
+      Need(g::kEvaluationCheck + g::kEvaluationFrame);
+      below_ += g::kEvaluationFrame;
+    }
+    Need(kStringOperandCheck);
+    StringArgument& argument = out_.string_arguments[out_.string_argument_count++];
+    const uint8_t byte = Peek();
+    if (byte == '"') {
+      // The literal ends at its closing quote or at the end of the line; a double-byte
+      // character is a unit whose two bytes are never taken for a quote.
+      const uint16_t begin = static_cast<uint16_t>(position_ + 1);
+      uint16_t end = begin;
+      for (uint8_t b; (b = text_.ByteAt(end)) != '"' && b != token::kEndOfLine;) {
+        end = static_cast<uint16_t>(end + (b == token::kDoubleByteChar ? 3 : 1));
+        if (end - begin > 255) return false;
+      }
+      argument =
+          StringArgument{StringArgument::Kind::kLiteral, static_cast<uint8_t>(end - begin), begin};
+      position_ = static_cast<uint16_t>(text_.ByteAt(end) == '"' ? end + 1 : end);
+    } else {
+      const Variables::NameInspection name = variables_.InspectName(position_);
+      if (!name.valid || name.subscripted || name.type != static_cast<uint8_t>(TypeCode::kString)) {
+        return false;
+      }
+      NoteName(name, name.type);
+      position_ = name.end;
+      argument = StringArgument{
+          StringArgument::Kind::kVariable, 0,
+          name.entry == 0 ? vs::kZeroArea : static_cast<uint16_t>(name.entry + 2 + name.length)};
+    }
+    // The operand is the whole string: a "+" or a relation after it is left to the evaluator.
+    const uint8_t after = Peek();
+    if (after != ',' && after != ')') return false;
+    if (evaluation) below_ -= g::kEvaluationFrame;
+    return true;
   }
 
   bool Variable() {

@@ -207,7 +207,74 @@ INSTANTIATE_TEST_SUITE_P(
         // The machine stack running out inside string functions of a recursive GOSUB.
         "10 ON ERROR GOTO 100:A$=\"xyz\"\n"
         "20 D=D+1:B$=MID$(LEFT$(RIGHT$(A$+CHR$(65+D MOD 26),3),2),1)+STR$(D):GOSUB 20\n"
-        "100 PRINT \"E\";ERR;D;B$:END\n"));
+        "100 PRINT \"E\";ERR;D;B$:END\n",
+        // The numeric functions of strings on literals, variables that do and do not exist,
+        // empty strings and a long name; INSTR from every start (0 taken as 1, past the end,
+        // a pattern longer than the rest, an empty pattern or string); VAL of odd texts.
+        "10 A$=\"ABCABC\":E$=\"\":LONGNAME.STRING$=\"XYZXYZ\":N$=\"1\":FOR J=0 TO 15:I=J MOD 8\n"
+        "20 P=INSTR(A$,\"C\")+INSTR(I,A$,\"C\")*10+INSTR(I,A$,\"\")*100+INSTR(E$,\"\")\n"
+        "30 Q=INSTR(I+1,A$,\"ABCABC\")+INSTR(A$,A$)*2+INSTR(I,\"ABC\",A$)+INSTR( \"\" , E$ )\n"
+        "35 R=INSTR(I,LONGNAME.STRING$,NOSUCH$)+INSTR(I,E$,\"A\")+INSTR(I,A$,\"BCA\")*1000\n"
+        "40 L=LEN(A$)+LEN(\"\")+LEN(NOSUCH$)*3+LEN(LONGNAME.STRING$)-ASC(A$)+ASC(\"z\")\n"
+        "50 V=VAL(\" -12.5E1xyz\")+VAL(E$)+VAL(\"&H1F\")+VAL(\"1D3\")+VAL(\"3.25#\")\n"
+        "55 W#=VAL(N$)+VAL(\"- 4\")/VAL(\".5e-1\")+VAL(\"&O17\")+VAL(\"12%\")+VAL(\"+\")\n"
+        "60 PRINT P;Q;R;L;V;W#;VAL(N$):IF J<8 THEN N$=N$+\"9\"\n"
+        "70 NEXT\n",
+        // Failures part-way, trapped and resumed: a division by zero before and after a
+        // string function (the evaluator raises at the division, before or after the copy),
+        // ASC of an empty string, INSTR starts out of range or overflowing, VAL overflowing or
+        // meeting an octal digit 8.
+        "10 ON ERROR GOTO 100:B$=\"bytes\":FOR I=1 TO 6:Z=I-3:K=I*100-300:C$=LEFT$(B$,4-I)\n"
+        "20 X=B/Z+LEN(B$):Y=LEN(B$)+INSTR(B$,\"t\")/Z:W=ASC(C$)+LEN(C$)\n"
+        "30 U=INSTR(K,B$,\"s\"):T=INSTR(10^(I*2),B$,C$):V$=\"1E\"+MID$(STR$(I*8),2):S=VAL(V$)\n"
+        "35 O$=\"&O1\"+MID$(STR$(5+I),2):Q=VAL(O$)\n"
+        "40 PRINT X;Y;W;U;T;S;Q:NEXT:END\n"
+        "100 PRINT \"E\";ERR;ERL:RESUME NEXT\n",
+        // The machine stack running out inside LEN and INSTR of a recursive GOSUB.
+        "10 ON ERROR GOTO 100:A$=\"xyz\"\n"
+        "20 D=D+1:X=(((((LEN(A$)+1)*2+INSTR(D,A$,\"z\"))*3)+4)*5):GOSUB 20\n"
+        "100 PRINT \"E\";ERR;D;X:END\n",
+        // The string space nearly full: the temporary copies of the arguments need it
+        // compacted, or find no room.
+        "10 DIM S$(260):B$=STRING$(200,\"b\"):C$=STRING$(200,\"c\")+\"b\"\n"
+        "20 S$(I)=STRING$(250,65+I MOD 26):I=I+1:IF FRE(\"\")>450 THEN 20\n"
+        "30 ON ERROR GOTO 100:PRINT I;FRE(\"\"):FOR J=0 TO 40:IF J MOD 5=4 THEN S$(J)=\"\"\n"
+        "40 IF LEN(D$)<240 THEN D$=D$+STRING$(9,\"d\")\n"
+        "45 N=INSTR(C$,B$)+INSTR(J,C$,\"cb\")+LEN(B$)+ASC(C$)+VAL(B$)\n"
+        "48 M=LEN(D$)+INSTR(D$,B$)+INSTR(B$,D$):PRINT N;M;:NEXT\n"
+        "50 PRINT FRE(\"\");N:END\n"
+        "100 PRINT \"E\";ERR;J;:RESUME NEXT\n",
+        // String functions where they are not compiled: in subscripts, beside array elements,
+        // in the arguments of CHR$ and STR$; and where they are: into array elements, in IF,
+        // in a user function, with INSTR's start an expression.
+        "10 DIM A(5),N%(3):A$=\"HELLO\":B$=\"L\":DEF FNL(X$)=LEN(X$)+INSTR(X$,\"L\")\n"
+        "20 FOR I=1 TO 5:A(I)=LEN(A$)*I+INSTR(I*2-1,A$,B$):N%(INSTR(A$,B$)-2)=I\n"
+        "30 C$=CHR$(LEN(A$)+64+I)+STR$(ASC(A$)+I):X=A(LEN(B$))+LEN(B$)*A(1)+FNL(A$)\n"
+        "40 IF VAL(STR$(I))=I AND INSTR(A$,\"LL\")=3 THEN D=D+A(I)+N%(1)\n"
+        "50 PRINT A(I);N%(1);C$;D;X:NEXT\n",
+        // A descriptor poked to point into the temporary area, where an earlier copy of the
+        // same expression lands (a byte that differs from round to round before it); one poked
+        // to the work area (a FIELD-like location); the temporary top poked below the end of
+        // the variables, so that the copies land on the value of P, read after them.
+        "10 A$=\"HELLO\":B$=\"WORLD\":C$=\"X\":D$=\"Y\":DEF SEG=SEG(2):N=0:M=0:I=0:T=0\n"
+        "20 P=VARPTR(A$):T=PEEK(&HB2)+256*PEEK(&HB3):POKE P+2,T AND 255:POKE P+3,T\\256\n"
+        "25 POKE VARPTR(B$)+1,1\n"
+        "30 FOR I=1 TO 4:D$=MID$(\"QXYZ\",I,1):N=LEN(C$)+ASC(A$)+LEN(D$)+INSTR(A$,C$)\n"
+        "32 M=VAL(A$)+INSTR(B$,C$)+LEN(B$)\n"
+        "35 PRINT N;M:NEXT\n"
+        "40 POKE &HB2,(T-4) AND 255:POKE &HB3,(T-4)\\256\n"
+        "50 FOR I=1 TO 4:N=INSTR(C$,\"X\")+LEN(C$)+I:D$=MID$(\"QXYZ\",I,1):M=LEN(D$)+LEN(C$)+P\n"
+        "60 PRINT N;I;M:NEXT\n",
+        // String functions in the numeric arguments of CHR$ and STR$: their copies land inside
+        // the concatenation, and the bytes they leave past its result change from round to round.
+        "10 FOR I=1 TO 6:A$=STRING$(I*3,64+I):B$=CHR$(LEN(A$)+64)+STR$(ASC(A$)+VAL(A$))\n"
+        "20 PRINT B$:NEXT\n",
+        // An array whose data paragraph is poked into the temporary area, read beside a string
+        // function whose copy lands on the element (another string left there before).
+        "10 DIM A(3):DEF SEG=SEG(2):E=PEEK(&H7C)+256*PEEK(&H7D)+&H1E8:T=0:X=0:I=0:Q=0:A$=\"\"\n"
+        "20 B$=\"\":T=PEEK(&HB2)+256*PEEK(&HB3):Q=SEG(2)+INT(T/16)+2\n"
+        "30 POKE E+8,Q-INT(Q/256)*256:POKE E+9,INT(Q/256)\n"
+        "40 FOR I=1 TO 4:A$=STRING$(60,140+I):B$=STRING$(60,150):X=LEN(A$)+A(0):PRINT X:NEXT\n"));
 
 }  // namespace
 }  // namespace basic
