@@ -217,8 +217,10 @@ int PlanWrites(const Context& context, const CompiledConcatenation& compiled, ui
 
 // The first pass of a flat concatenation: each operand's length and source (a linear address,
 // or the character of a CHR$) into `lengths` and `sources`; the total length, or -1 to give up.
-[[gnu::always_inline]] inline int PlanFlat(const Context& context, const CompiledConcatenation& compiled, uint16_t top,
-             uint16_t limit, uint8_t* lengths, uint32_t* sources, ConcatenationResult& result) {
+[[gnu::always_inline]] inline int PlanFlat(const Context& context,
+                                           const CompiledConcatenation& compiled, uint16_t top,
+                                           uint16_t limit, uint8_t* lengths, uint32_t* sources,
+                                           ConcatenationResult& result) {
   const uint16_t text_segment = context.interpreter.work_area().segment();
   uint16_t total = 0;
   for (int i = 0; i < compiled.step_count; ++i) {
@@ -259,9 +261,10 @@ int PlanWrites(const Context& context, const CompiledConcatenation& compiled, ui
 }
 
 // The second pass of a flat concatenation.
-[[gnu::always_inline]] inline void PerformFlat(Memory& memory, const CompiledConcatenation& compiled, uint16_t segment,
-                 uint8_t* variables, uint16_t top, const uint8_t* lengths,
-                 const uint32_t* sources) {
+[[gnu::always_inline]] inline void PerformFlat(Memory& memory,
+                                               const CompiledConcatenation& compiled,
+                                               uint16_t segment, uint8_t* variables, uint16_t top,
+                                               const uint8_t* lengths, const uint32_t* sources) {
   size_t available = 0;
   const uint8_t* const image = memory.Span(0, &available);
   const uint32_t base = uint32_t{segment} << 4;

@@ -29,20 +29,23 @@ class DirectHoles {
  public:
   static constexpr bool kDirect = true;
 
-  DirectHoles(uint8_t* base, uint16_t count) : base_(base), count_(count) {}
+  DirectHoles(uint8_t* base, uint16_t count)
+      : base_(base), table_(base + variable_segment::kHoleTable), count_(count) {}
 
+  // Entries are addressed from the table's start in host arithmetic: with at most 64 entries
+  // no index wraps within the segment, so these are the words HoleLengthWord names.
   uint16_t count() const { return count_; }
   uint16_t Length(uint16_t index) const {
-    return SegmentView::LoadWord(base_ + HoleLengthWord(index));
+    return SegmentView::LoadWord(table_ + 4 * size_t{index});
   }
   uint16_t Offset(uint16_t index) const {
-    return SegmentView::LoadWord(base_ + HoleOffsetWord(index));
+    return SegmentView::LoadWord(table_ + 4 * size_t{index} + 2);
   }
   void SetLength(uint16_t index, uint16_t length) {
-    SegmentView::StoreWord(base_ + HoleLengthWord(index), length);
+    SegmentView::StoreWord(table_ + 4 * size_t{index}, length);
   }
   void SetOffset(uint16_t index, uint16_t offset) {
-    SegmentView::StoreWord(base_ + HoleOffsetWord(index), offset);
+    SegmentView::StoreWord(table_ + 4 * size_t{index} + 2, offset);
   }
   // The count and the table-end word together, as VariableSegmentHeader::SetHoleCount writes
   // them, straight into the segment's bytes.
@@ -54,8 +57,8 @@ class DirectHoles {
   }
   // Most moves shift no entry or one, cheaper in registers than through a library call.
   void MoveEntries(uint16_t to, uint16_t from, uint16_t entries) {
-    uint8_t* const target = base_ + HoleLengthWord(to);
-    const uint8_t* const source = base_ + HoleLengthWord(from);
+    uint8_t* const target = table_ + 4 * size_t{to};
+    const uint8_t* const source = table_ + 4 * size_t{from};
     if (entries == 1) {
       uint32_t entry;
       std::memcpy(&entry, source, sizeof entry);
@@ -67,6 +70,7 @@ class DirectHoles {
 
  private:
   uint8_t* base_;
+  uint8_t* table_;
   uint16_t count_;
 };
 

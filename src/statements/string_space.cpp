@@ -241,7 +241,8 @@ void StringSpace::CompactStrings() {
     if (text <= old_limit) return;
     for (uint16_t i = 0; i < count; ++i) {
       if (h.Word(HoleOffsetWord(i)) > text) {
-        descriptor.Set(descriptor.length(), 0, static_cast<uint16_t>(text + h.Word(HoleLengthWord(i))));
+        descriptor.Set(descriptor.length(), 0,
+                       static_cast<uint16_t>(text + h.Word(HoleLengthWord(i))));
         break;
       }
     }
@@ -281,9 +282,8 @@ void StringSpace::CutEntry(uint16_t type_byte, uint16_t bytes) {
     while (link != 0) {
       const uint16_t to = static_cast<uint16_t>(from + link);
       if (to == type_byte) {
-        const uint16_t new_link = removed_link == 0
-                                      ? 0
-                                      : static_cast<uint16_t>(link + removed_link - bytes);
+        const uint16_t new_link =
+            removed_link == 0 ? 0 : static_cast<uint16_t>(link + removed_link - bytes);
         h.SetWord(link_word, new_link);
         break;
       }

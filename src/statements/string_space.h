@@ -165,8 +165,8 @@ class StringSpace {
         uint32_t{place} + length <= 0x10000) {
       std::memcpy(base + place, base + value.offset, length);
     } else {
-      CopyStringBytes(memory_, Memory::Linear(value.segment, value.offset), segment, place,
-                      length, CopyOrder::kLastByteFirst);
+      CopyStringBytes(memory_, Memory::Linear(value.segment, value.offset), segment, place, length,
+                      CopyOrder::kLastByteFirst);
     }
     descriptor[0] = length;
     descriptor[1] = 0;
