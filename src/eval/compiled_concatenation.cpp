@@ -217,8 +217,10 @@ int PlanWrites(const Context& context, const CompiledConcatenation& compiled, ui
 
 // The first pass of a flat concatenation: each operand's length and source (a linear address,
 // or the character of a CHR$) into `lengths` and `sources`; the total length, or -1 to give up.
-int PlanFlat(const Context& context, const CompiledConcatenation& compiled, uint16_t top,
-             uint16_t limit, uint8_t* lengths, uint32_t* sources, ConcatenationResult& result) {
+[[gnu::always_inline]] inline int PlanFlat(const Context& context,
+                                           const CompiledConcatenation& compiled, uint16_t top,
+                                           uint16_t limit, uint8_t* lengths, uint32_t* sources,
+                                           ConcatenationResult& result) {
   const uint16_t text_segment = context.interpreter.work_area().segment();
   uint16_t total = 0;
   for (int i = 0; i < compiled.step_count; ++i) {
@@ -259,9 +261,10 @@ int PlanFlat(const Context& context, const CompiledConcatenation& compiled, uint
 }
 
 // The second pass of a flat concatenation.
-void PerformFlat(Memory& memory, const CompiledConcatenation& compiled, uint16_t segment,
-                 uint8_t* variables, uint16_t top, const uint8_t* lengths,
-                 const uint32_t* sources) {
+[[gnu::always_inline]] inline void PerformFlat(Memory& memory,
+                                               const CompiledConcatenation& compiled,
+                                               uint16_t segment, uint8_t* variables, uint16_t top,
+                                               const uint8_t* lengths, const uint32_t* sources) {
   size_t available = 0;
   const uint8_t* const image = memory.Span(0, &available);
   const uint32_t base = uint32_t{segment} << 4;
@@ -345,6 +348,18 @@ union Plan {
   };
 };
 
+// The name buffer and lookup mode as the lookups leave them.
+[[gnu::always_inline]] inline void WriteLookupBytes(const CompiledConcatenation& compiled,
+                                                    uint8_t* variables) {
+  // A one-letter name, the usual case, is four bytes: one store.
+  if (compiled.name_bytes == 4) {
+    std::memcpy(variables + vs::kNameLetter, compiled.name_image, 4);
+  } else {
+    std::memcpy(variables + vs::kNameLetter, compiled.name_image, compiled.name_bytes);
+  }
+  if (compiled.any_lookup) variables[vs::kLookupMode] = compiled.lookup_mode;
+}
+
 }  // namespace
 
 bool RunCompiledConcatenation(Interpreter& interpreter, ExpressionCache& numeric,
@@ -370,13 +385,7 @@ bool RunCompiledConcatenation(Interpreter& interpreter, ExpressionCache& numeric
     if (count < 0) return false;
     Perform(memory, segment, variables, plan.writes, count, plan.texts);
   }
-  // A one-letter name, the usual case, is four bytes: one store.
-  if (compiled.name_bytes == 4) {
-    std::memcpy(variables + vs::kNameLetter, compiled.name_image, 4);
-  } else {
-    std::memcpy(variables + vs::kNameLetter, compiled.name_image, compiled.name_bytes);
-  }
-  if (compiled.any_lookup) variables[vs::kLookupMode] = compiled.lookup_mode;
+  WriteLookupBytes(compiled, variables);
   // An evaluation puts the top back where it began; a bare concatenation leaves it past the
   // string.
   if (!compiled.evaluation) {
@@ -384,6 +393,42 @@ bool RunCompiledConcatenation(Interpreter& interpreter, ExpressionCache& numeric
                            static_cast<uint16_t>(top + result.string.length));
   }
   return true;
+}
+
+AssignmentRun RunFlatStringAssignment(Interpreter& interpreter, ExpressionCache& numeric,
+                                      const CompiledConcatenation& compiled,
+                                      ConcatenationResult& result) {
+  Memory& memory = interpreter.memory();
+  const uint16_t segment = interpreter.work_area().VariableSegment();
+  uint8_t* const variables = memory.SegmentBase(segment);
+  if (variables == nullptr) return AssignmentRun::kGaveUp;
+  const uint16_t top = SegmentView::LoadWord(variables + vs::kTemporaryTop);
+  if (!MayRun(interpreter, compiled, variables, segment, top)) return AssignmentRun::kGaveUp;
+  const Context context{interpreter, numeric, variables, segment,
+                        interpreter.variables().LookupGeneration()};
+  result.any_number = false;
+  uint8_t lengths[CompiledConcatenation::kMaxSteps];
+  uint32_t sources[CompiledConcatenation::kMaxSteps];
+  if (PlanFlat(context, compiled, top, SegmentView::LoadWord(variables + vs::kLimit), lengths,
+               sources, result) < 0) {
+    return AssignmentRun::kGaveUp;
+  }
+  PerformFlat(memory, compiled, segment, variables, top, lengths, sources);
+  WriteLookupBytes(compiled, variables);
+  // An evaluation: the temporary top stays where it began, below the string.
+  StringSpace& strings = interpreter.strings();
+  if (compiled.target <= 0x10000 - StringDescriptor::kBytes && result.string.length != 0 &&
+      SegmentView::LoadWord(variables + vs::kHoleCount) < vs::kMaxHoles) {
+    uint8_t* const descriptor = variables + compiled.target;
+    if (strings.AssignDirect(variables, segment, descriptor, result.string)) {
+      return AssignmentRun::kStored;
+    }
+    std::memset(descriptor, 0, StringDescriptor::kBytes);
+    return AssignmentRun::kDidNotFit;
+  }
+  return strings.TryAssignString(strings.Descriptor(segment, compiled.target), result.string)
+             ? AssignmentRun::kStored
+             : AssignmentRun::kDidNotFit;
 }
 
 bool CheckCompiledConcatenation(Interpreter& interpreter, ExpressionCache& numeric,

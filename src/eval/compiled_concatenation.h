@@ -102,6 +102,19 @@ struct ConcatenationResult {
 // space compacted.
 bool RunCompiledConcatenation(Interpreter& interpreter, ExpressionCache& numeric,
                               const CompiledConcatenation& compiled, ConcatenationResult& result);
+// How a string assignment through its compiled form went.
+enum class AssignmentRun : uint8_t {
+  kGaveUp,     // nothing written: the statement is read from the text
+  kStored,     // the string is in the variable
+  kDidNotFit,  // the concatenation's writes made, the variable emptied: error 7 is due
+};
+
+// Runs `compiled`, a flat concatenation assigned to a simple string variable (`flat` and
+// `assignment` set), whole: the concatenation's writes as RunCompiledConcatenation makes them,
+// then the string stored into the variable as StringSpace::TryAssignString stores it.
+AssignmentRun RunFlatStringAssignment(Interpreter& interpreter, ExpressionCache& numeric,
+                                      const CompiledConcatenation& compiled,
+                                      ConcatenationResult& result);
 // The same from the temporary top `top`, writing nothing: what a run would give (to check a
 // form just compiled against the evaluation it was made after).
 bool CheckCompiledConcatenation(Interpreter& interpreter, ExpressionCache& numeric,

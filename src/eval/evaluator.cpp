@@ -152,10 +152,29 @@ bool Evaluator::CompilableLayout() const {
 // Out of line, as EvaluateUnknown: the numeric paths that fall through to them stay lean.
 [[gnu::noinline]] bool Evaluator::RunCompiledStringAssignment(uint16_t name, uint32_t generation,
                                                               uint16_t segment) {
-  if (!RunCompiledString(string_assignments_, name, generation, segment)) return false;
-  StringSpace& strings = interpreter_.strings();
-  strings.AssignString(strings.Descriptor(segment, string_assignments_.SlotFor(name).form.target),
-                       string_result_);
+  const ConcatenationCache::Slot& slot = string_assignments_.SlotFor(name);
+  if (!slot.Holds(name, generation, segment) || !slot.compiled) return false;
+  const CompiledConcatenation& form = slot.form;
+  ConcatenationResult result;
+  // A flat concatenation, the usual case, is stored by its runner; the registers then take
+  // what the evaluation leaves, before the error when the string did not fit.
+  AssignmentRun run = AssignmentRun::kStored;
+  if (form.flat) {
+    run = RunFlatStringAssignment(interpreter_, compiled_, form, result);
+    if (run == AssignmentRun::kGaveUp) return false;
+  } else if (!RunCompiledConcatenation(interpreter_, compiled_, form, result)) {
+    return false;
+  }
+  if (result.any_number) accumulator_.Set(result.last_number);
+  accumulator_.SetString();
+  string_result_ = result.string;
+  interpreter_.text().set_position(form.end);
+  if (!form.flat) {
+    StringSpace& strings = interpreter_.strings();
+    strings.AssignString(strings.Descriptor(segment, form.target), string_result_);
+  } else if (run == AssignmentRun::kDidNotFit) {
+    Raise(ErrorCode::kOutOfMemory);
+  }
   return true;
 }
 

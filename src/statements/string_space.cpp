@@ -8,6 +8,7 @@
 #include "eval/variable_segment.h"
 #include "eval/variables.h"
 #include "platform/segment_view.h"
+#include "statements/hole_table.h"
 
 namespace basic {
 
@@ -17,61 +18,13 @@ namespace {
 
 constexpr uint8_t kStringType = static_cast<uint8_t>(TypeCode::kString);
 constexpr uint8_t kStringArrayType = kStringType | vs::kArrayMark;
-constexpr uint16_t kLongestHole = 255;
+using hole_table::AddFreedHole;
+using hole_table::DirectHoles;
+using hole_table::HoleLengthWord;
+using hole_table::HoleOffsetWord;
+using hole_table::TakeBestHole;
 
-uint16_t HoleLengthWord(uint16_t index) { return static_cast<uint16_t>(vs::kHoleTable + 4 * index); }
-uint16_t HoleOffsetWord(uint16_t index) { return static_cast<uint16_t>(HoleLengthWord(index) + 2); }
-
-// The hole table: entries of a length word and an offset word from 0E8h in ascending offset
-// order, the count (and the table-end word) in the header. Two views of it run the same
-// algorithms below: DirectHoles on the host bytes, for a segment inside the image and a count
-// of at most 64 (the table then stays within 0E8h..1EBh), and MaskedHoles through the masked
-// accessors for anything else, such as a count a program has poked.
-class DirectHoles {
- public:
-  static constexpr bool kDirect = true;
-
-  DirectHoles(uint8_t* base, uint16_t count) : base_(base), count_(count) {}
-
-  uint16_t count() const { return count_; }
-  uint16_t Length(uint16_t index) const {
-    return SegmentView::LoadWord(base_ + HoleLengthWord(index));
-  }
-  uint16_t Offset(uint16_t index) const {
-    return SegmentView::LoadWord(base_ + HoleOffsetWord(index));
-  }
-  void SetLength(uint16_t index, uint16_t length) {
-    SegmentView::StoreWord(base_ + HoleLengthWord(index), length);
-  }
-  void SetOffset(uint16_t index, uint16_t offset) {
-    SegmentView::StoreWord(base_ + HoleOffsetWord(index), offset);
-  }
-  // The count and the table-end word together, as VariableSegmentHeader::SetHoleCount writes
-  // them, straight into the segment's bytes.
-  void SetCount(uint16_t count) {
-    count_ = count;
-    SegmentView::StoreWord(base_ + vs::kHoleCount, count);
-    SegmentView::StoreWord(base_ + vs::kHoleTableEndWord,
-                           static_cast<uint16_t>(vs::kHoleTable + 4 * count));
-  }
-  // Most moves shift no entry or one, cheaper in registers than through a library call.
-  void MoveEntries(uint16_t to, uint16_t from, uint16_t entries) {
-    uint8_t* const target = base_ + HoleLengthWord(to);
-    const uint8_t* const source = base_ + HoleLengthWord(from);
-    if (entries == 1) {
-      uint32_t entry;
-      std::memcpy(&entry, source, sizeof entry);
-      std::memcpy(target, &entry, sizeof entry);
-    } else if (entries > 1) {
-      std::memmove(target, source, size_t{4} * entries);
-    }
-  }
-
- private:
-  uint8_t* base_;
-  uint16_t count_;
-};
-
+// The hole table through the masked accessors, for what DirectHoles does not cover.
 class MaskedHoles {
  public:
   static constexpr bool kDirect = false;
@@ -106,103 +59,6 @@ auto WithHoles(Memory& memory, VariableSegmentHeader& h, Run run) {
   }
   MaskedHoles holes(h, memory);
   return run(holes);
-}
-
-// Closes the entry at `index`: the entries above it move down by one.
-template <typename Holes>
-void RemoveEntry(Holes& holes, uint16_t index) {
-  const uint16_t count = holes.count();
-  holes.MoveEntries(index, static_cast<uint16_t>(index + 1),
-                    static_cast<uint16_t>(count - index - 1));
-  holes.SetCount(static_cast<uint16_t>(count - 1));
-}
-
-// Best fit for `length` bytes: the first hole of exactly that length, else the shortest longer
-// one, the last of equally short ones. Returns its offset (the hole shrinks or goes) or 0.
-// Inlined into its callers: almost every assignment passes here.
-template <typename Holes>
-[[gnu::always_inline]] inline uint16_t TakeBestHole(Holes& holes, uint8_t length) {
-  const uint16_t count = holes.count();
-  uint16_t best = count;
-  uint16_t best_length = 0xFFFF;
-  for (uint16_t i = 0; i < count; ++i) {
-    const uint16_t hole = holes.Length(i);
-    if (hole == length) {
-      best = i;
-      best_length = hole;
-      break;
-    }
-    if (hole > length && hole <= best_length) {
-      best = i;
-      best_length = hole;
-    }
-  }
-  if (best == count) return 0;
-  const uint16_t offset = holes.Offset(best);
-  if (best_length == length) {
-    RemoveEntry(holes, best);
-  } else {
-    holes.SetLength(best, static_cast<uint16_t>(best_length - length));
-    holes.SetOffset(best, static_cast<uint16_t>(offset + length));
-  }
-  return offset;
-}
-
-// Records `length` freed bytes at `offset`: the hole just below grows when it ends there,
-// else a new entry goes in after it; then the hole merges upward while the holes touch and
-// the sum stays at most 255. Inlined into its callers: almost every assignment passes here.
-template <typename Holes>
-[[gnu::always_inline]] inline void AddFreedHole(Holes& holes, uint16_t length, uint16_t offset) {
-  int below = holes.count() - 1;
-  while (below >= 0 && holes.Offset(static_cast<uint16_t>(below)) >= offset) --below;
-  uint16_t index = static_cast<uint16_t>(below + 1);
-  bool grown = false;
-  if (below >= 0) {
-    const uint16_t lower_length = holes.Length(static_cast<uint16_t>(below));
-    const uint16_t lower_offset = holes.Offset(static_cast<uint16_t>(below));
-    if (lower_offset + lower_length == offset && lower_length + length <= kLongestHole) {
-      index = static_cast<uint16_t>(below);
-      holes.SetLength(index, static_cast<uint16_t>(lower_length + length));
-      grown = true;
-    }
-  }
-  if (!grown) {
-    const uint16_t count = holes.count();
-    if constexpr (Holes::kDirect) {
-      // A new hole that merges at once with the one above it: inserting and then merging
-      // would shift the entries up and back down again. The same bytes come from taking over
-      // the upper entry, plus the copy of the last entry that the shifts leave beyond the end.
-      if (index < count && offset + length == holes.Offset(index) &&
-          length + holes.Length(index) <= kLongestHole) {
-        const uint16_t last = static_cast<uint16_t>(count - 1);
-        holes.SetLength(count, holes.Length(last));
-        holes.SetOffset(count, holes.Offset(last));
-        holes.SetLength(index, static_cast<uint16_t>(length + holes.Length(index)));
-        holes.SetOffset(index, offset);
-        holes.SetCount(count);
-        grown = true;
-      }
-    }
-    if (!grown) {
-      holes.MoveEntries(static_cast<uint16_t>(index + 1), index,
-                        static_cast<uint16_t>(count - index));
-      holes.SetLength(index, length);
-      holes.SetOffset(index, offset);
-      holes.SetCount(static_cast<uint16_t>(count + 1));
-    }
-  }
-  while (index + 1 < holes.count()) {
-    const uint16_t next = static_cast<uint16_t>(index + 1);
-    const uint16_t hole_length = holes.Length(index);
-    const uint16_t hole_offset = holes.Offset(index);
-    const uint16_t next_length = holes.Length(next);
-    if (hole_offset + hole_length != holes.Offset(next) ||
-        hole_length + next_length > kLongestHole) {
-      break;
-    }
-    holes.SetLength(index, static_cast<uint16_t>(hole_length + next_length));
-    RemoveEntry(holes, next);
-  }
 }
 
 // Bytes of the entry whose type byte is at `type_byte` (from its link word to its end).
@@ -253,42 +109,6 @@ StringSpace::StringSpace(Interpreter& interpreter)
     CompactStrings();  // relocates `target` too
     freed = target.Read();
   }
-  return true;
-}
-
-// The usual assignment, on the host bytes: the variable segment and the descriptor lie whole
-// in the image, the new value is not empty and the hole table has room, so freeing the old
-// value never compacts. The reads and writes are those of the general path below, in its order.
-[[gnu::always_inline]] inline bool StringSpace::AssignDirect(uint8_t* base, uint16_t segment,
-                                                            uint8_t* descriptor,
-                                                            const StringResult& value) {
-  const uint8_t length = static_cast<uint8_t>(value.length);
-  const uint8_t old_length = descriptor[0];
-  const uint8_t old_location = descriptor[1];
-  const uint16_t old_text = SegmentView::LoadWord(descriptor + 2);
-  const uint16_t limit = SegmentView::LoadWord(base + vs::kLimit);
-  DirectHoles holes(base, SegmentView::LoadWord(base + vs::kHoleCount));
-  if (old_length != 0 && old_location == 0 && old_text > limit) {
-    AddFreedHole(holes, old_length, old_text);
-  }
-  uint16_t place = TakeBestHole(holes, length);
-  if (place == 0) {
-    VariableSegmentHeader h(memory_, segment);
-    place = PlaceBelowLimit(h, length);
-    if (place == 0) return false;
-  }
-  // The source below the new place in the same segment, the usual temporary, is one block
-  // copy; any other goes as the general path copies it.
-  if (value.segment == segment && uint32_t{value.offset} + length <= place &&
-      uint32_t{place} + length <= 0x10000) {
-    std::memcpy(base + place, base + value.offset, length);
-  } else {
-    CopyStringBytes(memory_, Memory::Linear(value.segment, value.offset), segment, place, length,
-                    CopyOrder::kLastByteFirst);
-  }
-  descriptor[0] = length;
-  descriptor[1] = 0;
-  SegmentView::StoreWord(descriptor + 2, place);
   return true;
 }
 
@@ -421,7 +241,8 @@ void StringSpace::CompactStrings() {
     if (text <= old_limit) return;
     for (uint16_t i = 0; i < count; ++i) {
       if (h.Word(HoleOffsetWord(i)) > text) {
-        descriptor.Set(descriptor.length(), 0, static_cast<uint16_t>(text + h.Word(HoleLengthWord(i))));
+        descriptor.Set(descriptor.length(), 0,
+                       static_cast<uint16_t>(text + h.Word(HoleLengthWord(i))));
         break;
       }
     }
@@ -461,9 +282,8 @@ void StringSpace::CutEntry(uint16_t type_byte, uint16_t bytes) {
     while (link != 0) {
       const uint16_t to = static_cast<uint16_t>(from + link);
       if (to == type_byte) {
-        const uint16_t new_link = removed_link == 0
-                                      ? 0
-                                      : static_cast<uint16_t>(link + removed_link - bytes);
+        const uint16_t new_link =
+            removed_link == 0 ? 0 : static_cast<uint16_t>(link + removed_link - bytes);
         h.SetWord(link_word, new_link);
         break;
       }

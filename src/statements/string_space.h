@@ -25,6 +25,7 @@
 #include "eval/variable_segment.h"
 #include "platform/memory.h"
 #include "platform/segment_view.h"
+#include "statements/hole_table.h"
 
 namespace basic {
 
@@ -129,6 +130,49 @@ class StringSpace {
   // The same without raising: false (and the empty string in the descriptor) when it does not
   // fit. For restoring values where an error is already on its way.
   bool TryAssignString(StringDescriptor target, const StringResult& value);
+  // TryAssignString in its usual case, on the host bytes: the variable segment (`segment`, at
+  // `base`) and the descriptor lie whole in the image, the value is not empty and the hole
+  // table has room (fewer than 64 holes), so freeing the old value never compacts. False when
+  // the string does not fit; the caller then empties the descriptor. The reads and writes are
+  // those of the general path, in its order. Inline: every string LET passes here.
+  [[gnu::always_inline]] bool AssignDirect(uint8_t* base, uint16_t segment, uint8_t* descriptor,
+                                           const StringResult& value) {
+    namespace vs = variable_segment;
+    const uint8_t length = static_cast<uint8_t>(value.length);
+    const uint8_t old_length = descriptor[0];
+    const uint8_t old_location = descriptor[1];
+    const uint16_t old_text = SegmentView::LoadWord(descriptor + 2);
+    const uint16_t limit = SegmentView::LoadWord(base + vs::kLimit);
+    hole_table::DirectHoles holes(base, SegmentView::LoadWord(base + vs::kHoleCount));
+    if (old_length != 0 && old_location == 0 && old_text > limit) {
+      hole_table::AddFreedHole(holes, old_length, old_text);
+    }
+    uint16_t place = hole_table::TakeBestHole(holes, length);
+    if (place == 0) {
+      // Just below the limit when it fits above the temporary top without compacting.
+      if (int32_t{limit} - length >= int32_t{SegmentView::LoadWord(base + vs::kTemporaryTop)}) {
+        place = static_cast<uint16_t>(limit - length + 1);
+        SegmentView::StoreWord(base + vs::kLimit, static_cast<uint16_t>(limit - length));
+      } else {
+        VariableSegmentHeader h(memory_, segment);
+        place = PlaceBelowLimit(h, length);
+        if (place == 0) return false;
+      }
+    }
+    // The source below the new place in the same segment, the usual temporary, is one block
+    // copy; any other goes as the general path copies it.
+    if (value.segment == segment && uint32_t{value.offset} + length <= place &&
+        uint32_t{place} + length <= 0x10000) {
+      std::memcpy(base + place, base + value.offset, length);
+    } else {
+      CopyStringBytes(memory_, Memory::Linear(value.segment, value.offset), segment, place, length,
+                      CopyOrder::kLastByteFirst);
+    }
+    descriptor[0] = length;
+    descriptor[1] = 0;
+    SegmentView::StoreWord(descriptor + 2, place);
+    return true;
+  }
   // Makes the descriptor's string a hole (nothing for empty, FIELD or non-permanent strings).
   void FreeString(StringDescriptor target);
   // Closes every hole, moving strings up, and relocates every variable's descriptor.
@@ -162,10 +206,6 @@ class StringSpace {
   VariableSegmentHeader header() const {
     return VariableSegmentHeader(memory_, work_area_.VariableSegment());
   }
-  // TryAssignString of a non-empty value on the host bytes of the segment at `base` and of the
-  // descriptor, the hole table not full; false when the string does not fit.
-  bool AssignDirect(uint8_t* base, uint16_t segment, uint8_t* descriptor,
-                    const StringResult& value);
   // Places `length` bytes just below the limit (compacting once when needed) and moves the
   // limit down: their offset, or 0 when they do not fit.
   uint16_t PlaceBelowLimit(VariableSegmentHeader& h, uint8_t length);

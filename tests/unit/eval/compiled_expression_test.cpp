@@ -204,6 +204,19 @@ INSTANTIATE_TEST_SUITE_P(
         "55 M%=K/3E+33+J:N#=J*2:O%=J*4000:P#=F(I)+J\n"
         "60 PRINT A;B;C;D%;E;F(I);G%(I-1);H;X;Y%;Z;W;V;U;M%;N#;O%;P#:NEXT:END\n"
         "100 PRINT \"E\";ERR;ERL:RESUME NEXT\n",
+        // Flat string LETs with the hole table full (the first store compacts) and stores of
+        // the empty string, beside ones on a short table.
+        "10 DEF SEG=SEG(2):DIM S$(130):FOR I=1 TO 6:FOR J=0 TO 129:S$(J)=\"\":NEXT:X=FRE(\"\")\n"
+        "15 FOR J=0 TO 129:S$(J)=\"xy\":NEXT:FOR J=0 TO 127 STEP 2:S$(J)=\"\":NEXT:H=PEEK(&HE6)\n"
+        "30 A$=A$+CHR$(64+I):B$=A$+\"-\"+A$:C$=\"\":D$=C$+C$+\"\":E$=B$+C$\n"
+        "40 PRINT H;PEEK(&HE6);A$;B$;D$;E$:NEXT\n",
+        // Flat string LETs in a nearly full string space: long values that take the old
+        // places again, and one above 255 characters that fails every round.
+        "10 ON ERROR GOTO 100:DIM S$(270):B$=STRING$(200,\"b\")\n"
+        "20 S$(I)=STRING$(250,65+I MOD 26):I=I+1:IF FRE(\"\")>1500 THEN 20\n"
+        "30 PRINT FRE(\"\"):FOR J=1 TO 6:A$=B$+CHR$(64+J):X1$=A$+\"1\":X2$=A$+\"2\"\n"
+        "35 X3$=A$+\"3\":X4$=X3$+CHR$(J)+X3$:PRINT J;LEN(X1$);LEN(X2$);LEN(X3$);LEN(X4$):NEXT:END\n"
+        "100 PRINT \"E\";ERR;ERL;:RESUME NEXT\n",
         // The machine stack running out inside string functions of a recursive GOSUB.
         "10 ON ERROR GOTO 100:A$=\"xyz\"\n"
         "20 D=D+1:B$=MID$(LEFT$(RIGHT$(A$+CHR$(65+D MOD 26),3),2),1)+STR$(D):GOSUB 20\n"
