@@ -113,8 +113,7 @@ Engine::RunEnd Engine::RunStatements() {
   MachineStack& stack = interpreter_.stack();
   const StatementHandler* const handlers = first_byte_handlers_.data();
   const StatementHandler assignment = first_byte_handlers_['A'];
-  KeyboardBios& keyboard_bios = interpreter_.machine().keyboard();
-  const Keyboard& keyboard = interpreter_.keyboard();
+  const KeyboardBios& keyboard_bios = interpreter_.machine().keyboard();
   // Entered with the transfer to the first line pending; afterwards the inner loop runs
   // statements until one asks for a transfer (empty statements and line ends cannot, so they
   // take no test for one), which is carried out here.
@@ -172,11 +171,11 @@ Engine::RunEnd Engine::RunStatements() {
         at = static_cast<uint16_t>(at + ProgramLine::kHeaderSize);
       }
       // Host ticks, the Break poll and the event poll have nothing to do while no tick is due,
-      // no key waits in the BIOS buffer, no expansion types out, no key is pending and no trap
-      // is armed: the usual case costs one test of them all.
+      // no key waits in the BIOS buffer, no expansion types out, no trap is armed (the poll
+      // work's bytes) and no key is pending (a WorkArea byte, which a POKE may set): the usual
+      // case costs one test of them all.
       auto poll_due = [&] {
-        return keyboard_bios.Busy() | keyboard.ExpansionActive() |
-               (work_area.Byte(work_area::kPendingKeyHeld) != 0) | (event_poll_ != nullptr);
+        return keyboard_bios.PollDue() | (work_area.Byte(work_area::kPendingKeyHeld) != 0);
       };
       // Every byte has its handler in the table; only an assignment is entered on its letter.
       // Assignments, the commonest statements, have a path and a call of their own: an
