@@ -195,7 +195,8 @@ Engine::RunEnd Engine::RunStatements() {
         if (byte == token::kNext) {
           // NEXT, the other statement of every loop round, takes its quick round here without
           // a call; its handler does what the quick round leaves.
-          if (!next_round::QuickNext(interpreter_, work_area, static_cast<uint16_t>(at + 1))) {
+          if (!next_round::QuickNext(interpreter_, work_area, next_sites_,
+                                     static_cast<uint16_t>(at + 1))) {
             handlers[byte](interpreter_);
           }
         } else {

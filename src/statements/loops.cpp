@@ -337,7 +337,8 @@ void ForStatement(Interpreter& interpreter) {
 }
 
 void NextStatement(Interpreter& interpreter) {
-  if (!QuickNext(interpreter, interpreter.work_area(), interpreter.text().position())) {
+  if (!QuickNext(interpreter, interpreter.work_area(), interpreter.engine().next_sites(),
+                 interpreter.text().position())) {
     RunNext(interpreter, false);
   }
 }

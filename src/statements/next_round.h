@@ -132,8 +132,10 @@ inline uint8_t NameLength(const VariableRef& ref) {
 // the variable's value lie inside the image away from the segments' ends. False when the round
 // needs the general path (which starts with the same lookup, so nothing differs).
 // `work_area` is a view of the interpreter's WorkArea (the statement loop passes its own copy,
-// which it keeps in registers) and `position` the TextPointer, just after the NEXT token.
-inline bool QuickNext(Interpreter& interpreter, WorkArea& work_area, uint16_t position) {
+// which it keeps in registers), `sites` the engine's NextSites (the statement loop, a member of
+// the engine, passes its own) and `position` the TextPointer, just after the NEXT token.
+inline bool QuickNext(Interpreter& interpreter, WorkArea& work_area, const NextSites& sites,
+                      uint16_t position) {
   TextScanner& text = interpreter.text();
   MachineStack& stack = interpreter.stack();
   const uint16_t top = work_area.Word(work_area::kLoopTop);
@@ -147,8 +149,7 @@ inline bool QuickNext(Interpreter& interpreter, WorkArea& work_area, uint16_t po
   const uint32_t generation = interpreter.variables().LookupGeneration();
   uint16_t end;
   uint8_t* variables;
-  if (const NextSites::Site* site = interpreter.engine().next_sites().Find(position, generation))
-      [[likely]] {
+  if (const NextSites::Site* site = sites.Find(position, generation)) [[likely]] {
     variables = site->variables;
     if (site->entry != 0) {
       if (site->offset != offset) return false;
