@@ -254,12 +254,7 @@ bool FirstNextRound(Interpreter& interpreter, uint16_t position, uint16_t offset
   return true;
 }
 
-// The loop of the frame at `frame` has ended: the frame goes, and a comma leads to the next
-// variable of the list. Out of line, as the loop goes on far more often.
-void EndLoop(Interpreter& interpreter, uint16_t frame) {
-  ControlStack(interpreter).DropLoop(frame);
-  if (interpreter.text().Accept(',')) RunNext(interpreter, true);
-}
+void NextInList(Interpreter& interpreter) { RunNext(interpreter, true); }
 
 }  // namespace next_round
 
