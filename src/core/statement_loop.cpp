@@ -159,7 +159,14 @@ Engine::RunEnd Engine::RunStatements() {
         // the pointer now stands on.
         ++at;
         const uint16_t line = work_area.CurrentLine();
-        const bool direct = line == 0 || work_area.Word(line) == 0;
+        // A number at FFFFh wraps round the segment: that line and line 0 take the long test,
+        // so that the usual one reads the number in one load.
+        bool direct;
+        if (static_cast<uint16_t>(line - 1) < 0xFFFE) [[likely]] {
+          direct = work_area.Word(line) == 0;
+        } else {
+          direct = line == 0 || work_area.Word(line) == 0;
+        }
         if (direct || at == work_area.TextEnd()) [[unlikely]] {
           work_area.SetIfFlag(false);
           text.set_position(at);
