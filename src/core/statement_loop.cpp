@@ -109,6 +109,8 @@ Engine::RunEnd Engine::RunStatements() {
   // A copy of the WorkArea view that never leaves this function: the compiler keeps its base
   // in a register, where a byte store through the shared view would make it read it again.
   WorkArea work_area = interpreter_.work_area();
+  // The handlers' argument in a register of its own, not read from the engine for each call.
+  Interpreter& interpreter = interpreter_;
   TextScanner& text = interpreter_.text();
   MachineStack& stack = interpreter_.stack();
   const StatementHandler* const handlers = first_byte_handlers_.data();
@@ -193,7 +195,7 @@ Engine::RunEnd Engine::RunStatements() {
         work_area.SetCurrentStatement(at);
         if (poll_due() && PollBeforeStatement()) [[unlikely]]
           break;  // a trap subroutine starts first
-        assignment(interpreter_);
+        assignment(interpreter);
       } else {
         text.set_position(static_cast<uint16_t>(at + 1));
         work_area.SetCurrentStatement(at);
@@ -202,12 +204,12 @@ Engine::RunEnd Engine::RunStatements() {
         if (byte == token::kNext) {
           // NEXT, the other statement of every loop round, takes its quick round here without
           // a call; its handler does what the quick round leaves.
-          if (!next_round::QuickNext(interpreter_, work_area, next_sites_,
+          if (!next_round::QuickNext(interpreter, work_area, next_sites_,
                                      static_cast<uint16_t>(at + 1))) {
-            handlers[byte](interpreter_);
+            handlers[byte](interpreter);
           }
         } else {
-          handlers[byte](interpreter_);
+          handlers[byte](interpreter);
         }
       }
       if (transfer_ != Transfer::kNone) break;
