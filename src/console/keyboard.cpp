@@ -81,8 +81,7 @@ void Keyboard::Apply(const KeyEffect& effect) {
 // The statement loop's poll has work while an expansion types out.
 void Keyboard::SetExpansion(const Expansion& expansion) {
   expansion_ = expansion;
-  interpreter_.machine().keyboard().poll_work().Set(PollWork::kExpansion,
-                                                    expansion.remaining != 0);
+  interpreter_.machine().keyboard().poll_work().Set(PollWork::kExpansion, expansion.remaining != 0);
 }
 
 bool Keyboard::NextExpansionByte(uint8_t* character) {
