@@ -72,21 +72,27 @@ Keyboard::KeyEffect Keyboard::Classify(uint16_t key_word) const {
 
 void Keyboard::Apply(const KeyEffect& effect) {
   if (effect.kind == KeyEffect::kSlot) {
-    expansion_ = {SlotOffset(effect.slot), static_cast<uint8_t>(kSlotBytes)};
+    SetExpansion({SlotOffset(effect.slot), static_cast<uint8_t>(kSlotBytes)});
   } else if (effect.trapped_key != 0) {
     key_traps_->KeyTrapPressed(effect.trapped_key);
   }
+}
+
+// The statement loop's poll has work while an expansion types out.
+void Keyboard::SetExpansion(const Expansion& expansion) {
+  expansion_ = expansion;
+  interpreter_.machine().keyboard().poll_work().Set(PollWork::kExpansion, expansion.remaining != 0);
 }
 
 bool Keyboard::NextExpansionByte(uint8_t* character) {
   if (expansion_.remaining == 0) return false;
   uint8_t byte = interpreter_.memory().Read8(memory_map::kCodeSegment, expansion_.position);
   if (byte == 0) {
-    expansion_.remaining = 0;
+    SetExpansion({});
     return false;
   }
-  ++expansion_.position;
-  --expansion_.remaining;
+  SetExpansion({static_cast<uint16_t>(expansion_.position + 1),
+                static_cast<uint8_t>(expansion_.remaining - 1)});
   *character = byte;
   return true;
 }
@@ -96,7 +102,7 @@ bool Keyboard::NextExpansionByte(uint8_t* character) {
 bool Keyboard::ExpansionPending() {
   if (expansion_.remaining == 0) return false;
   if (interpreter_.memory().Read8(memory_map::kCodeSegment, expansion_.position) != 0) return true;
-  expansion_.remaining = 0;
+  SetExpansion({});
   return false;
 }
 

@@ -120,6 +120,7 @@ class Keyboard {
   KeyEffect Classify(uint16_t key_word) const;
   // Starts the slot's expansion or reports the trapped key.
   void Apply(const KeyEffect& effect);
+  void SetExpansion(const Expansion& expansion);
   bool NextExpansionByte(uint8_t* character);
   bool ExpansionPending();
   // An available character (a newer key replacing the pending one); never waits, never asks

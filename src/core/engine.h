@@ -67,8 +67,12 @@ class Engine {
   uint16_t CurrentLineNumber() const;
   // True while CONT N has switched the Break poll off.
   bool BreakPollingOff() const;
-  // The event poll run before every statement; nullptr when no trap is armed.
-  void SetEventPoll(EventPollFunction poll) { event_poll_ = poll; }
+  // The event poll run before every statement; nullptr when no trap is armed. The statement
+  // loop's one test before each statement takes it in with the keyboard's work.
+  void SetEventPoll(EventPollFunction poll) {
+    event_poll_ = poll;
+    interpreter_.machine().keyboard().poll_work().Set(PollWork::kEvents, poll != nullptr);
+  }
   // Prints the trace mark of the line at `line_address` when trace is on (RESUME).
   void TraceLine(uint16_t line_address);
   // The remembered ends of FOR and WHILE scans.

@@ -84,7 +84,7 @@ void Engine::ClearVariables() {
   links::ResetDataPointer(interpreter_);
   work_area.memory().Fill(work_area.segment(), work_area::kEventTraps,
                           kEventTrapsEnd - work_area::kEventTraps, 0);
-  event_poll_ = nullptr;
+  SetEventPoll(nullptr);
   interpreter_.keyboard().ClearPendingKey();
   work_area.SetCurrentLine(0);
   work_area.SetCurrentStatement(0);

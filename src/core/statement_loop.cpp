@@ -109,12 +109,13 @@ Engine::RunEnd Engine::RunStatements() {
   // A copy of the WorkArea view that never leaves this function: the compiler keeps its base
   // in a register, where a byte store through the shared view would make it read it again.
   WorkArea work_area = interpreter_.work_area();
+  // The handlers' argument in a register of its own, not read from the engine for each call.
+  Interpreter& interpreter = interpreter_;
   TextScanner& text = interpreter_.text();
   MachineStack& stack = interpreter_.stack();
   const StatementHandler* const handlers = first_byte_handlers_.data();
   const StatementHandler assignment = first_byte_handlers_['A'];
-  KeyboardBios& keyboard_bios = interpreter_.machine().keyboard();
-  const Keyboard& keyboard = interpreter_.keyboard();
+  const KeyboardBios& keyboard_bios = interpreter_.machine().keyboard();
   // Entered with the transfer to the first line pending; afterwards the inner loop runs
   // statements until one asks for a transfer (empty statements and line ends cannot, so they
   // take no test for one), which is carried out here.
@@ -160,7 +161,14 @@ Engine::RunEnd Engine::RunStatements() {
         // the pointer now stands on.
         ++at;
         const uint16_t line = work_area.CurrentLine();
-        const bool direct = line == 0 || work_area.Word(line) == 0;
+        // A number at FFFFh wraps round the segment: that line and line 0 take the long test,
+        // so that the usual one reads the number in one load.
+        bool direct;
+        if (static_cast<uint16_t>(line - 1) < 0xFFFE) [[likely]] {
+          direct = work_area.Word(line) == 0;
+        } else {
+          direct = line == 0 || work_area.Word(line) == 0;
+        }
         if (direct || at == work_area.TextEnd()) [[unlikely]] {
           work_area.SetIfFlag(false);
           text.set_position(at);
@@ -172,11 +180,11 @@ Engine::RunEnd Engine::RunStatements() {
         at = static_cast<uint16_t>(at + ProgramLine::kHeaderSize);
       }
       // Host ticks, the Break poll and the event poll have nothing to do while no tick is due,
-      // no key waits in the BIOS buffer, no expansion types out, no key is pending and no trap
-      // is armed: the usual case costs one test of them all.
+      // no key waits in the BIOS buffer, no expansion types out, no trap is armed (the poll
+      // work's bytes) and no key is pending (a WorkArea byte, which a POKE may set): the usual
+      // case costs one test of them all.
       auto poll_due = [&] {
-        return keyboard_bios.Busy() | keyboard.ExpansionActive() |
-               (work_area.Byte(work_area::kPendingKeyHeld) != 0) | (event_poll_ != nullptr);
+        return keyboard_bios.PollDue() | (work_area.Byte(work_area::kPendingKeyHeld) != 0);
       };
       // Every byte has its handler in the table; only an assignment is entered on its letter.
       // Assignments, the commonest statements, have a path and a call of their own: an
@@ -187,7 +195,7 @@ Engine::RunEnd Engine::RunStatements() {
         work_area.SetCurrentStatement(at);
         if (poll_due() && PollBeforeStatement()) [[unlikely]]
           break;  // a trap subroutine starts first
-        assignment(interpreter_);
+        assignment(interpreter);
       } else {
         text.set_position(static_cast<uint16_t>(at + 1));
         work_area.SetCurrentStatement(at);
@@ -196,11 +204,12 @@ Engine::RunEnd Engine::RunStatements() {
         if (byte == token::kNext) {
           // NEXT, the other statement of every loop round, takes its quick round here without
           // a call; its handler does what the quick round leaves.
-          if (!next_round::QuickNext(interpreter_, work_area, static_cast<uint16_t>(at + 1))) {
-            handlers[byte](interpreter_);
+          if (!next_round::QuickNext(interpreter, work_area, next_sites_,
+                                     static_cast<uint16_t>(at + 1))) {
+            handlers[byte](interpreter);
           }
         } else {
-          handlers[byte](interpreter_);
+          handlers[byte](interpreter);
         }
       }
       if (transfer_ != Transfer::kNone) break;

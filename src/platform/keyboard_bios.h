@@ -3,11 +3,32 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <deque>
 
 #include "platform/host_interfaces.h"
 
 namespace basic {
+
+// Work waiting for the statement loop's poll, one byte per source, so that the loop's test of
+// them all is one load: the BIOS's own (a tick counting down, a key waiting), and bytes the
+// interpreter's layers above set (a function-key text typing out, an armed event trap).
+class PollWork {
+ public:
+  enum Source : uint8_t { kBios, kExpansion, kEvents };
+
+  void Set(Source source, bool pending) { pending_[source] = pending ? 1 : 0; }
+  bool Pending(Source source) const { return pending_[source] != 0; }
+  // Whether any source has work.
+  bool Any() const {
+    uint32_t word;
+    std::memcpy(&word, pending_, sizeof word);
+    return word != 0;
+  }
+
+ private:
+  uint8_t pending_[4] = {1, 0, 0, 0};  // the BIOS starts busy: its first tick is due
+};
 
 class KeyboardBios {
  public:
@@ -25,7 +46,7 @@ class KeyboardBios {
   // A front-end puts a key word into the buffer (typed ahead, or released by a script).
   void Push(uint16_t key) {
     buffer_.push_back(key);
-    busy_ = true;
+    poll_work_.Set(PollWork::kBios, true);
   }
   // Function 00h: the next key word, waiting for the host when the buffer is empty. Throws
   // SessionEnd when the host has no more keys.
@@ -43,17 +64,21 @@ class KeyboardBios {
     UpdateBusy();
   }
   bool empty() const { return buffer_.empty(); }
-  // Whether a tick is counting down or a key waits: the statement loop's one test for both.
-  bool Busy() const { return busy_; }
+  // Whether a tick is counting down or a key waits.
+  bool Busy() const { return poll_work_.Pending(PollWork::kBios); }
+  // The statement loop's one test before each statement: the BIOS is busy, or another source
+  // has set its byte.
+  bool PollDue() const { return poll_work_.Any(); }
+  PollWork& poll_work() { return poll_work_; }
 
  private:
   KeyboardHost default_host_;
   KeyboardHost* host_ = &default_host_;
   // Statements until the host's next Tick; 0 while it wants none.
   uint32_t ticks_left_ = 1;
-  // A tick counting down or a key waiting, kept by every change of either, so that the test
-  // before each statement is one load.
-  bool busy_ = true;
+  // A tick counting down or a key waiting (the kBios byte), kept by every change of either,
+  // beside the other sources' bytes, so that the test before each statement is one load.
+  PollWork poll_work_;
   // After the host was asked for a key its wish may have changed: a sooner tick is taken over,
   // a running count is kept (so a key read in every statement cannot starve the ticks).
   void RefreshTicks() {
@@ -61,7 +86,7 @@ class KeyboardBios {
     if (wanted != 0 && (ticks_left_ == 0 || wanted < ticks_left_)) ticks_left_ = wanted;
     UpdateBusy();
   }
-  void UpdateBusy() { busy_ = ticks_left_ != 0 || !buffer_.empty(); }
+  void UpdateBusy() { poll_work_.Set(PollWork::kBios, ticks_left_ != 0 || !buffer_.empty()); }
 
   std::deque<uint16_t> buffer_;
 };

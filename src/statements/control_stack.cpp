@@ -11,7 +11,6 @@ using control_stack::kForKind;
 using control_stack::kGosubStackCheck;
 using control_stack::kKind;
 using control_stack::kLink;
-using control_stack::kPosition;
 
 void ControlStack::Clear() {
   SetGosubTop(0);
@@ -69,13 +68,6 @@ uint16_t ControlStack::WalkToLoopOfKind(uint16_t kind) {
     return frame;
   }
   Raise(kind == kForKind ? ErrorCode::kNextWithoutFor : ErrorCode::kWendWithoutWhile);
-}
-
-uint16_t ControlStack::FindLoopByPosition(uint16_t position) const {
-  for (uint16_t frame = LoopTop(); frame != 0; frame = FrameWord(frame, kLink)) {
-    if (FrameWord(frame, kPosition) == position) return frame;
-  }
-  return 0;
 }
 
 void ControlStack::DropLoop(uint16_t frame) {

@@ -100,8 +100,14 @@ class ControlStack {
     stack_.set_pointer(top);
     return top;
   }
-  // The loop frame whose position field equals `position`, or 0.
-  uint16_t FindLoopByPosition(uint16_t position) const;
+  // The loop frame whose position field equals `position`, or 0 (inline: every FOR and WHILE
+  // run looks, mostly past one or two frames).
+  uint16_t FindLoopByPosition(uint16_t position) const {
+    for (uint16_t frame = LoopTop(); frame != 0; frame = FrameWord(frame, control_stack::kLink)) {
+      if (FrameWord(frame, control_stack::kPosition) == position) return frame;
+    }
+    return 0;
+  }
   // Removes `frame` and everything pushed after it: LoopTop becomes its link and the stack
   // pointer the address just above it.
   void DropLoop(uint16_t frame);

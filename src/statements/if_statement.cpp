@@ -12,6 +12,9 @@
 namespace basic {
 namespace {
 
+// A line reference: its marker byte and a word.
+constexpr uint16_t kLineReferenceBytes = 3;
+
 bool IsLineReference(uint8_t byte) {
   return byte == token::kLineNumber || byte == token::kLinePointer;
 }
@@ -80,8 +83,19 @@ void IfStatement(Interpreter& interpreter) {
   const uint8_t keyword = text.Next();
   if (keyword != token::kThen && keyword != token::kGoto) Raise(ErrorCode::kSyntaxError);
   if (condition) {
-    if (keyword == token::kGoto || IsLineReference(text.Peek())) GotoStatement(interpreter);
-    return;  // the statements after THEN run next
+    const uint8_t next = text.Peek();
+    if (next == token::kLinePointer) [[likely]] {
+      // A reference that already holds its line's address (every run of the jump after its
+      // first), as GOTO reads it, without a second look for it.
+      const uint16_t at = text.position();
+      const uint16_t target = text.WordAt(static_cast<uint16_t>(at + 1));
+      text.set_position(static_cast<uint16_t>(at + kLineReferenceBytes));
+      text.RequireEndOfStatement();
+      interpreter.engine().StartAtLine(target);
+    } else if (keyword == token::kGoto || next == token::kLineNumber) {
+      GotoStatement(interpreter);
+    }
+    return;  // otherwise the statements after THEN run next
   }
   TakeElse(interpreter);
 }

@@ -1,6 +1,7 @@
 // FOR, NEXT, WHILE and WEND: loop frames on the ControlStack, the forward scans that find the
 // matching NEXT or WEND, and the step and termination test of a FOR loop.
 #include <cstdint>
+#include <optional>
 
 #include "core/engine.h"
 #include "core/interpreter.h"
@@ -179,6 +180,36 @@ void WriteLoopVariable(Interpreter& interpreter, uint16_t variable, TypeCode typ
   });
 }
 
+// A FOR met for the first time (or whose site was forgotten): the scan for its matching NEXT
+// and the loop variable's lookup, which leaves the TextPointer after the name. The site is
+// stamped with the generation only when the lookup was answered by its remembered lookup,
+// whose writes to the name buffer are then the ones the site repeats; the FOR completes it.
+[[gnu::noinline]] ForSites::Site FindForSite(Interpreter& interpreter, uint16_t position,
+                                             uint16_t line, uint32_t generation) {
+  TextScanner& text = interpreter.text();
+  const ScanMatch next = LoopMatchScan(interpreter, position, line, token::kFor, token::kNext);
+  if (!next.found) Raise(ErrorCode::kForWithoutNext);
+  text.SkipBlanks();
+  const uint8_t letter = text.PeekRaw();
+  bool remembered;
+  const VariableRef ref = LookupLoopVariable(interpreter, remembered);
+  ForSites::Site site;
+  site.variables = interpreter.memory().SegmentBase(interpreter.work_area().VariableSegment());
+  site.generation = remembered && site.variables != nullptr ? generation : 0;
+  site.position = position;
+  site.line = line;
+  site.next_position = next.position;
+  site.next_line = next.line;
+  site.after_next = next.position;
+  site.end = text.position();
+  site.offset = ref.offset;
+  site.entry = ref.entry;
+  site.type = ref.type;
+  site.length = NameLength(ref);
+  site.name_head = NameHead(letter, ref.type, site.length);
+  return site;
+}
+
 }  // namespace
 
 namespace next_round {
@@ -223,12 +254,7 @@ bool FirstNextRound(Interpreter& interpreter, uint16_t position, uint16_t offset
   return true;
 }
 
-// The loop of the frame at `frame` has ended: the frame goes, and a comma leads to the next
-// variable of the list. Out of line, as the loop goes on far more often.
-void EndLoop(Interpreter& interpreter, uint16_t frame) {
-  ControlStack(interpreter).DropLoop(frame);
-  if (interpreter.text().Accept(',')) RunNext(interpreter, true);
-}
+void NextInList(Interpreter& interpreter) { RunNext(interpreter, true); }
 
 }  // namespace next_round
 
@@ -241,38 +267,17 @@ void ForStatement(Interpreter& interpreter) {
   const uint32_t generation = interpreter.variables().LookupGeneration();
   ForSites& sites = interpreter.engine().for_sites();
 
-  // The matching NEXT and the loop variable: remembered, or found (and noted for next time:
-  // a site is kept only when both lookups were answered by their remembered lookups, whose
-  // writes to the name buffer are then the ones the site repeats).
-  const ForSites::Site* const known = sites.Find(position, line, generation);
-  ForSites::Site site;
-  ScanMatch next;
-  VariableRef ref;
-  if (known != nullptr) {
-    next = {true, known->next_position, known->next_line};
-    WriteLookupName(known->name_head, known->length, known->entry, known->variables);
-    text.set_position(known->end);
-    ref = VariableRef{work_area.VariableSegment(), known->offset, known->type, known->entry};
+  // The matching NEXT and the loop variable: as this FOR found them when it ran before, or
+  // found now (the scan and the lookup), to be noted for next time.
+  std::optional<ForSites::Site> found;
+  const ForSites::Site* site = sites.Find(position, line, generation);
+  if (site != nullptr) [[likely]] {
+    WriteLookupName(site->name_head, site->length, site->entry, site->variables);
+    text.set_position(site->end);
   } else {
-    next = LoopMatchScan(interpreter, position, line, token::kFor, token::kNext);
-    if (!next.found) Raise(ErrorCode::kForWithoutNext);
-    text.SkipBlanks();
-    const uint8_t letter = text.PeekRaw();
-    bool remembered;
-    ref = LookupLoopVariable(interpreter, remembered);
-    site.variables = interpreter.memory().SegmentBase(work_area.VariableSegment());
-    site.generation = remembered && site.variables != nullptr ? generation : 0;
-    site.position = position;
-    site.line = line;
-    site.next_position = next.position;
-    site.next_line = next.line;
-    site.end = text.position();
-    site.offset = ref.offset;
-    site.entry = ref.entry;
-    site.type = ref.type;
-    site.length = NameLength(ref);
-    site.name_head = NameHead(letter, ref.type, site.length);
+    site = &found.emplace(FindForSite(interpreter, position, line, generation));
   }
+  const VariableRef ref{work_area.VariableSegment(), site->offset, site->type, site->entry};
 
   const TypeCode type = ref.value_type();
   text.Expect('=');
@@ -285,16 +290,17 @@ void ForStatement(Interpreter& interpreter) {
   const uint16_t body = text.position();
 
   // A variable at the matching NEXT must be this loop's; the error belongs to the FOR. Its
-  // lookup finds the loop variable's entry, so it leaves the same name buffer.
+  // lookup finds the loop variable's entry, so it leaves the same name buffer: a remembered
+  // site repeats it while the evaluations left the variables as they were.
   const bool unchanged = interpreter.variables().LookupGeneration() == generation;
-  uint16_t after_next = next.position;
-  if (known != nullptr && unchanged) {
-    if (known->next_names_variable) {
-      WriteLookupName(known->name_head, known->length, known->entry, known->variables);
-      after_next = known->after_next;
+  uint16_t after_next = site->next_position;
+  if (!found && unchanged) [[likely]] {
+    if (site->next_names_variable) {
+      WriteLookupName(site->name_head, site->length, site->entry, site->variables);
+      after_next = site->after_next;
     }
   } else {
-    text.set_position(next.position);
+    text.set_position(site->next_position);
     if (Variables::IsLetter(text.Peek())) {
       bool remembered;
       const VariableRef at_next = FindOrCreateLoopVariable(interpreter, remembered);
@@ -302,27 +308,32 @@ void ForStatement(Interpreter& interpreter) {
         Raise(ErrorCode::kNextWithoutFor);
       }
       after_next = text.position();
-      site.next_names_variable = true;
-      if (!remembered || at_next.entry != ref.entry) site.generation = 0;
+      if (found) {
+        found->next_names_variable = true;
+        if (!remembered || at_next.entry != ref.entry) found->generation = 0;
+      }
     }
-    site.after_next = after_next;
     text.set_position(body);
-    if (known == nullptr && site.generation != 0 && unchanged &&
-        position >= work_area.TextStart() && position < work_area.TextEnd()) {
-      sites.Remember(site);
+    if (found) {
+      found->after_next = after_next;
+      if (found->generation != 0 && unchanged && position >= work_area.TextStart() &&
+          position < work_area.TextEnd()) {
+        sites.Remember(*found);
+      }
     }
   }
 
   const uint16_t frame = PlaceForFrame(interpreter, body, ref);
   if (!SetUpLoop(interpreter, frame, type, ref.offset, step, limit)) return;
   ControlStack(interpreter).DropLoop(frame);
-  work_area.SetCurrentLine(next.line);
+  work_area.SetCurrentLine(site->next_line);
   text.set_position(after_next);
   if (text.Accept(',')) RunNext(interpreter, true);
 }
 
 void NextStatement(Interpreter& interpreter) {
-  if (!QuickNext(interpreter, interpreter.work_area(), interpreter.text().position())) {
+  if (!QuickNext(interpreter, interpreter.work_area(), interpreter.engine().next_sites(),
+                 interpreter.text().position())) {
     RunNext(interpreter, false);
   }
 }

@@ -122,9 +122,9 @@ inline uint8_t NameLength(const VariableRef& ref) {
 [[gnu::noinline]] bool FirstNextRound(Interpreter& interpreter, uint16_t position, uint16_t offset,
                                       uint8_t* variables, uint32_t generation, uint16_t& end);
 
-// The loop of the frame at `frame` has ended: the frame goes, and a comma leads to the next
-// variable of the list. Out of line, as the loop goes on far more often.
-[[gnu::noinline]] void EndLoop(Interpreter& interpreter, uint16_t frame);
+// NEXT's list goes on after a comma with the next variable. Out of line, as the loop goes on
+// far more often.
+[[gnu::noinline]] void NextInList(Interpreter& interpreter);
 
 // NEXT's usual round straight on the segment bytes (run by the statement loop itself, and by the
 // NEXT handler for the other callers of the dispatch table): the innermost loop frame is a FOR
@@ -132,8 +132,10 @@ inline uint8_t NameLength(const VariableRef& ref) {
 // the variable's value lie inside the image away from the segments' ends. False when the round
 // needs the general path (which starts with the same lookup, so nothing differs).
 // `work_area` is a view of the interpreter's WorkArea (the statement loop passes its own copy,
-// which it keeps in registers) and `position` the TextPointer, just after the NEXT token.
-inline bool QuickNext(Interpreter& interpreter, WorkArea& work_area, uint16_t position) {
+// which it keeps in registers), `sites` the engine's NextSites (the statement loop, a member of
+// the engine, passes its own) and `position` the TextPointer, just after the NEXT token.
+inline bool QuickNext(Interpreter& interpreter, WorkArea& work_area, const NextSites& sites,
+                      uint16_t position) {
   TextScanner& text = interpreter.text();
   MachineStack& stack = interpreter.stack();
   const uint16_t top = work_area.Word(work_area::kLoopTop);
@@ -147,8 +149,7 @@ inline bool QuickNext(Interpreter& interpreter, WorkArea& work_area, uint16_t po
   const uint32_t generation = interpreter.variables().LookupGeneration();
   uint16_t end;
   uint8_t* variables;
-  if (const NextSites::Site* site = interpreter.engine().next_sites().Find(position, generation))
-      [[likely]] {
+  if (const NextSites::Site* site = sites.Find(position, generation)) [[likely]] {
     variables = site->variables;
     if (site->entry != 0) {
       if (site->offset != offset) return false;
@@ -165,7 +166,12 @@ inline bool QuickNext(Interpreter& interpreter, WorkArea& work_area, uint16_t po
   stack.set_pointer(top);
   text.set_position(end);
   if (StepEndsIn(frame, RawWords{variables + offset})) {
-    EndLoop(interpreter, top);
+    // The loop has ended: its frame goes (LoopTop becomes its link, the stack pointer the
+    // address above it), and a comma leads to the next variable of the list. The words are
+    // read in the order the ControlStack's drop reads them, after the variable's store.
+    work_area.SetWord(work_area::kLoopTop, frame.Word(cs::kLink));
+    stack.set_pointer(static_cast<uint16_t>(top + frame.Word(cs::kKind) + 2));
+    if (text.Accept(',')) NextInList(interpreter);
     return true;
   }
   // The words come after the variable's store, as a poked frame may share bytes with it.

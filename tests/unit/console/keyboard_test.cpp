@@ -109,6 +109,41 @@ TEST_F(KeyboardTest, AvailabilityEndsAtTheFirstZeroOfASlot) {
   EXPECT_FALSE(keyboard().KeyAvailable());
 }
 
+// The statement loop polls only while the poll work says so: an expansion must raise its byte
+// for as long as ExpansionActive and drop it however the text ends (all bytes typed, an early
+// zero met by a read, or by the availability test).
+TEST_F(KeyboardTest, PollWorkFollowsTheExpansion) {
+  KeyboardBios& bios = machine_.keyboard();
+  auto expansion_work = [&] { return bios.poll_work().Pending(PollWork::kExpansion); };
+  auto read_through = [&] {
+    bios.Push(keys::kF1);
+    EXPECT_EQ(keyboard().ReadKey(), 'A');
+    EXPECT_TRUE(expansion_work());
+    EXPECT_EQ(expansion_work(), keyboard().ExpansionActive());
+  };
+  keyboard().DefineKey(1, "ABCDEFGH");  // all eight bytes
+  read_through();
+  for (char c : std::string("BCDEFGH")) {
+    EXPECT_TRUE(expansion_work());
+    EXPECT_EQ(keyboard().ReadKey(), c);
+  }
+  EXPECT_FALSE(expansion_work());
+  EXPECT_FALSE(keyboard().ExpansionActive());
+
+  keyboard().DefineKey(1, "AB");  // a zero after two bytes, met by the next read
+  read_through();
+  EXPECT_EQ(keyboard().ReadKey(), 'B');
+  bios.Push('z');
+  EXPECT_EQ(keyboard().ReadKey(), 'z');
+  EXPECT_FALSE(expansion_work());
+
+  read_through();  // the same zero, met by the availability test
+  EXPECT_EQ(keyboard().ReadKey(), 'B');
+  EXPECT_FALSE(keyboard().KeyAvailable());
+  EXPECT_FALSE(expansion_work());
+  EXPECT_EQ(bios.PollDue(), bios.Busy());  // only the BIOS's own work (its ticks) is left
+}
+
 TEST_F(KeyboardTest, OnlyTheNewestKeySurvivesTheBreakPolls) {
   KeyboardBios& bios = machine_.keyboard();
   for (char c : {'a', 'b', 'c'}) bios.Push(static_cast<uint8_t>(c));

@@ -136,6 +136,29 @@ TEST(KeyboardBiosTest, BusyWhileAKeyWaitsOrATickCounts) {
   EXPECT_TRUE(bios.Busy());
 }
 
+// One test covers every source: any byte set makes the poll due, and it is due again only
+// while one of them is still set.
+TEST(KeyboardBiosTest, PollDueWhileAnySourceHasWork) {
+  KeyboardBios bios;
+  IntervalHost host;
+  bios.set_host(&host);
+  EXPECT_FALSE(bios.PollDue());
+  for (PollWork::Source source : {PollWork::kExpansion, PollWork::kEvents}) {
+    bios.poll_work().Set(source, true);
+    EXPECT_TRUE(bios.PollDue());
+    EXPECT_FALSE(bios.Busy());  // the BIOS's own byte is not touched
+    bios.poll_work().Set(source, false);
+    EXPECT_FALSE(bios.PollDue());
+  }
+  bios.poll_work().Set(PollWork::kEvents, true);
+  bios.Push(0x0041);
+  EXPECT_EQ(bios.WaitKey(), 0x0041);
+  EXPECT_TRUE(bios.PollDue());  // the key is gone, the events' byte stays
+  bios.poll_work().Set(PollWork::kEvents, false);
+  bios.Push(0x0042);
+  EXPECT_TRUE(bios.PollDue());
+}
+
 TEST(KeyboardBiosTest, WithoutAHostAWaitEndsTheSession) {
   KeyboardBios bios;
   uint16_t key = 0;
