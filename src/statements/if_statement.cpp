@@ -79,7 +79,7 @@ uint16_t RememberedElse(Interpreter& interpreter, uint16_t position) {
 void IfStatement(Interpreter& interpreter) {
   TextScanner& text = interpreter.text();
   interpreter.work_area().SetIfFlag(true);
-  const bool condition = !interpreter.evaluator().EvaluateNumber().IsZero();
+  const bool condition = interpreter.evaluator().EvaluateCondition();
   const uint8_t keyword = text.Next();
   if (keyword != token::kThen && keyword != token::kGoto) Raise(ErrorCode::kSyntaxError);
   if (condition) {

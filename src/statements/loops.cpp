@@ -349,7 +349,7 @@ void WhileStatement(Interpreter& interpreter) {
 
   // The condition is evaluated before the frame is placed, so that a condition that fails
   // leaves no loop frame behind that the statement level has already given up.
-  const bool holds = !interpreter.evaluator().EvaluateNumber().IsZero();
+  const bool holds = interpreter.evaluator().EvaluateCondition();
   ControlStack control(interpreter);
   uint16_t frame = control.FindLoopByPosition(condition);
   const bool reused = frame != 0 && control.FrameWord(frame, cs::kKind) == cs::kWhileKind;
@@ -384,7 +384,7 @@ void WendStatement(Interpreter& interpreter) {
 
   work_area.SetCurrentLine(control.FrameWord(frame, cs::kLine));
   text.set_position(control.FrameWord(frame, cs::kPosition));
-  if (!interpreter.evaluator().EvaluateNumber().IsZero()) return;
+  if (interpreter.evaluator().EvaluateCondition()) return;
   control.DropLoop(frame);
   work_area.SetCurrentLine(wend_line);
   interpreter.engine().ContinueAtStatement(after_wend);
