@@ -12,12 +12,6 @@ namespace basic {
 using single_detail::kLargestExponent;
 using single_detail::RoundAndPack;
 
-Single single_detail::AddZeroOrFar(Single left, Single right) {
-  if (right.IsZero()) return left;
-  if (left.IsZero()) return right;
-  return left.exponent() > right.exponent() ? left : right;
-}
-
 Single SingleSubtract(Single left, Single right) { return SingleAdd(left, SingleNegate(right)); }
 
 Single SingleDivide(Single left, Single right) {

@@ -99,13 +99,11 @@ inline Unpacked Add(Unpacked left, Unpacked right) {
   const uint32_t small = smaller.field >> shift;  // bits shifted below the field are lost
   uint32_t field;
   if (larger.negative == smaller.negative) {
-    // A carry enters at the top: the sum moves right one bit, its lowest bit lost. Taken
-    // without a branch, since whether it carries follows the operands' bits.
-    const uint64_t sum = uint64_t{big} + small;
-    const int carry = static_cast<int>(sum >> 32);
-    field = static_cast<uint32_t>(sum >> carry);
-    exponent += carry;
-    if (exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
+    field = big + small;
+    if (field < big) {  // the carry enters at the top
+      if (++exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
+      field = field >> 1 | kTopBit;
+    }
   } else {
     field = big - small;
     if (small > big) {  // only with equal exponents
@@ -156,13 +154,12 @@ inline Unpacked Multiply(Unpacked left, const Multiplier& right) {
   // Byte ai meets the bytes of b from index 2 - i up, which is b shifted down by 8 (2 - i).
   const auto& a = right.bytes;
   const uint32_t b = left.field >> 8;
-  const uint32_t product = a[2] * b + a[1] * (b >> 8) + a[0] * (b >> 16);
-  // A product below 1/2 moves up one bit and lowers the exponent, without a branch: which
-  // way it goes follows the mantissas' bits.
-  const int low = static_cast<int>(~product >> 31);
-  exponent -= low;
-  if (exponent == 0) return {};
-  return Round(product << low, exponent, negative);
+  uint32_t field = a[2] * b + a[1] * (b >> 8) + a[0] * (b >> 16);
+  if (!(field & kTopBit)) {
+    field <<= 1;
+    if (--exponent == 0) return {};
+  }
+  return Round(field, exponent, negative);
 }
 
 inline Unpacked Multiply(Unpacked left, Unpacked right) { return Multiply(left, Split(right)); }
@@ -191,115 +188,84 @@ inline Unpacked Divide(Unpacked left, Unpacked right) {
 
 }  // namespace single_detail
 
-namespace single_detail {
-
-// Rounds and packs, without a branch, a mantissa given as its 24 bits over bit 7 of the
-// extension byte (the leading bit at bit 24): adding 1 there and dropping it rounds exact
-// halves away from zero, and nothing below counts. Added to (exponent - 1) << 23, the leading
-// bit supplies the missing exponent unit, and a rounding carry out of the mantissa
-// (0x1000000) steps the exponent and leaves a zero fraction, as the routine does. That sum is
-// the exponent over 23 fraction bits: moving the exponent up one bit opens the sign's place.
-// An exponent past 255 shows as the top bit.
-[[gnu::always_inline]] inline Single RoundAndPackBits(uint32_t bits, int exponent, uint32_t sign) {
-  const uint32_t packed = (static_cast<uint32_t>(exponent - 1) << 23) + ((bits + 1) >> 1);
-  if (packed & kTopBit) Raise(ErrorCode::kOverflow);
-  return Single{(packed + (packed & 0xFF800000u)) | sign};
-}
-
-// The cases the quick sum leaves: a zero operand gives the other one back as it is, and an
-// operand 31 or more binary places below the other is ignored.
-[[gnu::noinline]] Single AddZeroOrFar(Single left, Single right);
-
-}  // namespace single_detail
-
 // Inline: every sum and difference of singles the evaluator forms comes here.
 inline Single SingleAdd(Single left, Single right) {
-  const uint32_t l = left.bits;
-  const uint32_t r = right.bits;
+  if (right.IsZero()) return left;
+  if (left.IsZero()) return right;
   // The operand with the larger exponent stays in the accumulator (the right operand wins a
   // tie) and gives the result its sign.
-  const uint32_t left_larger = 0u - static_cast<uint32_t>(l > (r | 0x00FFFFFF));
-  const uint32_t big = r ^ ((l ^ r) & left_larger);
-  const uint32_t small = l ^ r ^ big;
-  const uint32_t shift = (big >> 24) - (small >> 24);
-  if (small < 0x01000000 || shift >= 31) [[unlikely]] {
-    return single_detail::AddZeroOrFar(left, right);
+  Single larger = right;
+  Single smaller = left;
+  if (left.exponent() > right.exponent()) std::swap(larger, smaller);
+  const int shift = larger.exponent() - smaller.exponent();
+  if (shift >= 31) return larger;
+
+  int exponent = larger.exponent();
+  bool negative = larger.negative();
+  const uint32_t big = single_detail::WorkingField(larger);
+  // Bits shifted below the field are lost.
+  const uint32_t small = single_detail::WorkingField(smaller) >> shift;
+  uint32_t field;
+  if (larger.negative() == smaller.negative()) {
+    const uint64_t sum = uint64_t{big} + small;
+    field = static_cast<uint32_t>(sum);
+    if (sum >> 32) {  // the carry enters at the top
+      if (++exponent > single_detail::kLargestExponent) Raise(ErrorCode::kOverflow);
+      field = static_cast<uint32_t>(sum >> 1);
+    }
+  } else {
+    field = big - small;
+    if (small > big) {  // only with equal exponents
+      negative = !negative;
+      field = small - big;
+    }
+    if (field == 0) return Single{};
+    const int leading_zeros = std::countl_zero(field);
+    exponent -= leading_zeros;
+    if (exponent <= 0) return Single{};
+    field <<= leading_zeros;
   }
-  // Both working fields, the smaller one aligned: bits shifted below the field are lost.
-  const uint64_t big_field = big << 8 | single_detail::kTopBit;
-  const uint64_t small_field = (small << 8 | single_detail::kTopBit) >> shift;
-  const int exponent = static_cast<int>(big >> 24);
-  if (((l ^ r) & Single::kSignBit) == 0) [[likely]] {
-    // A carry out of the top (bit 32) enters at the top: the sum moves right one bit, its
-    // lowest bit lost. The 25 bits from the top are the mantissa over the rounding bit.
-    const uint64_t sum = big_field + small_field;
-    const int carry = static_cast<int>(sum >> 32);
-    return single_detail::RoundAndPackBits(static_cast<uint32_t>(sum >> (7 + carry)),
-                                           exponent + carry, big & Single::kSignBit);
-  }
-  // A difference that borrows (only with equal exponents) flips the result's sign.
-  int64_t difference = static_cast<int64_t>(big_field - small_field);
-  const int64_t borrow = difference >> 63;
-  difference = (difference ^ borrow) - borrow;
-  if (difference == 0) return Single{};
-  // Normalised by its leading zero bits, the exponent lowered as far.
-  const int leading_zeros = std::countl_zero(static_cast<uint64_t>(difference));
-  const int lowered = exponent + 32 - leading_zeros;
-  if (lowered <= 0) return Single{};
-  const uint32_t sign = (big ^ static_cast<uint32_t>(borrow)) & Single::kSignBit;
-  return single_detail::RoundAndPackBits(
-      static_cast<uint32_t>(static_cast<uint64_t>(difference) << leading_zeros >> 39), lowered,
-      sign);
+  return single_detail::RoundAndPack(field, exponent, negative);
 }
 
 Single SingleSubtract(Single left, Single right);
 // The three lowest byte partial products are left out, as in the original routine.
 inline Single SingleMultiply(Single left, Single right) {
-  const uint32_t l = left.bits;
-  const uint32_t r = right.bits;
-  if (l < 0x01000000 || r < 0x01000000) return Single{};
-  int exponent = static_cast<int>(l >> 24) + static_cast<int>(r >> 24) - 128;
+  if (left.IsZero() || right.IsZero()) return Single{};
+  int exponent = left.exponent() + right.exponent() - 128;
+  if (exponent <= 0) return Single{};
   // 256 is carried on: the normalising shift may still bring it back to 255.
-  if (static_cast<unsigned>(exponent - 1) > single_detail::kLargestExponent) [[unlikely]] {
-    if (exponent <= 0) return Single{};
-    Raise(ErrorCode::kOverflow);
-  }
+  if (exponent > single_detail::kLargestExponent + 1) Raise(ErrorCode::kOverflow);
+  const bool negative = left.negative() != right.negative();
+
   const uint32_t a = left.mantissa();
   const uint32_t b = right.mantissa();
   const uint32_t a0 = a & 0xFF, a1 = a >> 8 & 0xFF, a2 = a >> 16;
   // The upper 32 bits of the 48-bit product, without a0*b0, a0*b1 and a1*b0: every partial
   // product that is formed has a weight of at least 2^16, so the sum is exact from there up.
   // Byte ai meets the bytes of b from index 2 - i up, which is b shifted down by 8 (2 - i).
-  const uint32_t field = a2 * b + a1 * (b >> 8) + a0 * (b >> 16);
-  // A product below 1/2 moves up one bit and lowers the exponent; the 25 bits from the top
-  // are then the mantissa over the rounding bit.
-  const int low = static_cast<int>(~field >> 31);
-  exponent -= low;
-  if (exponent == 0) return Single{};
-  return single_detail::RoundAndPackBits(field >> (7 - low), exponent,
-                                         (l ^ r) & Single::kSignBit);
+  uint32_t field = a2 * b + a1 * (b >> 8) + a0 * (b >> 16);
+  if (!(field & 0x80000000)) {
+    field <<= 1;
+    if (--exponent == 0) return Single{};
+  }
+  return single_detail::RoundAndPack(field, exponent, negative);
 }
 
 // Restoring division to 25 quotient bits; 0 / anything (even 0) is 0.
 Single SingleDivide(Single left, Single right);
 // -1, 0 or 1 as left is less than, equal to or greater than right; -0 equals 0.
 inline int SingleCompare(Single left, Single right) {
-  const uint32_t l = left.bits;
-  const uint32_t r = right.bits;
-  if (l >= 0x01000000 && ((l ^ r) & Single::kSignBit) == 0) [[likely]] {
-    // Equal signs, left non-zero: the exponent byte, then the mantissa bytes from the top,
-    // which is the order of the bits read as an unsigned number; between negative numbers
-    // the order is reversed, which complementing both bit patterns does.
-    const uint32_t flip = 0u - (l >> 23 & 1);
-    const uint32_t a = l ^ flip;
-    const uint32_t b = r ^ flip;
-    return static_cast<int>(a > b) - static_cast<int>(a < b);
+  if (left.IsZero()) {
+    if (right.IsZero()) return 0;
+    return right.negative() ? 1 : -1;
   }
-  if (l < 0x01000000) {
-    if (r < 0x01000000) return 0;
-    return (r & Single::kSignBit) ? 1 : -1;
-  }
-  return (l & Single::kSignBit) ? -1 : 1;  // the signs differ: the negative one is less
+  if (left.negative() != right.negative()) return left.negative() ? -1 : 1;
+  // Equal signs: the exponent byte, then the mantissa bytes from the top, which is the order
+  // of the bits read as an unsigned number.
+  if (left.bits == right.bits) return 0;
+  const int magnitude_order = left.bits < right.bits ? -1 : 1;
+  return left.negative() ? -magnitude_order : magnitude_order;
 }
 
 // 4x + x, then doubled: the step number conversion scales by.
