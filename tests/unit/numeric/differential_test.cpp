@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <type_traits>
+#include <utility>
 
 #include "core/basic_error.h"
 #include "numeric/conversion.h"
@@ -158,6 +160,128 @@ TEST(DifferentialTest, DoubleOperationsMatchTheReference) {
   ExpectSameOperation<Double>("DoubleDivide", DoubleDivide, reference::DoubleDivide, 8);
 }
 
+// Single pairs aimed at every path of the add, multiply and compare: each exponent difference
+// from 0 to 33 in either order, exponent sums about the underflow and overflow limits,
+// mantissas that carry (all ones) or cancel (the other's own bits, or one unit off), either
+// sign, and zeros whose other bytes are not zero.
+class EdgeSinglePairs {
+ public:
+  explicit EdgeSinglePairs(uint32_t seed) : random_(seed) {}
+
+  std::pair<Single, Single> Next() {
+    const uint32_t first_mantissa = Mantissa();
+    uint32_t second_mantissa = Mantissa();
+    switch (Draw() % 4) {
+      case 0:
+        second_mantissa = first_mantissa;
+        break;
+      case 1:
+        second_mantissa = (first_mantissa + (Draw() % 2 ? 1 : 0x7FFFFF)) & Single::kMantissaMask;
+        break;
+      default:
+        break;
+    }
+    int first_exponent;
+    int second_exponent;
+    if (Draw() % 3 == 0) {
+      // A product exponent of -1 .. 2 or 254 .. 257 before the normalising step.
+      const int sum = Draw() % 2 ? 127 + static_cast<int>(Draw() % 4)
+                                 : 382 + static_cast<int>(Draw() % 4);
+      first_exponent = std::clamp(static_cast<int>(Draw() % 256), sum - 255, 255);
+      second_exponent = sum - first_exponent;
+    } else {
+      const int difference = static_cast<int>(Draw() % 34);
+      const int low = Draw() % 4 ? 0x60 + static_cast<int>(Draw() % 0x40)
+                                 : static_cast<int>(Draw() % 256);
+      first_exponent = std::clamp(low + difference, 0, 255);
+      second_exponent = std::clamp(first_exponent - difference, 0, 255);
+    }
+    if (Draw() % 16 == 0) first_exponent = 0;
+    if (Draw() % 16 == 0) second_exponent = 0;
+    Single first = Make(first_exponent, first_mantissa);
+    Single second = Make(second_exponent, second_mantissa);
+    if (Draw() % 2) std::swap(first, second);
+    return {first, second};
+  }
+
+ private:
+  uint64_t Draw() { return random_(); }
+  uint32_t Mantissa() {
+    switch (Draw() % 4) {
+      case 0:
+        return Single::kMantissaMask;  // all ones
+      case 1:
+        return static_cast<uint32_t>(Draw() % 2) << (Draw() % 23);  // 0 or a single bit
+      default:
+        return static_cast<uint32_t>(Draw()) & Single::kMantissaMask;
+    }
+  }
+  Single Make(int exponent, uint32_t mantissa) {
+    const uint32_t sign = Draw() % 2 ? Single::kSignBit : 0;
+    return Single{static_cast<uint32_t>(exponent) << 24 | sign | mantissa};
+  }
+
+  std::mt19937_64 random_;
+};
+
+template <typename Result>
+Outcome OutcomeOfAny(const std::function<Result()>& operation) {
+  try {
+    if constexpr (std::is_same_v<Result, Single>) {
+      return {operation().bits, std::nullopt};
+    } else {
+      return {static_cast<uint64_t>(operation()), std::nullopt};
+    }
+  } catch (const BasicError& error) {
+    return {0, error.code};
+  }
+}
+
+template <typename Result>
+void ExpectSameOnEdgePairs(const char* name, Result (*operation)(Single, Single),
+                           Result (*reference)(Single, Single), uint32_t seed) {
+  EdgeSinglePairs pairs(seed);
+  int mismatches = 0;
+  for (int i = 0; i < kOperationPairs && mismatches < 5; ++i) {
+    const auto [left, right] = pairs.Next();
+    const Outcome got = OutcomeOfAny<Result>([&] { return operation(left, right); });
+    const Outcome want = OutcomeOfAny<Result>([&] { return reference(left, right); });
+    if (got != want) {
+      ++mismatches;
+      ADD_FAILURE() << name << "(" << ::testing::PrintToString(left) << ", "
+                    << ::testing::PrintToString(right) << ") gave " << ::testing::PrintToString(got)
+                    << ", expected " << ::testing::PrintToString(want);
+    }
+  }
+}
+
+// The comparison as the routine steps through the bytes: a zero left operand against the
+// right one's zero test and sign, then the signs, then the exponent byte and the mantissa
+// bytes from the top, the first difference deciding, reversed between negative numbers.
+int BytewiseCompare(Single left, Single right) {
+  uint8_t l[4];
+  uint8_t r[4];
+  left.ToBytes(l);
+  right.ToBytes(r);
+  if (l[3] == 0) {
+    if (r[3] == 0) return 0;
+    return (r[2] & 0x80) ? 1 : -1;
+  }
+  if ((l[2] & 0x80) != (r[2] & 0x80)) return (l[2] & 0x80) ? -1 : 1;
+  const int reversed = (l[2] & 0x80) ? -1 : 1;
+  for (int i = 3; i >= 0; --i) {
+    if (l[i] != r[i]) return l[i] < r[i] ? -reversed : reversed;
+  }
+  return 0;
+}
+
+TEST(DifferentialTest, SingleOperationsMatchTheReferenceOnEdgePairs) {
+  ExpectSameOnEdgePairs<Single>("SingleAdd", SingleAdd, reference::SingleAdd, 51);
+  ExpectSameOnEdgePairs<Single>("SingleSubtract", SingleSubtract, ReferenceSingleSubtract, 52);
+  ExpectSameOnEdgePairs<Single>("SingleMultiply", SingleMultiply, reference::SingleMultiply, 53);
+  ExpectSameOnEdgePairs<int>("SingleCompare", SingleCompare, BytewiseCompare, 54);
+}
+
 // The unpacked operations the function chains run on, between an unpack and a pack. Their
 // operands are the results of other operations, so a zero among them has all bytes 0.
 template <typename Float>
@@ -195,6 +319,18 @@ TEST(DifferentialTest, UnpackedOperationsMatchTheReference) {
       "unpacked DoubleAdd",
       Unpacked<Double, static_cast<D::Unpacked (*)(D::Unpacked, D::Unpacked)>(D::Add)>,
       OnCanonical<Double, reference::DoubleAdd>, 44);
+}
+
+TEST(DifferentialTest, UnpackedSingleOperationsMatchTheReferenceOnEdgePairs) {
+  using S = FloatTraits<Single>;
+  ExpectSameOnEdgePairs<Single>(
+      "unpacked SingleAdd",
+      Unpacked<Single, static_cast<S::Unpacked (*)(S::Unpacked, S::Unpacked)>(S::Add)>,
+      OnCanonical<Single, reference::SingleAdd>, 56);
+  ExpectSameOnEdgePairs<Single>(
+      "unpacked SingleMultiply",
+      Unpacked<Single, static_cast<S::Unpacked (*)(S::Unpacked, S::Unpacked)>(S::Multiply)>,
+      OnCanonical<Single, reference::SingleMultiply>, 57);
 }
 
 // INT on the unpacked form against the packed INT, over operands of every size and sign, half
