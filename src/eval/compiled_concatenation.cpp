@@ -483,9 +483,8 @@ AssignmentRun RunCharacterAppend(Interpreter& interpreter, const CompiledConcate
   // The variable's string, then the character: the reads the first pass makes.
   const uint8_t* const source = variables + compiled.steps[0].at;
   const uint8_t length = source[0];
-  const uint32_t from =
-      Memory::Linear(source[1] == 0 ? segment : interpreter.work_area().segment(),
-                     SegmentView::LoadWord(source + 2));
+  const uint32_t from = Memory::Linear(source[1] == 0 ? segment : interpreter.work_area().segment(),
+                                       SegmentView::LoadWord(source + 2));
   uint8_t code = 0;
   if (!CharacterOf(compiled.character, variables, code)) return AssignmentRun::kGaveUp;
   const uint16_t total = static_cast<uint16_t>(length + 1);

@@ -51,10 +51,10 @@ struct ConcatenationArgument {
 // (the checks that depend on the text alone made when it was compiled).
 struct CharacterSource {
   enum class Kind : uint8_t {
-    kNone,       // the concatenation is not a variable and a CHR$ of these arguments
-    kConstant,   // the character `code`
-    kVariable,   // the numeric variable of type `type` at `at` of the variable segment
-    kSinglesAdd, // `left` + `right`, both singles, as the compiled singles pair adds them
+    kNone,             // the concatenation is not a variable and a CHR$ of these arguments
+    kConstant,         // the character `code`
+    kVariable,         // the numeric variable of type `type` at `at` of the variable segment
+    kSinglesAdd,       // `left` + `right`, both singles, as the compiled singles pair adds them
     kSinglesMultiply,  // the same for `left` * `right`
   };
   Kind kind = Kind::kNone;

@@ -195,7 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
         // the end of the segment; and the target's location byte poked (refused as a target).
         "10 ON ERROR GOTO 100:A$=\"source\":C$=\"\":DEF SEG=SEG(2):P=VARPTR(A$):Q=VARPTR(C$)\n"
         "20 FOR I=1 TO 16:IF I=5 THEN POKE P,30:POKE P+1,1:POKE P+2,1:POKE P+3,0\n"
-        "30 IF I=9 THEN T=PEEK(&HB2)+256*PEEK(&HB3):POKE P,40:POKE P+1,0:POKE P+2,T AND 255:POKE P+3,T\\256\n"
+        "30 IF I=9 THEN T=PEEK(&HB2)+256*PEEK(&HB3):POKE P,40:POKE P+1,0:POKE P+2,T AND 255:POKE "
+        "P+3,T\\256\n"
         "40 IF I=13 THEN POKE P,40:POKE P+2,&HF0:POKE P+3,&HFF:POKE Q+1,1\n"
         "50 B$=A$+CHR$(48+I):C$=C$+CHR$(64+I):PRINT B$;LEN(C$):NEXT:END\n"
         "100 PRINT \"E\";ERR;ERL;:RESUME NEXT\n",
