@@ -7,6 +7,7 @@
 
 #include "core/interpreter.h"
 #include "eval/compiled_expression.h"
+#include "eval/compiled_singles.h"
 #include "eval/expression_cache.h"
 #include "eval/variable_segment.h"
 #include "eval/variables.h"
@@ -41,15 +42,23 @@ struct TemporaryWrite {
   uint32_t from;
 };
 
-// An argument that EvaluateByte takes: an integer 0..255 after the rounding; false where the
-// conversion would raise or the value lies outside.
+// A single that EvaluateByte takes: 0..255 after the rounding; false where the conversion
+// would raise or the value lies outside.
+[[gnu::always_inline]] inline bool ByteOfSingle(Single value, uint8_t& byte) {
+  if (value.exponent() > kByteSizedExponent) return false;
+  const int16_t integer = IntegerFromSingle(value);
+  if (integer < 0 || integer > 255) return false;
+  byte = static_cast<uint8_t>(integer);
+  return true;
+}
+
+// The same for any number.
 [[gnu::always_inline]] inline bool ByteOf(Number value, uint8_t& byte) {
   int16_t integer;
   if (value.type == TypeCode::kInteger) {
     integer = value.AsInteger();
   } else if (value.type == TypeCode::kSingle) {
-    if (value.AsSingle().exponent() > kByteSizedExponent) return false;
-    integer = IntegerFromSingle(value.AsSingle());
+    return ByteOfSingle(value.AsSingle(), byte);
   } else {
     if (static_cast<uint8_t>(value.AsDouble().bits >> 56) > kByteSizedExponent) return false;
     integer = ToInteger(value);
@@ -419,6 +428,87 @@ AssignmentRun RunFlatStringAssignment(Interpreter& interpreter, ExpressionCache&
   StringSpace& strings = interpreter.strings();
   if (compiled.target <= 0x10000 - StringDescriptor::kBytes && result.string.length != 0 &&
       SegmentView::LoadWord(variables + vs::kHoleCount) < vs::kMaxHoles) {
+    uint8_t* const descriptor = variables + compiled.target;
+    if (strings.AssignDirect(variables, segment, descriptor, result.string)) {
+      return AssignmentRun::kStored;
+    }
+    std::memset(descriptor, 0, StringDescriptor::kBytes);
+    return AssignmentRun::kDidNotFit;
+  }
+  return strings.TryAssignString(strings.Descriptor(segment, compiled.target), result.string)
+             ? AssignmentRun::kStored
+             : AssignmentRun::kDidNotFit;
+}
+
+bool ConstantCharacter(Number value, uint8_t& code) { return ByteOf(value, code); }
+
+// The character of a CHR$ argument taken as the compiler found it; false to give up.
+[[gnu::always_inline]] inline bool CharacterOf(const CharacterSource& source,
+                                               const uint8_t* variables, uint8_t& code) {
+  switch (source.kind) {
+    case CharacterSource::Kind::kConstant:
+      code = source.code;
+      return true;
+    case CharacterSource::Kind::kVariable: {
+      uint64_t bits = 0;
+      std::memcpy(&bits, variables + source.at, ValueArea::SizeOf(source.type));
+      return ByteOf(Number{source.type, bits}, code);
+    }
+    default: {
+      Single value;
+      try {
+        const Single left = LoadSingle(variables, source.left);
+        const Single right = LoadSingle(variables, source.right);
+        value = (source.kind == CharacterSource::Kind::kSinglesAdd
+                     ? ApplySingles<ExpressionOp::kAddSingles>(0, left, right)
+                     : ApplySingles<ExpressionOp::kMultiplySingles>(0, left, right))
+                    .AsSingle();
+      } catch (const BasicError&) {
+        // Overflow: the evaluator meets it itself.
+        return false;
+      }
+      return ByteOfSingle(value, code);
+    }
+  }
+}
+
+AssignmentRun RunCharacterAppend(Interpreter& interpreter, const CompiledConcatenation& compiled,
+                                 ConcatenationResult& result) {
+  Memory& memory = interpreter.memory();
+  const uint16_t segment = interpreter.work_area().VariableSegment();
+  uint8_t* const variables = memory.SegmentBase(segment);
+  if (variables == nullptr) return AssignmentRun::kGaveUp;
+  const uint16_t top = SegmentView::LoadWord(variables + vs::kTemporaryTop);
+  if (!MayRun(interpreter, compiled, variables, segment, top)) return AssignmentRun::kGaveUp;
+  // The variable's string, then the character: the reads the first pass makes.
+  const uint8_t* const source = variables + compiled.steps[0].at;
+  const uint8_t length = source[0];
+  const uint32_t from = Memory::Linear(source[1] == 0 ? segment : interpreter.work_area().segment(),
+                                       SegmentView::LoadWord(source + 2));
+  uint8_t code = 0;
+  if (!CharacterOf(compiled.character, variables, code)) return AssignmentRun::kGaveUp;
+  const uint16_t total = static_cast<uint16_t>(length + 1);
+  if (total > kLongestString ||
+      uint32_t{top} + total > SegmentView::LoadWord(variables + vs::kLimit)) {
+    return AssignmentRun::kGaveUp;
+  }
+  result.any_number = true;
+  result.last_number = Number::Of(static_cast<int16_t>(code));
+  result.string = StringResult{total, top, segment};
+  // The copies into the temporary area.
+  size_t available = 0;
+  const uint8_t* const image = memory.Span(0, &available);
+  const uint32_t to = (uint32_t{segment} << 4) + top;
+  if (from + length <= Memory::kSize && (from + length <= to || to + length <= from)) {
+    std::memcpy(variables + top, image + from, length);
+  } else {
+    CopyStringBytes(memory, from, segment, top, length);
+  }
+  variables[top + length] = code;
+  WriteLookupBytes(compiled, variables);
+  // The store; the string is never empty.
+  StringSpace& strings = interpreter.strings();
+  if (SegmentView::LoadWord(variables + vs::kHoleCount) < vs::kMaxHoles) {
     uint8_t* const descriptor = variables + compiled.target;
     if (strings.AssignDirect(variables, segment, descriptor, result.string)) {
       return AssignmentRun::kStored;

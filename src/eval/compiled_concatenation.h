@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "eval/compiled_expression.h"
 #include "eval/registers.h"
 #include "numeric/number.h"
 
@@ -46,6 +47,24 @@ struct ConcatenationArgument {
   Number value{};
 };
 
+// The argument of the CHR$ in a string variable followed by a CHR$, in the way it is taken
+// (the checks that depend on the text alone made when it was compiled).
+struct CharacterSource {
+  enum class Kind : uint8_t {
+    kNone,             // the concatenation is not a variable and a CHR$ of these arguments
+    kConstant,         // the character `code`
+    kVariable,         // the numeric variable of type `type` at `at` of the variable segment
+    kSinglesAdd,       // `left` + `right`, both singles, as the compiled singles pair adds them
+    kSinglesMultiply,  // the same for `left` * `right`
+  };
+  Kind kind = Kind::kNone;
+  uint8_t code = 0;
+  TypeCode type = TypeCode::kInteger;
+  uint16_t at = 0;
+  ExpressionStep left;
+  ExpressionStep right;
+};
+
 struct CompiledConcatenation {
   static constexpr int kMaxSteps = 16;
   static constexpr int kMaxSlots = 4;        // substring functions open at once
@@ -72,6 +91,12 @@ struct CompiledConcatenation {
   // `target`: its lookup comes first in the name buffer and sets the lookup mode to create.
   bool assignment = false;
   uint16_t target = 0;
+  // A flat concatenation of a simple string variable (its descriptor at `steps[0].at`, at most
+  // FFFCh) and a CHR$ of `character`.
+  CharacterSource character;
+  // The assignment of such a concatenation to a variable whose descriptor lies whole below the
+  // segment's end: RunCharacterAppend runs it.
+  bool appends_character = false;
   uint8_t argument_count = 0;
   ConcatenationStep steps[kMaxSteps];
   ConcatenationArgument arguments[kMaxArguments];
@@ -115,6 +140,12 @@ enum class AssignmentRun : uint8_t {
 AssignmentRun RunFlatStringAssignment(Interpreter& interpreter, ExpressionCache& numeric,
                                       const CompiledConcatenation& compiled,
                                       ConcatenationResult& result);
+// The character CHR$ gives for the constant `value`; false where CHR$ would fail.
+bool ConstantCharacter(Number value, uint8_t& code);
+// RunFlatStringAssignment for a form with `appends_character` set (A$=A$+CHR$(N)): the same
+// reads and writes in the same order, with the checks the compiler made left out.
+AssignmentRun RunCharacterAppend(Interpreter& interpreter, const CompiledConcatenation& compiled,
+                                 ConcatenationResult& result);
 // The same from the temporary top `top`, writing nothing: what a run would give (to check a
 // form just compiled against the evaluation it was made after).
 bool CheckCompiledConcatenation(Interpreter& interpreter, ExpressionCache& numeric,

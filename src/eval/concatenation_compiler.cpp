@@ -11,6 +11,7 @@
 #include "eval/variable_segment.h"
 #include "eval/variables.h"
 #include "program/tokens.h"
+#include "statements/string_space.h"
 
 namespace basic {
 
@@ -63,6 +64,10 @@ class ConcatenationCompiler {
           return step.op == ConcatenationOp::kLiteral || step.op == ConcatenationOp::kVariable ||
                  step.op == ConcatenationOp::kCharacter;
         });
+    if (out_.flat && out_.step_count == 2 && out_.steps[0].op == ConcatenationOp::kVariable &&
+        out_.steps[1].op == ConcatenationOp::kCharacter && out_.steps[0].at <= 0xFFFC) {
+      out_.character = CharacterOf(out_.arguments[out_.steps[1].at]);
+    }
     return true;
   }
 
@@ -198,6 +203,47 @@ class ConcatenationCompiler {
     out_.arguments[out_.argument_count] = argument;
     return out_.argument_count++;
   }
+  // How a CHR$ argument can be taken without its compiled form: a constant's character (none
+  // when it is not one, the CHR$ then fails), a variable as it is, or the singles add or
+  // multiply the form holds, run inline.
+  CharacterSource CharacterOf(const ConcatenationArgument& argument) const {
+    CharacterSource source;
+    switch (argument.kind) {
+      case ConcatenationArgument::Kind::kConstant: {
+        uint8_t code = 0;
+        if (ConstantCharacter(argument.value, code)) {
+          source.kind = CharacterSource::Kind::kConstant;
+          source.code = code;
+        }
+        break;
+      }
+      case ConcatenationArgument::Kind::kVariable:
+        source.kind = CharacterSource::Kind::kVariable;
+        source.type = argument.value.type;
+        source.at = argument.at;
+        break;
+      default: {
+        const ExpressionCache::Slot& slot = numeric_.SlotFor(argument.at);
+        const CompiledExpression& expression = slot.expression;
+        if (!slot.Holds(argument.at, generation_) || !slot.compiled ||
+            expression.shape != ExpressionShape::kSinglesPair) {
+          break;
+        }
+        const ExpressionOp op = expression.steps[1].op;
+        if (op == ExpressionOp::kAddSingles) {
+          source.kind = CharacterSource::Kind::kSinglesAdd;
+        } else if (op == ExpressionOp::kMultiplySingles) {
+          source.kind = CharacterSource::Kind::kSinglesMultiply;
+        } else {
+          break;
+        }
+        source.left = expression.steps[0];
+        source.right = expression.steps[1];
+        break;
+      }
+    }
+    return source;
+  }
   bool Argument(ConcatenationOp op) {
     const int index = NumericArgument();
     return index >= 0 && Emit(op, static_cast<uint16_t>(index));
@@ -248,6 +294,8 @@ bool JoinStringAssignment(Interpreter& interpreter, uint16_t name, uint16_t targ
   assignment = expression;
   assignment.assignment = true;
   assignment.target = target;
+  assignment.appends_character = expression.character.kind != CharacterSource::Kind::kNone &&
+                                 target <= 0x10000 - StringDescriptor::kBytes;
   // The variable's name goes into the buffer first; the expression's names land over it.
   uint8_t* const image = assignment.name_image;
   const uint8_t target_bytes = static_cast<uint8_t>(4 + inspected.length);

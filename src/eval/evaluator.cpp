@@ -160,7 +160,8 @@ bool Evaluator::CompilableLayout() const {
   // what the evaluation leaves, before the error when the string did not fit.
   AssignmentRun run = AssignmentRun::kStored;
   if (form.flat) {
-    run = RunFlatStringAssignment(interpreter_, compiled_, form, result);
+    run = form.appends_character ? RunCharacterAppend(interpreter_, form, result)
+                                 : RunFlatStringAssignment(interpreter_, compiled_, form, result);
     if (run == AssignmentRun::kGaveUp) return false;
   } else if (!RunCompiledConcatenation(interpreter_, compiled_, form, result)) {
     return false;

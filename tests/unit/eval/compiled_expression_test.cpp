@@ -167,6 +167,39 @@ INSTANTIATE_TEST_SUITE_P(
         "15 FOR I=1 TO 4\n"
         "20 B$=A$+CHR$(48+I):A$=B$+\"!\":PRINT B$:NEXT:END\n"
         "100 PRINT \"E\";ERR;ERL:RESUME NEXT\n",
+        // A variable and a CHR$ assigned, the argument a variable of each type, a constant,
+        // a singles add or multiply: values rounding into and out of 0..255 (-.4, 255.5,
+        // 1E+10), sums and products that overflow, a constant CHR$ that always fails.
+        "10 ON ERROR GOTO 100:FOR I=0 TO 11:READ X:X%=X:X#=X+.25#:Y=X-(X=20)*1.5E+38\n"
+        "20 A$=A$+CHR$(X):B$=B$+CHR$(X%):C$=C$+CHR$(X#):D$=D$+CHR$(X+64):E$=E$+CHR$(X*2)\n"
+        "30 F$=F$+CHR$(65):G$=G$+CHR$(300):H$=H$+CHR$(Y+Y):K$=K$+CHR$(Y*Y):L$=A$+CHR$(-X)\n"
+        "40 PRINT I;LEN(A$);LEN(B$);LEN(C$);LEN(D$);LEN(E$);F$;LEN(G$);LEN(H$);K$;L$:NEXT:END\n"
+        "50 DATA 65,66.5,-.4,255,255.5,256,-1,0,20,15.9,97,1E+10\n"
+        "100 PRINT \"E\";ERR;ERL;:RESUME NEXT\n",
+        // The same appends with the hole table full (64 holes), then past 255 characters.
+        "10 ON ERROR GOTO 100:DEF SEG=SEG(2):DIM S$(130):FOR I=1 TO 5:FOR J=0 TO 129:S$(J)=\"\"\n"
+        "15 NEXT:X=FRE(\"\"):FOR J=0 TO 129:S$(J)=\"xy\":NEXT:FOR J=0 TO 127 STEP 2:S$(J)=\"\"\n"
+        "20 NEXT:H=PEEK(&HE6):FOR J=1 TO 60:A$=A$+CHR$(64+J):B$=A$+CHR$(J):NEXT\n"
+        "30 PRINT H;PEEK(&HE6);LEN(A$);A$:NEXT:END\n"
+        "100 PRINT \"E\";ERR;ERL;:RESUME NEXT\n",
+        // The same appends in a string space nearly full: the temporary string needs it
+        // compacted, or the store does, or the string does not fit at all.
+        "10 ON ERROR GOTO 100:DIM S$(270)\n"
+        "20 S$(I)=STRING$(250,65+I MOD 26):I=I+1:IF FRE(\"\")>700 THEN 20\n"
+        "30 FOR J=1 TO 300:A$=A$+CHR$(64+J MOD 26):B$=A$+CHR$(J MOD 256)\n"
+        "40 IF J MOD 50=0 THEN PRINT J;FRE(0);LEN(A$);LEN(B$)\n"
+        "50 NEXT:PRINT FRE(\"\"):END\n"
+        "100 PRINT \"E\";ERR;J;:RESUME NEXT\n",
+        // The same appends with the source's descriptor poked between rounds: into the program
+        // text (location byte 1), onto the temporary top itself (the copy overlaps), across
+        // the end of the segment; and the target's location byte poked (refused as a target).
+        "10 ON ERROR GOTO 100:A$=\"source\":C$=\"\":DEF SEG=SEG(2):P=VARPTR(A$):Q=VARPTR(C$)\n"
+        "20 FOR I=1 TO 16:IF I=5 THEN POKE P,30:POKE P+1,1:POKE P+2,1:POKE P+3,0\n"
+        "30 IF I=9 THEN T=PEEK(&HB2)+256*PEEK(&HB3):POKE P,40:POKE P+1,0:POKE P+2,T AND 255:POKE "
+        "P+3,T\\256\n"
+        "40 IF I=13 THEN POKE P,40:POKE P+2,&HF0:POKE P+3,&HFF:POKE Q+1,1\n"
+        "50 B$=A$+CHR$(48+I):C$=C$+CHR$(64+I):PRINT B$;LEN(C$):NEXT:END\n"
+        "100 PRINT \"E\";ERR;ERL;:RESUME NEXT\n",
         // The temporary top poked below the end of the variables: the temporary strings then
         // land on the variables themselves.
         "10 A$=\"start\":B=1:C$=\"\":DEF SEG=SEG(2):T=PEEK(&HB2)+256*PEEK(&HB3)\n"
