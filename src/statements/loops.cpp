@@ -6,10 +6,12 @@
 #include "core/engine.h"
 #include "core/interpreter.h"
 #include "eval/evaluator.h"
+#include "eval/grammar.h"
 #include "eval/variable_segment.h"
 #include "eval/variables.h"
 #include "numeric/conversion.h"
 #include "numeric/single_arithmetic.h"
+#include "platform/memory_map.h"
 #include "platform/segment_view.h"
 #include "program/tokens.h"
 #include "statements/control_stack.h"
@@ -22,6 +24,8 @@ namespace basic {
 namespace {
 
 namespace cs = control_stack;
+using grammar::kEvaluationCheck;
+using grammar::kEvaluationFrame;
 using next_round::NameHead;
 using next_round::NameLength;
 using next_round::PassedLimit;
@@ -122,7 +126,7 @@ void RunNext(Interpreter& interpreter, bool variable_required) {
 
 // The FOR frame for the statement ending at `body`: a re-executed FOR takes over its old frame
 // (dropping everything above it), any other pushes a new one.
-uint16_t PlaceForFrame(Interpreter& interpreter, uint16_t body, const VariableRef& variable) {
+uint16_t PlaceForFrame(Interpreter& interpreter, uint16_t body, uint16_t variable) {
   ControlStack control(interpreter);
   MachineStack& stack = interpreter.stack();
   uint16_t frame = control.FindLoopByPosition(body);
@@ -140,7 +144,7 @@ uint16_t PlaceForFrame(Interpreter& interpreter, uint16_t body, const VariableRe
       words.SetWord(cs::kKind, cs::kForKind);
       words.SetWord(cs::kPosition, body);
       words.SetWord(cs::kLine, line);
-      words.SetWord(cs::kForVariable, variable.offset);
+      words.SetWord(cs::kForVariable, variable);
     });
   }
   control.SetLoopTop(frame);
@@ -210,6 +214,63 @@ void WriteLoopVariable(Interpreter& interpreter, uint16_t variable, TypeCode typ
   return site;
 }
 
+// Whether the text from `start` to `end` is one numeric constant with blanks around it: its
+// value then depends on those bytes alone.
+bool IsLoneConstant(const WorkArea& work_area, uint16_t start, uint16_t end) {
+  uint16_t at = start;
+  while (work_area.Byte(at) == ' ') ++at;
+  uint16_t size;
+  switch (work_area.Byte(at)) {
+    case token::kHexConstant:
+    case token::kIntegerConstant:
+    case token::kOctalConstant:
+      size = 2;
+      break;
+    case token::kSingleConstant:
+      size = 4;
+      break;
+    case token::kDoubleConstant:
+      size = 8;
+      break;
+    default:
+      return false;
+  }
+  at = static_cast<uint16_t>(at + 1 + size);
+  while (at != end && work_area.Byte(at) == ' ') ++at;
+  return at == end;
+}
+
+// The FOR from its bounds on, the TextPointer at the statement's end (`body`): the frame, the
+// start's test and, for a loop that runs zero times, the move past the matching NEXT.
+[[gnu::always_inline]] inline void EnterLoop(Interpreter& interpreter, const ForSites::Site& site,
+                                             TypeCode type, uint16_t body, uint32_t step,
+                                             uint32_t limit, uint16_t after_next) {
+  const uint16_t frame = PlaceForFrame(interpreter, body, site.offset);
+  if (!SetUpLoop(interpreter, frame, type, site.offset, step, limit)) return;
+  ControlStack(interpreter).DropLoop(frame);
+  interpreter.work_area().SetCurrentLine(site.next_line);
+  TextScanner& text = interpreter.text();
+  text.set_position(after_next);
+  if (text.Accept(',')) RunNext(interpreter, true);
+}
+
+// A remembered FOR whose bounds are constants, its loop variable's name just written: what
+// the evaluations would leave (the start in the variable, the last bound in the Accumulator,
+// the TextPointer at the statement's end) without them, then the matching NEXT's name as
+// the general way repeats it.
+[[gnu::noinline]] void RunConstantFor(Interpreter& interpreter, const ForSites::Site& site) {
+  const TypeCode type = VariableRef{0, site.offset, site.type, site.entry}.value_type();
+  WriteLoopVariable(interpreter, site.offset, type, site.start_bits);
+  interpreter.evaluator().accumulator().Set(site.last_bound);
+  interpreter.text().set_position(site.body);
+  uint16_t after_next = site.next_position;
+  if (site.next_names_variable) {
+    WriteLookupName(site.name_head, site.length, site.entry, site.variables);
+    after_next = site.after_next;
+  }
+  EnterLoop(interpreter, site, type, site.body, site.step_bits, site.limit_bits, after_next);
+}
+
 }  // namespace
 
 namespace next_round {
@@ -273,19 +334,39 @@ void ForStatement(Interpreter& interpreter) {
   const ForSites::Site* site = sites.Find(position, line, generation);
   if (site != nullptr) [[likely]] {
     WriteLookupName(site->name_head, site->length, site->entry, site->variables);
+    // Constants as bounds: no evaluation can fail while the stack has room for one.
+    if (site->constant_bounds &&
+        interpreter.stack().pointer() >=
+            memory_map::kStackFloor + uint32_t{kEvaluationCheck + kEvaluationFrame}) [[likely]] {
+      RunConstantFor(interpreter, *site);
+      return;
+    }
     text.set_position(site->end);
   } else {
     site = &found.emplace(FindForSite(interpreter, position, line, generation));
   }
   const VariableRef ref{work_area.VariableSegment(), site->offset, site->type, site->entry};
 
+  // The bounds; on a FOR met anew, noted when each is one constant of the text.
   const TypeCode type = ref.value_type();
   text.Expect('=');
-  WriteLoopVariable(interpreter, ref.offset, type, LoopValueBits(evaluator.EvaluateNumber(), type));
+  uint16_t from = text.position();
+  Number value = evaluator.EvaluateNumber();
+  bool constants = found && IsLoneConstant(work_area, from, text.position());
+  const uint32_t start = LoopValueBits(value, type);
+  WriteLoopVariable(interpreter, ref.offset, type, start);
   text.Expect(token::kTo);
-  const uint32_t limit = LoopValueBits(evaluator.EvaluateNumber(), type);
+  from = text.position();
+  value = evaluator.EvaluateNumber();
+  constants = constants && IsLoneConstant(work_area, from, text.position());
+  const uint32_t limit = LoopValueBits(value, type);
   uint32_t step = type == TypeCode::kInteger ? 1 : kSingleOneBits;
-  if (text.Accept(token::kStep)) step = LoopValueBits(evaluator.EvaluateNumber(), type);
+  if (text.Accept(token::kStep)) {
+    from = text.position();
+    value = evaluator.EvaluateNumber();
+    constants = constants && IsLoneConstant(work_area, from, text.position());
+    step = LoopValueBits(value, type);
+  }
   text.RequireEndOfStatement();
   const uint16_t body = text.position();
 
@@ -316,19 +397,23 @@ void ForStatement(Interpreter& interpreter) {
     text.set_position(body);
     if (found) {
       found->after_next = after_next;
+      // An ELSE ending the statement ends it only while the IF flag is set.
+      const uint8_t end = work_area.Byte(body);
+      if (constants && (end == ':' || end == '\r')) {
+        found->constant_bounds = true;
+        found->body = body;
+        found->start_bits = start;
+        found->limit_bits = limit;
+        found->step_bits = step;
+        found->last_bound = value;
+      }
       if (found->generation != 0 && unchanged && position >= work_area.TextStart() &&
           position < work_area.TextEnd()) {
         sites.Remember(*found);
       }
     }
   }
-
-  const uint16_t frame = PlaceForFrame(interpreter, body, ref);
-  if (!SetUpLoop(interpreter, frame, type, ref.offset, step, limit)) return;
-  ControlStack(interpreter).DropLoop(frame);
-  work_area.SetCurrentLine(site->next_line);
-  text.set_position(after_next);
-  if (text.Accept(',')) RunNext(interpreter, true);
+  EnterLoop(interpreter, *site, type, body, step, limit, after_next);
 }
 
 void NextStatement(Interpreter& interpreter) {
