@@ -124,47 +124,44 @@ void RunNext(Interpreter& interpreter, bool variable_required) {
   }
 }
 
-// The FOR frame for the statement ending at `body`: a re-executed FOR takes over its old frame
-// (dropping everything above it), any other pushes a new one.
-uint16_t PlaceForFrame(Interpreter& interpreter, uint16_t body, uint16_t variable) {
+// The FOR frame for the statement ending at `body`, with what every run sets in it: the type,
+// the step's sign, the step and the limit. A re-executed FOR takes over its old frame
+// (dropping everything above it), any other pushes a new one, written in one pass.
+uint16_t PlaceForFrame(Interpreter& interpreter, uint16_t body, uint16_t variable, TypeCode type,
+                       bool negative_step, uint32_t step, uint32_t limit) {
   ControlStack control(interpreter);
   MachineStack& stack = interpreter.stack();
   uint16_t frame = control.FindLoopByPosition(body);
-  if (frame != 0 && control.FrameWord(frame, cs::kKind) == cs::kForKind) {
-    stack.set_pointer(frame);
-  } else {
-    // No room test of its own: the start, limit and step were just evaluated at this stack
-    // level, and each evaluation demands 60 bytes above the floor, more than the frame takes.
-    frame = static_cast<uint16_t>(stack.pointer() - cs::kForFrameBytes);
-    stack.set_pointer(frame);
-    const uint16_t link = control.LoopTop();
-    const uint16_t line = interpreter.work_area().CurrentLine();
-    WithRecordWords(stack.view(), frame, cs::kForFrameBytes, [&](auto words) {
+  const bool reused = frame != 0 && control.FrameWord(frame, cs::kKind) == cs::kForKind;
+  const uint16_t link = control.LoopTop();
+  // No room test of its own: the start, limit and step were just evaluated at this stack
+  // level, and each evaluation demands 60 bytes above the floor, more than the frame takes.
+  if (!reused) frame = static_cast<uint16_t>(stack.pointer() - cs::kForFrameBytes);
+  stack.set_pointer(frame);
+  const uint16_t line = interpreter.work_area().CurrentLine();
+  WithRecordWords(stack.view(), frame, cs::kForFrameBytes, [&](auto words) {
+    if (!reused) {
       words.SetWord(cs::kLink, link);
       words.SetWord(cs::kKind, cs::kForKind);
       words.SetWord(cs::kPosition, body);
       words.SetWord(cs::kLine, line);
       words.SetWord(cs::kForVariable, variable);
-    });
-  }
-  control.SetLoopTop(frame);
-  return frame;
-}
-
-// What every run of a FOR sets in its frame: the type, the step's sign, the step and the limit.
-// Then the start value, read back from the variable, is tested without a step: true when the
-// loop runs zero times.
-bool SetUpLoop(Interpreter& interpreter, uint16_t frame, TypeCode type, uint16_t variable,
-               uint32_t step, uint32_t limit) {
-  const bool integer = type == TypeCode::kInteger;
-  const bool negative_step = integer ? static_cast<int16_t>(step) < 0 : Single{step}.negative();
-  WithRecordWords(interpreter.stack().view(), frame, cs::kForFrameBytes, [&](auto words) {
+    }
     static_assert(cs::kForStepSign == cs::kForType + 1);
     words.SetWord(cs::kForType,
                   static_cast<uint16_t>(static_cast<uint8_t>(type) | (negative_step ? 1 : 0) << 8));
     words.SetLong(cs::kForStep, step);
     words.SetLong(cs::kForLimit, limit);
   });
+  control.SetLoopTop(frame);
+  return frame;
+}
+
+// The start value, read back from the variable, tested without a step: true when the loop
+// runs zero times.
+bool StartPassedLimit(Interpreter& interpreter, uint16_t variable, TypeCode type,
+                      bool negative_step, uint32_t limit) {
+  const bool integer = type == TypeCode::kInteger;
   const SegmentView variables(interpreter.memory(), interpreter.work_area().VariableSegment());
   const uint32_t start = WithRecordWords(variables, variable, 4, [&](const auto& words) {
     return integer ? uint32_t{words.Word(0)} : words.Long(0);
@@ -245,8 +242,11 @@ bool IsLoneConstant(const WorkArea& work_area, uint16_t start, uint16_t end) {
 [[gnu::always_inline]] inline void EnterLoop(Interpreter& interpreter, const ForSites::Site& site,
                                              TypeCode type, uint16_t body, uint32_t step,
                                              uint32_t limit, uint16_t after_next) {
-  const uint16_t frame = PlaceForFrame(interpreter, body, site.offset);
-  if (!SetUpLoop(interpreter, frame, type, site.offset, step, limit)) return;
+  const bool negative_step =
+      type == TypeCode::kInteger ? static_cast<int16_t>(step) < 0 : Single{step}.negative();
+  const uint16_t frame =
+      PlaceForFrame(interpreter, body, site.offset, type, negative_step, step, limit);
+  if (!StartPassedLimit(interpreter, site.offset, type, negative_step, limit)) return;
   ControlStack(interpreter).DropLoop(frame);
   interpreter.work_area().SetCurrentLine(site.next_line);
   TextScanner& text = interpreter.text();
