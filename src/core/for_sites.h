@@ -1,9 +1,11 @@
 // ForSites: what a FOR statement at a text position found before its loop runs (the matching
 // NEXT, the loop variable, the variable at that NEXT), remembered so that running it again skips
-// the scan and both lookups. Only the start, limit and step are evaluated every time.
+// the scan and both lookups; a start, limit and step that are constants of the text are kept too.
 #pragma once
 
 #include <cstdint>
+
+#include "numeric/number.h"
 
 namespace basic {
 
@@ -31,6 +33,16 @@ class ForSites {
     uint32_t name_head = 0;
     // The VariableSegment's bytes in the image (its place moves the generation on).
     uint8_t* variables = nullptr;
+    // When the start, the limit and any step are each one constant of the text and the
+    // statement ends at a ':' or the line's end: the TextPointer there, the three converted
+    // to the loop variable's type as the frame and the variable take them, and the value the
+    // last evaluation leaves in the Accumulator. They hold as long as the text does.
+    bool constant_bounds = false;
+    uint16_t body = 0;
+    uint32_t start_bits = 0;
+    uint32_t limit_bits = 0;
+    uint32_t step_bits = 0;
+    Number last_bound;
   };
 
   // The remembered site at `position` on `line`, or nullptr.

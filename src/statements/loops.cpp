@@ -6,10 +6,12 @@
 #include "core/engine.h"
 #include "core/interpreter.h"
 #include "eval/evaluator.h"
+#include "eval/grammar.h"
 #include "eval/variable_segment.h"
 #include "eval/variables.h"
 #include "numeric/conversion.h"
 #include "numeric/single_arithmetic.h"
+#include "platform/memory_map.h"
 #include "platform/segment_view.h"
 #include "program/tokens.h"
 #include "statements/control_stack.h"
@@ -22,6 +24,8 @@ namespace basic {
 namespace {
 
 namespace cs = control_stack;
+using grammar::kEvaluationCheck;
+using grammar::kEvaluationFrame;
 using next_round::NameHead;
 using next_round::NameLength;
 using next_round::PassedLimit;
@@ -120,47 +124,44 @@ void RunNext(Interpreter& interpreter, bool variable_required) {
   }
 }
 
-// The FOR frame for the statement ending at `body`: a re-executed FOR takes over its old frame
-// (dropping everything above it), any other pushes a new one.
-uint16_t PlaceForFrame(Interpreter& interpreter, uint16_t body, const VariableRef& variable) {
+// The FOR frame for the statement ending at `body`, with what every run sets in it: the type,
+// the step's sign, the step and the limit. A re-executed FOR takes over its old frame
+// (dropping everything above it), any other pushes a new one, written in one pass.
+uint16_t PlaceForFrame(Interpreter& interpreter, uint16_t body, uint16_t variable, TypeCode type,
+                       bool negative_step, uint32_t step, uint32_t limit) {
   ControlStack control(interpreter);
   MachineStack& stack = interpreter.stack();
   uint16_t frame = control.FindLoopByPosition(body);
-  if (frame != 0 && control.FrameWord(frame, cs::kKind) == cs::kForKind) {
-    stack.set_pointer(frame);
-  } else {
-    // No room test of its own: the start, limit and step were just evaluated at this stack
-    // level, and each evaluation demands 60 bytes above the floor, more than the frame takes.
-    frame = static_cast<uint16_t>(stack.pointer() - cs::kForFrameBytes);
-    stack.set_pointer(frame);
-    const uint16_t link = control.LoopTop();
-    const uint16_t line = interpreter.work_area().CurrentLine();
-    WithRecordWords(stack.view(), frame, cs::kForFrameBytes, [&](auto words) {
+  const bool reused = frame != 0 && control.FrameWord(frame, cs::kKind) == cs::kForKind;
+  const uint16_t link = control.LoopTop();
+  // No room test of its own: the start, limit and step were just evaluated at this stack
+  // level, and each evaluation demands 60 bytes above the floor, more than the frame takes.
+  if (!reused) frame = static_cast<uint16_t>(stack.pointer() - cs::kForFrameBytes);
+  stack.set_pointer(frame);
+  const uint16_t line = interpreter.work_area().CurrentLine();
+  WithRecordWords(stack.view(), frame, cs::kForFrameBytes, [&](auto words) {
+    if (!reused) {
       words.SetWord(cs::kLink, link);
       words.SetWord(cs::kKind, cs::kForKind);
       words.SetWord(cs::kPosition, body);
       words.SetWord(cs::kLine, line);
-      words.SetWord(cs::kForVariable, variable.offset);
-    });
-  }
-  control.SetLoopTop(frame);
-  return frame;
-}
-
-// What every run of a FOR sets in its frame: the type, the step's sign, the step and the limit.
-// Then the start value, read back from the variable, is tested without a step: true when the
-// loop runs zero times.
-bool SetUpLoop(Interpreter& interpreter, uint16_t frame, TypeCode type, uint16_t variable,
-               uint32_t step, uint32_t limit) {
-  const bool integer = type == TypeCode::kInteger;
-  const bool negative_step = integer ? static_cast<int16_t>(step) < 0 : Single{step}.negative();
-  WithRecordWords(interpreter.stack().view(), frame, cs::kForFrameBytes, [&](auto words) {
+      words.SetWord(cs::kForVariable, variable);
+    }
     static_assert(cs::kForStepSign == cs::kForType + 1);
     words.SetWord(cs::kForType,
                   static_cast<uint16_t>(static_cast<uint8_t>(type) | (negative_step ? 1 : 0) << 8));
     words.SetLong(cs::kForStep, step);
     words.SetLong(cs::kForLimit, limit);
   });
+  control.SetLoopTop(frame);
+  return frame;
+}
+
+// The start value, read back from the variable, tested without a step: true when the loop
+// runs zero times.
+bool StartPassedLimit(Interpreter& interpreter, uint16_t variable, TypeCode type,
+                      bool negative_step, uint32_t limit) {
+  const bool integer = type == TypeCode::kInteger;
   const SegmentView variables(interpreter.memory(), interpreter.work_area().VariableSegment());
   const uint32_t start = WithRecordWords(variables, variable, 4, [&](const auto& words) {
     return integer ? uint32_t{words.Word(0)} : words.Long(0);
@@ -208,6 +209,66 @@ void WriteLoopVariable(Interpreter& interpreter, uint16_t variable, TypeCode typ
   site.length = NameLength(ref);
   site.name_head = NameHead(letter, ref.type, site.length);
   return site;
+}
+
+// Whether the text from `start` to `end` is one numeric constant with blanks around it: its
+// value then depends on those bytes alone.
+bool IsLoneConstant(const WorkArea& work_area, uint16_t start, uint16_t end) {
+  uint16_t at = start;
+  while (work_area.Byte(at) == ' ') ++at;
+  uint16_t size;
+  switch (work_area.Byte(at)) {
+    case token::kHexConstant:
+    case token::kIntegerConstant:
+    case token::kOctalConstant:
+      size = 2;
+      break;
+    case token::kSingleConstant:
+      size = 4;
+      break;
+    case token::kDoubleConstant:
+      size = 8;
+      break;
+    default:
+      return false;
+  }
+  at = static_cast<uint16_t>(at + 1 + size);
+  while (at != end && work_area.Byte(at) == ' ') ++at;
+  return at == end;
+}
+
+// The FOR from its bounds on, the TextPointer at the statement's end (`body`): the frame, the
+// start's test and, for a loop that runs zero times, the move past the matching NEXT.
+[[gnu::always_inline]] inline void EnterLoop(Interpreter& interpreter, const ForSites::Site& site,
+                                             TypeCode type, uint16_t body, uint32_t step,
+                                             uint32_t limit, uint16_t after_next) {
+  const bool negative_step =
+      type == TypeCode::kInteger ? static_cast<int16_t>(step) < 0 : Single{step}.negative();
+  const uint16_t frame =
+      PlaceForFrame(interpreter, body, site.offset, type, negative_step, step, limit);
+  if (!StartPassedLimit(interpreter, site.offset, type, negative_step, limit)) return;
+  ControlStack(interpreter).DropLoop(frame);
+  interpreter.work_area().SetCurrentLine(site.next_line);
+  TextScanner& text = interpreter.text();
+  text.set_position(after_next);
+  if (text.Accept(',')) RunNext(interpreter, true);
+}
+
+// A remembered FOR whose bounds are constants, its loop variable's name just written: what
+// the evaluations would leave (the start in the variable, the last bound in the Accumulator,
+// the TextPointer at the statement's end) without them, then the matching NEXT's name as
+// the general way repeats it.
+[[gnu::noinline]] void RunConstantFor(Interpreter& interpreter, const ForSites::Site& site) {
+  const TypeCode type = VariableRef{0, site.offset, site.type, site.entry}.value_type();
+  WriteLoopVariable(interpreter, site.offset, type, site.start_bits);
+  interpreter.evaluator().accumulator().Set(site.last_bound);
+  interpreter.text().set_position(site.body);
+  uint16_t after_next = site.next_position;
+  if (site.next_names_variable) {
+    WriteLookupName(site.name_head, site.length, site.entry, site.variables);
+    after_next = site.after_next;
+  }
+  EnterLoop(interpreter, site, type, site.body, site.step_bits, site.limit_bits, after_next);
 }
 
 }  // namespace
@@ -273,19 +334,39 @@ void ForStatement(Interpreter& interpreter) {
   const ForSites::Site* site = sites.Find(position, line, generation);
   if (site != nullptr) [[likely]] {
     WriteLookupName(site->name_head, site->length, site->entry, site->variables);
+    // Constants as bounds: no evaluation can fail while the stack has room for one.
+    if (site->constant_bounds &&
+        interpreter.stack().pointer() >=
+            memory_map::kStackFloor + uint32_t{kEvaluationCheck + kEvaluationFrame}) [[likely]] {
+      RunConstantFor(interpreter, *site);
+      return;
+    }
     text.set_position(site->end);
   } else {
     site = &found.emplace(FindForSite(interpreter, position, line, generation));
   }
   const VariableRef ref{work_area.VariableSegment(), site->offset, site->type, site->entry};
 
+  // The bounds; on a FOR met anew, noted when each is one constant of the text.
   const TypeCode type = ref.value_type();
   text.Expect('=');
-  WriteLoopVariable(interpreter, ref.offset, type, LoopValueBits(evaluator.EvaluateNumber(), type));
+  uint16_t from = text.position();
+  Number value = evaluator.EvaluateNumber();
+  bool constants = found && IsLoneConstant(work_area, from, text.position());
+  const uint32_t start = LoopValueBits(value, type);
+  WriteLoopVariable(interpreter, ref.offset, type, start);
   text.Expect(token::kTo);
-  const uint32_t limit = LoopValueBits(evaluator.EvaluateNumber(), type);
+  from = text.position();
+  value = evaluator.EvaluateNumber();
+  constants = constants && IsLoneConstant(work_area, from, text.position());
+  const uint32_t limit = LoopValueBits(value, type);
   uint32_t step = type == TypeCode::kInteger ? 1 : kSingleOneBits;
-  if (text.Accept(token::kStep)) step = LoopValueBits(evaluator.EvaluateNumber(), type);
+  if (text.Accept(token::kStep)) {
+    from = text.position();
+    value = evaluator.EvaluateNumber();
+    constants = constants && IsLoneConstant(work_area, from, text.position());
+    step = LoopValueBits(value, type);
+  }
   text.RequireEndOfStatement();
   const uint16_t body = text.position();
 
@@ -316,19 +397,23 @@ void ForStatement(Interpreter& interpreter) {
     text.set_position(body);
     if (found) {
       found->after_next = after_next;
+      // An ELSE ending the statement ends it only while the IF flag is set.
+      const uint8_t end = work_area.Byte(body);
+      if (constants && (end == ':' || end == '\r')) {
+        found->constant_bounds = true;
+        found->body = body;
+        found->start_bits = start;
+        found->limit_bits = limit;
+        found->step_bits = step;
+        found->last_bound = value;
+      }
       if (found->generation != 0 && unchanged && position >= work_area.TextStart() &&
           position < work_area.TextEnd()) {
         sites.Remember(*found);
       }
     }
   }
-
-  const uint16_t frame = PlaceForFrame(interpreter, body, ref);
-  if (!SetUpLoop(interpreter, frame, type, ref.offset, step, limit)) return;
-  ControlStack(interpreter).DropLoop(frame);
-  work_area.SetCurrentLine(site->next_line);
-  text.set_position(after_next);
-  if (text.Accept(',')) RunNext(interpreter, true);
+  EnterLoop(interpreter, *site, type, body, step, limit, after_next);
 }
 
 void NextStatement(Interpreter& interpreter) {

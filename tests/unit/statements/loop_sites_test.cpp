@@ -89,14 +89,16 @@ INSTANTIATE_TEST_SUITE_P(
         "30 FOR I=1 TO N: FOR J%=1 TO 2: S=S+I*J%: NEXT J%, I\n"
         "40 FOR K=10 TO 1 STEP -3: NEXT K: FOR X=.25 TO 2: NEXT\n"
         "50 FOR LONGNAME=1 TO LONGNAME+1: NEXT LONGNAME: FOR Q%=32765 TO 32767: NEXT\n"
-        "60 FOR I=1 TO N: NEXT: NEXT R: PRINT S;I;J%;K;X;LONGNAME;Q%\n",
+        "60 FOR I=1 TO N: NEXT: NEXT R: PRINT S;I;J%;K;X;LONGNAME;Q%\n"
+        "RUN\n",
         // A POKE that renames a NEXT's variable between runs, caught and resumed.
         "10 ON ERROR GOTO 100\n"
         "20 DEF SEG=SEG(1): T=PEEK(&H1AC)+256*PEEK(&H1AD)\n"
         "30 A=T: WHILE PEEK(A)<>&HB3 OR PEEK(A+2)<>ASC(\"Q\"): A=A+1: WEND: A=A+2\n"
         "40 FOR R=1 TO 6: FOR Q=1 TO 2: NEXT Q: IF R=4 THEN POKE A,ASC(\"R\")\n"
         "50 NEXT R: PRINT R;Q: END\n"
-        "100 PRINT ERR;ERL;R;Q: RESUME NEXT\n",
+        "100 PRINT ERR;ERL;R;Q: RESUME NEXT\n"
+        "RUN\n",
         // Loop bodies that create variables and arrays and churn the string space, so the
         // lookups change between the runs and within a FOR's own evaluation.
         "10 FOR R=1 TO 5: FOR I=1 TO LEN(STR$(R)+\"AB\"): V=I: NEXT I: Z(R)=R: NEXT R\n"
@@ -104,14 +106,16 @@ INSTANTIATE_TEST_SUITE_P(
         "30 FOR R=1 TO 5: FOR I=1 TO FRE(\"\")-FRE(0)+2: A$=A$+\"X\": NEXT I, R: PRINT "
         "I;R;LEN(A$)\n"
         "40 END\n"
-        "100 A1=1: RETURN\n200 A2=2: RETURN\n300 A3%=3: RETURN\n400 DIM W(3): RETURN\n",
+        "100 A1=1: RETURN\n200 A2=2: RETURN\n300 A3%=3: RETURN\n400 DIM W(3): RETURN\n"
+        "RUN\n",
         // Jumps back into active loops, subroutines that leave loops open, RETURN dropping them.
         "10 N=0\n"
         "20 FOR I=1 TO 3: N=N+1: IF N<8 THEN GOSUB 100\n"
         "30 NEXT I: IF N<12 THEN 20\n"
         "40 PRINT N;I;J;K: END\n"
         "100 FOR J=1 TO 2: NEXT: FOR K=1 TO 5: IF K=2 THEN RETURN\n"
-        "110 NEXT K\n",
+        "110 NEXT K\n"
+        "RUN\n",
         // The name buffer and lookup mode read by PEEK while loops run, and loops typed as
         // direct lines at the same buffer positions as each other.
         "10 DEF SEG=SEG(2): N2=2: CC=1\n"
@@ -121,7 +125,35 @@ INSTANTIATE_TEST_SUITE_P(
         "I=0:J=0\n"
         "FOR I=1 TO 2:NEXT I:PRINT 1\n"
         "FOR I=1 TO 2:NEXT:PRINT 22\n"
-        "FOR J=1 TO 3:NEXT J:PRINT J\n"));
-
+        "FOR J=1 TO 3:NEXT J:PRINT J\n",
+        // Bounds that are constants of every kind, converted to the loop variable's type
+        // (rounded, out of range, negated), a limit that is not one, loops that run zero times
+        // into a NEXT list, and a FOR ended by ELSE, also when a loop comes back to it without
+        // the IF that holds it.
+        "10 ON ERROR GOTO 100\n"
+        "20 FOR R=1 TO 5: FOR I%=&H10 TO &O30 STEP 2: NEXT: FOR X=1.5 TO 3.25# STEP .5: NEXT X\n"
+        "30 FOR I%=1.5 TO 3.7: NEXT I%: FOR X=2.5# TO 1 STEP -.5: NEXT\n"
+        "35 FOR Y!=1D+38 TO 1.5E38 STEP 2E37: NEXT\n"
+        "40 FOR J=1 TO R MOD 3: FOR K=5 TO 1: NEXT K, J: FOR M%=2 TO 1 STEP 1: NEXT M%\n"
+        "50 IF R>2 THEN E=1/(R MOD 2): FOR Q=1 TO 2: FOR Z=1 TO 1 ELSE Z=9: GOTO 70\n"
+        "60 NEXT Z: NEXT Q\n"
+        "70 IF R<4 THEN FOR Q%=1 TO 40000: NEXT Q%\n"
+        "80 NEXT R: PRINT I%;X;Y!;J;K;M%;Z;Q%: END\n"
+        "100 PRINT ERR;ERL;R;Z;: IF ERR=11 THEN RESUME NEXT ELSE RESUME 80\n"
+        "RUN\n",
+        // A POKE that changes a FOR's constant limit between its runs.
+        "10 DEF SEG=SEG(1): T=PEEK(&H1AC)+256*PEEK(&H1AD)\n"
+        "20 A=T: WHILE PEEK(A)<>18 OR PEEK(A+1)<>&H4D: A=A+1: WEND\n"
+        "30 FOR R=1 TO 6: N=0: FOR Q=1 TO 77 STEP 70: N=N+1: NEXT Q: PRINT N;Q;\n"
+        "40 IF R=3 THEN POKE A+1,1\n"
+        "50 NEXT R\n"
+        "RUN\n",
+        // A FOR whose bounds find the machine stack too low to evaluate them, after runs
+        // with room to spare: the error, and the line it names, are the FOR's.
+        "10 ON ERROR GOTO 100\n"
+        "20 FOR I=1 TO 2: NEXT I\n"
+        "30 GOSUB 20\n"
+        "100 END\n"
+        "RUN\n"));
 }  // namespace
 }  // namespace basic
