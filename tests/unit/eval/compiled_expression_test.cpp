@@ -5,73 +5,22 @@
 // is compiled when it is met the second time, an assignment after that).
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
-#include "core/engine.h"
+#include "../support/machine_comparison.h"
 #include "core/interpreter.h"
 #include "eval/evaluator.h"
-#include "platform/host_interfaces.h"
-#include "platform/machine.h"
 
 namespace basic {
 namespace {
 
-// Types the program and RUN, then ends the session at the next wait for a key.
-class TypedKeys : public KeyboardHost {
- public:
-  explicit TypedKeys(std::string keys) : keys_(std::move(keys)) {}
-  bool WaitKey(uint16_t* key) override {
-    if (next_ == keys_.size()) return false;
-    const char c = keys_[next_++];
-    *key = static_cast<uint8_t>(c == '\n' ? '\r' : c);
-    return true;
-  }
-
- private:
-  std::string keys_;
-  size_t next_ = 0;
-};
-
-struct MachineState {
-  std::vector<uint8_t> memory;
-  uint16_t stack_pointer = 0;
-};
+using testing_support::FirstDifference;
+using testing_support::MachineState;
 
 MachineState RunProgram(const std::string& program, bool compiling) {
-  Machine machine;
-  Interpreter interpreter(machine);
-  TypedKeys keys(program + "RUN\n");
-  machine.SetKeyboardHost(&keys);
-  interpreter.evaluator().set_compiling(compiling);
-  try {
-    interpreter.engine().Start();
-  } catch (const SessionEnd&) {
-  }
-  MachineState state;
-  state.stack_pointer = interpreter.stack().pointer();
-  const Memory& memory = machine.memory();
-  state.memory.resize(Memory::kSize);
-  for (uint32_t linear = 0; linear < Memory::kSize; ++linear)
-    state.memory[linear] = memory.Read8(linear);
-  // Below the stack pointer lie the bytes of pushes long given back.
-  const uint32_t stack_base = uint32_t{interpreter.stack().segment()} << 4;
-  for (uint32_t offset = 0; offset < state.stack_pointer; ++offset) {
-    state.memory[(stack_base + offset) % Memory::kSize] = 0;
-  }
-  return state;
-}
-
-// The first differing address, for the failure message.
-std::string FirstDifference(const MachineState& a, const MachineState& b) {
-  for (size_t i = 0; i < a.memory.size(); ++i) {
-    if (a.memory[i] != b.memory[i]) {
-      return "linear " + std::to_string(i) + ": " + std::to_string(a.memory[i]) + " vs " +
-             std::to_string(b.memory[i]);
-    }
-  }
-  return "none";
+  return testing_support::RunTypedSession(program + "RUN\n", [compiling](Interpreter& interpreter) {
+    interpreter.evaluator().set_compiling(compiling);
+  });
 }
 
 class CompiledExpressionTest : public ::testing::TestWithParam<const char*> {};
