@@ -12,6 +12,7 @@
 namespace basic {
 
 class Interpreter;
+class Memory;
 
 enum class ExpressionOp : uint8_t {
   kPush,       // push the step's operand
@@ -151,6 +152,11 @@ Number RunCompiledExpression(Interpreter& interpreter, const CompiledExpression&
 // the image and its bytes at `variables`.
 Number RunCompiledIn(Interpreter& interpreter, uint8_t* variables,
                      const CompiledExpression& compiled, bool write_lookups);
+
+// RunCompiledIn for a kQuickElementStore form with its lookups written: an assignment's entry
+// that passes by the shape switch.
+Number RunQuickElementStoreIn(Memory& memory, uint8_t* variables,
+                              const CompiledExpression& compiled);
 
 // Compiles the numeric variable or array element whose name is at `position` as a read of it
 // (outside any evaluation: the target of an assignment); false as CompileExpression.

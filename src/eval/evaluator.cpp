@@ -246,10 +246,14 @@ bool Evaluator::RunCompiledAssignment() {
   uint8_t* const variables = RunnableSegment(compiled);
   if (variables == nullptr) [[unlikely]]
     return RunCompiledForm(compiled);
-  // A singles pair runs here; every other form through its runner.
-  const Number value = compiled.shape == ExpressionShape::kSinglesPair
-                           ? RunSinglesPair(variables, compiled, true)
-                           : RunCompiledIn(interpreter_, variables, compiled, true);
+  // A singles pair runs here, a quick element store straight through its runner; every other
+  // form through the shape switch.
+  const ExpressionShape shape = compiled.shape;
+  const Number value =
+      shape == ExpressionShape::kSinglesPair ? RunSinglesPair(variables, compiled, true)
+      : shape == ExpressionShape::kQuickElementStore
+          ? RunQuickElementStoreIn(interpreter_.memory(), variables, compiled)
+          : RunCompiledIn(interpreter_, variables, compiled, true);
   if (value.type == kNotRun) return false;
   accumulator_.Set(value);
   text.set_position(compiled.end);
