@@ -280,7 +280,16 @@ uint8_t* Evaluator::RunnableSegment(const CompiledExpression& compiled) {
   if (interpreter_.stack().pointer() < memory_map::kStackFloor + uint32_t{compiled.stack_need}) {
     return nullptr;
   }
-  return interpreter_.memory().SegmentBase(interpreter_.work_area().VariableSegment());
+  const uint16_t segment = interpreter_.work_area().VariableSegment();
+  if (segment != segment_seen_) [[unlikely]]
+    return SeeSegment(segment);
+  return segment_bytes_;
+}
+
+[[gnu::noinline]] uint8_t* Evaluator::SeeSegment(uint16_t segment) {
+  segment_seen_ = segment;
+  segment_bytes_ = interpreter_.memory().SegmentBase(segment);
+  return segment_bytes_;
 }
 
 void Evaluator::LearnAssignment(uint16_t name, uint16_t after_target, uint16_t expression,
