@@ -742,6 +742,20 @@ Number RunCompiledIn(Interpreter& interpreter, uint8_t* variables,
   }
 }
 
+Number RunQuickElementStoreIn(Memory& memory, uint8_t* variables,
+                              const CompiledExpression& compiled) {
+  return RunElementStoreIn<true>(memory, variables, compiled, true);
+}
+
+Number RunQuickElementReadIn(Memory& memory, uint8_t* variables,
+                             const CompiledExpression& compiled) {
+  return RunElementReadIn<true>(memory, variables, compiled, true);
+}
+
+Number RunSinglesIn(uint8_t* variables, const CompiledExpression& compiled) {
+  return RunSinglesChainIn(variables, compiled, true);
+}
+
 Number RunCompiledExpression(Interpreter& interpreter, const CompiledExpression& compiled,
                              bool write_lookups) {
   if (interpreter.stack().pointer() < memory_map::kStackFloor + uint32_t{compiled.stack_need}) {

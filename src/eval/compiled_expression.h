@@ -12,6 +12,7 @@
 namespace basic {
 
 class Interpreter;
+class Memory;
 
 enum class ExpressionOp : uint8_t {
   kPush,       // push the step's operand
@@ -151,6 +152,14 @@ Number RunCompiledExpression(Interpreter& interpreter, const CompiledExpression&
 // the image and its bytes at `variables`.
 Number RunCompiledIn(Interpreter& interpreter, uint8_t* variables,
                      const CompiledExpression& compiled, bool write_lookups);
+
+// RunCompiledIn for a kQuickElementStore, kQuickElementRead or kSingles form with its lookups
+// written: the evaluator's entries for its commonest forms, past the shape switch.
+Number RunQuickElementStoreIn(Memory& memory, uint8_t* variables,
+                              const CompiledExpression& compiled);
+Number RunQuickElementReadIn(Memory& memory, uint8_t* variables,
+                             const CompiledExpression& compiled);
+Number RunSinglesIn(uint8_t* variables, const CompiledExpression& compiled);
 
 // Compiles the numeric variable or array element whose name is at `position` as a read of it
 // (outside any evaluation: the target of an assignment); false as CompileExpression.

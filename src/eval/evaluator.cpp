@@ -83,10 +83,14 @@ Evaluator::Evaluator(Interpreter& interpreter) : interpreter_(interpreter) {}
       return compiled.steps[0].value.type;
     }
     if (uint8_t* const variables = RunnableSegment(compiled)) [[likely]] {
-      // A singles pair runs here; every other form through its runner.
-      const Number value = compiled.shape == ExpressionShape::kSinglesPair
-                               ? RunSinglesPair(variables, compiled, true)
-                               : RunCompiledIn(interpreter_, variables, compiled, true);
+      // A singles pair runs here, a quick element read straight through its runner; every
+      // other form through the shape switch.
+      const ExpressionShape shape = compiled.shape;
+      const Number value =
+          shape == ExpressionShape::kSinglesPair ? RunSinglesPair(variables, compiled, true)
+          : shape == ExpressionShape::kQuickElementRead
+              ? RunQuickElementReadIn(interpreter_.memory(), variables, compiled)
+              : RunCompiledIn(interpreter_, variables, compiled, true);
       if (value.type == kNotRun) return EvaluateInText();
       accumulator_.Set(value);
       text.set_position(compiled.end);
@@ -246,10 +250,16 @@ bool Evaluator::RunCompiledAssignment() {
   uint8_t* const variables = RunnableSegment(compiled);
   if (variables == nullptr) [[unlikely]]
     return RunCompiledForm(compiled);
-  // A singles pair runs here; every other form through its runner.
-  const Number value = compiled.shape == ExpressionShape::kSinglesPair
-                           ? RunSinglesPair(variables, compiled, true)
-                           : RunCompiledIn(interpreter_, variables, compiled, true);
+  // A singles pair runs here, a quick element store and a singles chain straight through
+  // their runners; every other form through the shape switch.
+  const ExpressionShape shape = compiled.shape;
+  const Number value =
+      shape == ExpressionShape::kSinglesPair ? RunSinglesPair(variables, compiled, true)
+      : shape == ExpressionShape::kQuickElementStore
+          ? RunQuickElementStoreIn(interpreter_.memory(), variables, compiled)
+      : shape == ExpressionShape::kSingles
+          ? RunSinglesIn(variables, compiled)
+          : RunCompiledIn(interpreter_, variables, compiled, true);
   if (value.type == kNotRun) return false;
   accumulator_.Set(value);
   text.set_position(compiled.end);
@@ -270,7 +280,16 @@ uint8_t* Evaluator::RunnableSegment(const CompiledExpression& compiled) {
   if (interpreter_.stack().pointer() < memory_map::kStackFloor + uint32_t{compiled.stack_need}) {
     return nullptr;
   }
-  return interpreter_.memory().SegmentBase(interpreter_.work_area().VariableSegment());
+  const uint16_t segment = interpreter_.work_area().VariableSegment();
+  if (segment != segment_seen_) [[unlikely]]
+    return SeeSegment(segment);
+  return segment_bytes_;
+}
+
+[[gnu::noinline]] uint8_t* Evaluator::SeeSegment(uint16_t segment) {
+  segment_seen_ = segment;
+  segment_bytes_ = interpreter_.memory().SegmentBase(segment);
+  return segment_bytes_;
 }
 
 void Evaluator::LearnAssignment(uint16_t name, uint16_t after_target, uint16_t expression,

@@ -96,6 +96,9 @@ class Evaluator {
   // The variable segment's bytes when `compiled` may run over them (its stack check met, the
   // segment whole in the image); null otherwise.
   uint8_t* RunnableSegment(const CompiledExpression& compiled);
+  // The bytes of `segment` in the image (null when it is not whole there), kept for the next
+  // RunnableSegment.
+  uint8_t* SeeSegment(uint16_t segment);
   // Whether the variable segment lies where compiled forms may rely on it (see the .cpp).
   bool CompilableLayout() const;
   // One evaluation read from the text: its unwind point (the stack charge), its level-7 count
@@ -161,6 +164,10 @@ class Evaluator {
   ConcatenationCache concatenations_;
   ConcatenationCache string_assignments_;
   bool compiling_ = true;
+  // The variable segment RunnableSegment last met and its bytes in the image: a function of
+  // the segment alone, since the image never moves. No segment is met before the first.
+  uint32_t segment_seen_ = 0x10000;
+  uint8_t* segment_bytes_ = nullptr;
 };
 
 }  // namespace basic

@@ -186,6 +186,19 @@ INSTANTIATE_TEST_SUITE_P(
         "55 M%=K/3E+33+J:N#=J*2:O%=J*4000:P#=F(I)+J\n"
         "60 PRINT A;B;C;D%;E;F(I);G%(I-1);H;X;Y%;Z;W;V;U;M%;N#;O%;P#:NEXT:END\n"
         "100 PRINT \"E\";ERR;ERL:RESUME NEXT\n",
+        // The same statements run again after a CLEAR in front of them has moved the variable
+        // segment (a smaller stack), so that every form runs over the new place.
+        "10 DIM F(6):FOR I=1 TO 6:F(I)=I:A=A+F(I)*2+1:IF F(I)>2 THEN B=B+1\n"
+        "20 NEXT:PRINT A;B\n"
+        "RUN\n"
+        "5 CLEAR ,,2000\n",
+        // Element reads with an add or a comparison in IF, WHILE and PRINT, and singles chains
+        // stored as integer and as single, each out of range or overflowing in some rounds.
+        "10 ON ERROR GOTO 100:DIM F(5):FOR I=0 TO 7:F(I)=I*1E+37:K=I*9E+37\n"
+        "20 IF F(I)+K>0 THEN W=W+1\n"
+        "30 PRINT F(I-1);F(I)<K:WHILE F(I)>3E+37:F(I)=F(I)-2E+37:WEND\n"
+        "40 A%=K/1E+34*I+I:B=K*I/4+K-I:PRINT A%;B;W;F(I):NEXT:END\n"
+        "100 PRINT \"E\";ERR;ERL:RESUME NEXT\n",
         // Flat string LETs with the hole table full (the first store compacts) and stores of
         // the empty string, beside ones on a short table.
         "10 DEF SEG=SEG(2):DIM S$(130):FOR I=1 TO 6:FOR J=0 TO 129:S$(J)=\"\":NEXT:X=FRE(\"\")\n"
