@@ -441,42 +441,6 @@ constexpr Number kFailed{kNotRun, 0};
   return result;
 }
 
-// An expression with string functions, its stack room and DIM flag checked: the general run,
-// with the copies they note made along with the lookup bytes once everything has succeeded.
-// Out of line, so that the numeric forms keep their registers.
-[[gnu::noinline]] Number RunWithStringFunctions(Interpreter& interpreter,
-                                                const CompiledExpression& compiled,
-                                                bool write_lookups) {
-  constexpr Number kFailed{kNotRun, 0};
-  Memory& memory = interpreter.memory();
-  SegmentView variables(memory, interpreter.work_area().VariableSegment());
-  StringFunctionPlan strings;
-  if (!BeginStringFunctions(interpreter, strings)) return kFailed;
-  Number result;
-  Number stored;
-  uint16_t element_block = 0;
-  uint16_t element_offset = 0;
-  try {
-    ValueStack under;
-    int depth = 0;
-    result = RunSteps<true>(memory, variables, compiled, under.values, depth, &strings);
-    if (result.type == kNotRun) return kFailed;
-    const uint8_t dimensions = compiled.target_dimensions;
-    if (dimensions != 0 &&
-        !ElementOffset(variables, compiled.target, dimensions, under.values + depth - dimensions,
-                       ValueArea::SizeOf(compiled.target_type), element_block, element_offset)) {
-      return kFailed;
-    }
-    if (compiled.assignment) stored = StoredValue(result, compiled.target_type);
-  } catch (const BasicError&) {
-    return kFailed;
-  }
-  if (write_lookups) {
-    PerformStringCopies(strings);
-    WriteResults(memory, variables, compiled, stored, element_block, element_offset);
-  }
-  return result;
-}
 
 // A singles pair with the segment in the image, for the callers that do not run it inline.
 [[gnu::noinline]] Number RunSinglesPairIn(uint8_t* variables, const CompiledExpression& compiled,
@@ -675,17 +639,19 @@ template <bool kQuick>
   return FinishInSegment(variables, compiled, result, write_lookups);
 }
 
-// Every form but a singles chain over the segment in the image and a constant: the values
-// through the segment view, the stores and the lookup bytes once every step succeeded. Out of
-// line, so that the short forms save no more registers than they use.
-[[gnu::noinline]] Number RunInSegment(Interpreter& interpreter, const CompiledExpression& compiled,
-                                      bool write_lookups) {
+// The general run over the segment view: the value, then the stores and the lookup bytes once
+// every step succeeded. With `kStrings` the steps hold string functions, whose copies are made
+// with the lookup bytes.
+template <bool kStrings>
+[[gnu::always_inline]] inline Number RunGeneral(Interpreter& interpreter,
+                                                const CompiledExpression& compiled,
+                                                bool write_lookups) {
   Memory& memory = interpreter.memory();
   SegmentView variables(memory, interpreter.work_area().VariableSegment());
   // A subscript list clears the DIM flag for its subscripts and sets it back as 0 or 1.
   if (compiled.any_element && variables.Byte(vs::kDimFlag) != 0) return kFailed;
-  // String functions run apart: their copies wait until the whole expression succeeded.
-  if (compiled.string_steps) return RunWithStringFunctions(interpreter, compiled, write_lookups);
+  StringFunctionPlan strings;
+  if (kStrings && !BeginStringFunctions(interpreter, strings)) return kFailed;
   Number result;
   Number stored;
   uint16_t element_block = 0;
@@ -693,7 +659,9 @@ template <bool kQuick>
   try {
     ValueStack under;
     int depth = 0;
-    result = RunShape(memory, variables, compiled, under.values, depth);
+    result = kStrings
+                 ? RunSteps<true>(memory, variables, compiled, under.values, depth, &strings)
+                 : RunShape(memory, variables, compiled, under.values, depth);
     if (result.type == kNotRun) return kFailed;
     const uint8_t dimensions = compiled.target_dimensions;
     if (dimensions != 0 &&
@@ -706,9 +674,26 @@ template <bool kQuick>
     // Overflow, division by zero, an illegal argument: the evaluator meets it again itself.
     return kFailed;
   }
-  if (write_lookups)
+  if (write_lookups) {
+    if (kStrings) PerformStringCopies(strings);
     WriteResults(memory, variables, compiled, stored, element_block, element_offset);
+  }
   return result;
+}
+
+// String functions run apart, so that the numeric forms keep their registers.
+[[gnu::noinline]] Number RunWithStringFunctions(Interpreter& interpreter,
+                                                const CompiledExpression& compiled,
+                                                bool write_lookups) {
+  return RunGeneral<true>(interpreter, compiled, write_lookups);
+}
+
+// Every form but a singles chain over the segment in the image and a constant. Out of line, so
+// that the short forms save no more registers than they use.
+[[gnu::noinline]] Number RunInSegment(Interpreter& interpreter, const CompiledExpression& compiled,
+                                      bool write_lookups) {
+  if (compiled.string_steps) return RunWithStringFunctions(interpreter, compiled, write_lookups);
+  return RunGeneral<false>(interpreter, compiled, write_lookups);
 }
 
 }  // namespace
