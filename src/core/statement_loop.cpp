@@ -57,21 +57,6 @@ void PrefixedStatement(Interpreter& interpreter) {
 // Whether `byte` starts an assignment without LET; its handler is entered on the letter.
 bool IsAssignmentLetter(uint8_t byte) { return static_cast<uint8_t>(byte - 'A') < 26; }
 
-// The line of a GOTO whose reference, from `at` on, already holds its line's address and ends
-// the statement; 0 for anything else (a line number, stray text), which the handler takes.
-uint16_t ResolvedGotoTarget(const WorkArea& work_area, uint16_t at) {
-  while (work_area.Byte(at) == ' ') ++at;
-  if (work_area.Byte(at) != token::kLinePointer) return 0;
-  const uint16_t target = work_area.Word(static_cast<uint16_t>(at + 1));
-  at = static_cast<uint16_t>(at + 3);
-  while (work_area.Byte(at) == ' ') ++at;
-  const uint8_t end = work_area.Byte(at);
-  if (end == ':' || end == token::kEndOfLine || (end == token::kElse && work_area.IfFlag())) {
-    return target;
-  }
-  return 0;
-}
-
 }  // namespace
 
 void Engine::BuildFirstByteTable() {
@@ -223,16 +208,6 @@ Engine::RunEnd Engine::RunStatements() {
                                      static_cast<uint16_t>(at + 1))) {
             handlers[byte](interpreter);
           }
-        } else if (byte == token::kGoto) {
-          // A GOTO to a line it has jumped to before starts that line here, as the transfer
-          // below would; the end of the program and every other form go to the handler.
-          const uint16_t target = ResolvedGotoTarget(work_area, static_cast<uint16_t>(at + 1));
-          if (target != 0 && target != work_area.TextEnd()) [[likely]] {
-            text.set_position(static_cast<uint16_t>(target + ProgramLine::kHeaderSize));
-            BeginLine(work_area, target);
-            continue;
-          }
-          handlers[byte](interpreter);
         } else {
           handlers[byte](interpreter);
         }
