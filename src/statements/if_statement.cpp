@@ -93,7 +93,7 @@ void IfStatement(Interpreter& interpreter) {
       const uint16_t target = text.WordAt(static_cast<uint16_t>(at + 1));
       text.set_position(static_cast<uint16_t>(at + kLineReferenceBytes));
       text.RequireEndOfStatement();
-      interpreter.engine().StartAtLine(target);
+      interpreter.engine().JumpToLine(target);
     } else if (keyword == token::kGoto || next == token::kLineNumber) {
       GotoStatement(interpreter);
     }

@@ -92,7 +92,7 @@ uint16_t SelectFromLineList(Interpreter& interpreter, uint8_t n) {
 void GotoStatement(Interpreter& interpreter) {
   const uint16_t target = JumpTarget(interpreter);
   interpreter.text().RequireEndOfStatement();
-  interpreter.engine().StartAtLine(target);
+  interpreter.engine().JumpToLine(target);
 }
 
 void GosubStatement(Interpreter& interpreter) {
