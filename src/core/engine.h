@@ -55,7 +55,8 @@ class Engine {
   // transfer.
   void JumpToLine(uint16_t line_address) {
     WorkArea& work_area = interpreter_.work_area();
-    if (line_address == work_area.TextEnd() || work_area.TraceMode() != trace_mode::kOff) [[unlikely]] {
+    if (line_address == work_area.TextEnd() || work_area.TraceMode() != trace_mode::kOff)
+        [[unlikely]] {
       StartAtLine(line_address);
       return;
     }

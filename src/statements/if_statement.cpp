@@ -49,8 +49,8 @@ uint16_t FindElse(Interpreter& interpreter, uint16_t position) {
 
 // FindElse for an IF whose scan is not remembered: the scan, remembered when it starts in the
 // program text. Out of line, so that the remembered case saves no more registers than it uses.
-[[gnu::noinline]] uint16_t ScanForElse(Interpreter& interpreter, uint16_t position,
-                                       uint16_t line, uint32_t generation) {
+[[gnu::noinline]] uint16_t ScanForElse(Interpreter& interpreter, uint16_t position, uint16_t line,
+                                       uint32_t generation) {
   const WorkArea& work_area = interpreter.work_area();
   const uint16_t end = FindElse(interpreter, position);
   if (position >= work_area.TextStart() && position < work_area.TextEnd()) {
