@@ -11,6 +11,7 @@
 #include "core/interpreter.h"
 #include "core/next_sites.h"
 #include "core/scan_memory.h"
+#include "program/program_line.h"
 
 namespace basic {
 
@@ -47,6 +48,23 @@ class Engine {
   void StartAtLine(uint16_t line_address) {
     interpreter_.text().set_position(line_address);
     transfer_ = Transfer::kLine;
+  }
+  // StartAtLine for a handler that returns as soon as it has jumped (GOTO, GOSUB, a taken IF):
+  // the line is entered here as the statement loop enters it after a transfer, and the loop
+  // runs on from its first statement. The end of the program and a due trace mark take the
+  // transfer.
+  void JumpToLine(uint16_t line_address) {
+    WorkArea& work_area = interpreter_.work_area();
+    if (line_address == work_area.TextEnd() || work_area.TraceMode() != trace_mode::kOff)
+        [[unlikely]] {
+      StartAtLine(line_address);
+      return;
+    }
+    const uint16_t text = static_cast<uint16_t>(line_address + ProgramLine::kHeaderSize);
+    interpreter_.text().set_position(text);
+    work_area.SetCurrentLine(line_address);
+    work_area.SetCurrentStatement(text);
+    work_area.SetIfFlag(false);
   }
   // Continue at `position` within the current line (no trace mark).
   void ContinueAtStatement(uint16_t position) { interpreter_.text().set_position(position); }

@@ -1,7 +1,6 @@
 // The ControlStack view: chain heads in the WorkArea, frames in the machine stack's bytes.
 #include "statements/control_stack.h"
 
-#include "core/engine.h"
 #include "core/interpreter.h"
 #include "statements/frame_words.h"
 
@@ -19,8 +18,7 @@ void ControlStack::Clear() {
 }
 
 // The frame's words go in in the order of the pushes.
-void ControlStack::PushGosub(Interpreter& interpreter, uint16_t return_position,
-                             uint16_t target_line) {
+void ControlStack::PushGosubFrame(Interpreter& interpreter, uint16_t return_position) {
   MachineStack& stack = interpreter.stack();
   stack.Check(kGosubStackCheck);
   WorkArea work_area = interpreter.work_area();
@@ -40,7 +38,6 @@ void ControlStack::PushGosub(Interpreter& interpreter, uint16_t return_position,
   work_area.SetIfFlag(false);
   work_area.SetByte(work_area::kTrapLevel, 0);
   work_area.SetWord(work_area::kLoopTop, 0);
-  interpreter.engine().StartAtLine(target_line);
 }
 
 uint16_t ControlStack::PopGosub(Interpreter& interpreter, uint16_t frame) {

@@ -80,12 +80,13 @@ class ControlStack {
     frames_.SetWord(static_cast<uint16_t>(frame + field), value);
   }
 
-  // GOSUB from its frame push on: checks for 20 bytes of room (error 27), resets the machine
-  // stack to the statement-level pointer, pushes the frame with `return_position`, starts a new
-  // subroutine level and starts execution at `target_line`. The event traps enter here with
-  // their event code already in TrapLevel. Static, as is PopGosub, so that GOSUB and RETURN
-  // need not build a view for them.
-  static void PushGosub(Interpreter& interpreter, uint16_t return_position, uint16_t target_line);
+  // GOSUB's frame push: checks for 20 bytes of room (error 27), resets the machine stack to
+  // the statement-level pointer, pushes the frame with `return_position` and starts a new
+  // subroutine level. The caller then jumps to the target line: GOSUB enters it in place
+  // (Engine::JumpToLine); an event trap, which fires before a statement and enters with its
+  // event code already in TrapLevel, takes the statement loop's transfer (StartAtLine).
+  // Static, as is PopGosub, so that GOSUB and RETURN need not build a view for them.
+  static void PushGosubFrame(Interpreter& interpreter, uint16_t return_position);
   // RETURN's unwinding: the stack pointer goes just above the GOSUB frame at `frame`, whose
   // chain heads, IF flag, trap level and line come back; returns its return position.
   static uint16_t PopGosub(Interpreter& interpreter, uint16_t frame);

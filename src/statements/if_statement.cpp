@@ -47,29 +47,31 @@ uint16_t FindElse(Interpreter& interpreter, uint16_t position) {
   }
 }
 
-// FindElse for an IF in the program text, answered from the Engine's ScanMemory when the same
-// scan ran before and neither the program nor any poked byte has changed since.
-uint16_t RememberedElse(Interpreter& interpreter, uint16_t position) {
-  ScanMemory& memory = interpreter.engine().scan_memory();
-  const uint32_t generation = interpreter.variables().LookupGeneration();
+// FindElse for an IF whose scan is not remembered: the scan, remembered when it starts in the
+// program text. Out of line, so that the remembered case saves no more registers than it uses.
+[[gnu::noinline]] uint16_t ScanForElse(Interpreter& interpreter, uint16_t position, uint16_t line,
+                                       uint32_t generation) {
   const WorkArea& work_area = interpreter.work_area();
-  const uint16_t line = work_area.CurrentLine();
-  if (const ScanMemory::Match* known = memory.Find(position, line, token::kElse, generation)) {
-    return known->position;
-  }
   const uint16_t end = FindElse(interpreter, position);
   if (position >= work_area.TextStart() && position < work_area.TextEnd()) {
-    memory.Remember(position, line, token::kElse, generation, {end, line});
+    interpreter.engine().scan_memory().Remember(position, line, token::kElse, generation,
+                                                {end, line});
   }
   return end;
 }
 
-// A false condition: on after this IF's ELSE, or at the end of the line when it has none.
-// Out of line, so that the taken branch, the usual one in a loop, saves no more registers than
-// it uses.
-[[gnu::noinline]] void TakeElse(Interpreter& interpreter) {
+// A false condition: on after this IF's ELSE, or at the end of the line when it has none. The
+// end of the scan is answered from the Engine's ScanMemory when the same scan ran before and
+// neither the program nor any poked byte has changed since.
+void TakeElse(Interpreter& interpreter) {
   TextScanner& text = interpreter.text();
-  text.set_position(RememberedElse(interpreter, text.position()));
+  const uint16_t position = text.position();
+  const uint32_t generation = interpreter.variables().LookupGeneration();
+  const uint16_t line = interpreter.work_area().CurrentLine();
+  const ScanMemory::Match* known =
+      interpreter.engine().scan_memory().Find(position, line, token::kElse, generation);
+  text.set_position(known != nullptr ? known->position
+                                     : ScanForElse(interpreter, position, line, generation));
   if (text.PeekRaw() == token::kEndOfLine) return;
   if (IsLineReference(text.Peek())) GotoStatement(interpreter);
 }
@@ -91,7 +93,7 @@ void IfStatement(Interpreter& interpreter) {
       const uint16_t target = text.WordAt(static_cast<uint16_t>(at + 1));
       text.set_position(static_cast<uint16_t>(at + kLineReferenceBytes));
       text.RequireEndOfStatement();
-      interpreter.engine().StartAtLine(target);
+      interpreter.engine().JumpToLine(target);
     } else if (keyword == token::kGoto || next == token::kLineNumber) {
       GotoStatement(interpreter);
     }

@@ -37,7 +37,8 @@ uint16_t JumpTarget(Interpreter& interpreter) {
 void GosubTo(Interpreter& interpreter, uint16_t target_line) {
   const uint16_t return_position = interpreter.text().position();
   interpreter.work_area().SetCurrentStatement(return_position);
-  ControlStack::PushGosub(interpreter, return_position, target_line);
+  ControlStack::PushGosubFrame(interpreter, return_position);
+  interpreter.engine().JumpToLine(target_line);
 }
 
 // The trap statements ON KEY, ON COM and ON STRIG ... GOSUB: their handler lists belong to the
@@ -92,7 +93,7 @@ uint16_t SelectFromLineList(Interpreter& interpreter, uint8_t n) {
 void GotoStatement(Interpreter& interpreter) {
   const uint16_t target = JumpTarget(interpreter);
   interpreter.text().RequireEndOfStatement();
-  interpreter.engine().StartAtLine(target);
+  interpreter.engine().JumpToLine(target);
 }
 
 void GosubStatement(Interpreter& interpreter) {
