@@ -298,6 +298,7 @@ template <bool kStrings>
     case ExpressionShape::kOperation:
       return Combine(steps[1], reader.Fetch(steps[0]), reader.Fetch(steps[1]));
     case ExpressionShape::kFunction:
+    case ExpressionShape::kSingleFunction:
       return ApplyFunction(steps[1].count, reader.Fetch(steps[0]));
     case ExpressionShape::kElementRead:
     case ExpressionShape::kQuickElementRead: {
@@ -714,6 +715,8 @@ Number RunCompiledIn(Interpreter& interpreter, uint8_t* variables,
       return RunShortFormIn<ExpressionShape::kOperation>(variables, compiled, write_lookups);
     case ExpressionShape::kFunction:
       return RunShortFormIn<ExpressionShape::kFunction>(variables, compiled, write_lookups);
+    case ExpressionShape::kSingleFunction:
+      return RunSingleFunction(variables, compiled, write_lookups);
     case ExpressionShape::kQuickElementStore:
       return RunElementStoreIn<true>(interpreter.memory(), variables, compiled, write_lookups);
     case ExpressionShape::kElementStore:

@@ -76,6 +76,9 @@ enum class ExpressionShape : uint8_t {
   kOperand,    // one push
   kOperation,  // a push and one binary operation with an operand of its own
   kFunction,   // a push and a function of it
+  // The same where the push is a single (a constant or a variable, maybe negated) and the
+  // function one of the float functions, whose result a single target stores as it is.
+  kSingleFunction,
   // An element of a one-dimensional array by one operand (a push, its conversion to integer,
   // the element), maybe followed by one operation with an operand of its own. The operands lie
   // below FFF9h, the array's fields below FFF1h.

@@ -1,6 +1,6 @@
 // The steps of compiled singles chains over the variable segment's bytes in the image, the
-// stores every run there ends with, and the singles pair (K=K+1, IF K<1000) whole: inline, so
-// that the evaluator's entries run a pair in their own frame.
+// stores every run there ends with, the singles pair (K=K+1, IF K<1000) and a float function
+// of a single (C=SIN(K)) whole: inline, so that the evaluator's entries run them in their frame.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +10,12 @@
 #include "eval/compiled_expression.h"
 #include "eval/grammar.h"
 #include "eval/variable_segment.h"
+#include "numeric/exponential.h"
 #include "numeric/number.h"
 #include "numeric/single_arithmetic.h"
+#include "numeric/square_root.h"
+#include "numeric/trigonometry.h"
+#include "program/tokens.h"
 
 namespace basic {
 
@@ -118,6 +122,46 @@ template <ExpressionOp kOp>
   } catch (const BasicError&) {
     return Number{kNotRun, 0};
   }
+  if (write_lookups) WriteInSegment(variables, compiled, result);
+  return result;
+}
+
+// A kSingleFunction form (B=LOG(K), C=SIN(K)) run over the segment's bytes at `variables`:
+// the single routine the function's number entry takes for a single, then what the form
+// writes there when `write_lookups`; kNotRun, with nothing written, when the routine fails.
+[[gnu::always_inline]] inline Number RunSingleFunction(uint8_t* variables,
+                                                       const CompiledExpression& compiled,
+                                                       bool write_lookups) {
+  Single value;
+  try {
+    const Single x = LoadSingle(variables, compiled.steps[0]);
+    switch (compiled.steps[1].count) {
+      case token::fn::kSin:
+        value = SingleSin(x);
+        break;
+      case token::fn::kLog:
+        value = SingleLog(x);
+        break;
+      case token::fn::kCos:
+        value = SingleCos(x);
+        break;
+      case token::fn::kTan:
+        value = SingleTan(x);
+        break;
+      case token::fn::kAtn:
+        value = SingleAtn(x);
+        break;
+      case token::fn::kExp:
+        value = SingleExp(x);
+        break;
+      default:  // kSqr
+        value = SingleSqr(x);
+        break;
+    }
+  } catch (const BasicError&) {
+    return Number{kNotRun, 0};
+  }
+  const Number result = Number::Of(value);
   if (write_lookups) WriteInSegment(variables, compiled, result);
   return result;
 }

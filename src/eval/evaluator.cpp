@@ -250,8 +250,8 @@ bool Evaluator::RunCompiledAssignment() {
   uint8_t* const variables = RunnableSegment(compiled);
   if (variables == nullptr) [[unlikely]]
     return RunCompiledForm(compiled);
-  // A singles pair runs here, a quick element store and a singles chain straight through
-  // their runners; every other form through the shape switch.
+  // A singles pair and a float function of a single run here, a quick element store and a
+  // singles chain straight through their runners; every other form through the shape switch.
   const ExpressionShape shape = compiled.shape;
   const Number value =
       shape == ExpressionShape::kSinglesPair ? RunSinglesPair(variables, compiled, true)
@@ -259,6 +259,8 @@ bool Evaluator::RunCompiledAssignment() {
           ? RunQuickElementStoreIn(interpreter_.memory(), variables, compiled)
       : shape == ExpressionShape::kSingles
           ? RunSinglesIn(variables, compiled)
+      : shape == ExpressionShape::kSingleFunction
+          ? RunSingleFunction(variables, compiled, true)
           : RunCompiledIn(interpreter_, variables, compiled, true);
   if (value.type == kNotRun) return false;
   accumulator_.Set(value);

@@ -139,6 +139,32 @@ constexpr uint16_t kLastValueOffset = 0xFFF8;
 constexpr uint16_t kLastArrayFieldsOffset = 0xFFF0;
 
 // Whether the operand a step names lies whole inside the variable segment.
+// A float function of one argument, which maps a single to a single.
+bool IsSingleFloatFunction(uint8_t function) {
+  switch (function) {
+    case token::fn::kAtn:
+    case token::fn::kCos:
+    case token::fn::kExp:
+    case token::fn::kLog:
+    case token::fn::kSin:
+    case token::fn::kSqr:
+    case token::fn::kTan:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A push of a single and a float function of it, stored, if at all, into a single.
+bool IsSingleFunction(const CompiledExpression& compiled) {
+  const ExpressionStep& operand = compiled.steps[0];
+  const bool single = (operand.operand == ExpressionOperand::kSingleVariable ||
+                       operand.operand == ExpressionOperand::kConstant) &&
+                      operand.value.type == TypeCode::kSingle;
+  return single && IsSingleFloatFunction(compiled.steps[1].count) &&
+         (!compiled.assignment || compiled.target_type == TypeCode::kSingle);
+}
+
 bool InBounds(const ExpressionStep& step) {
   return step.operand == ExpressionOperand::kConstant || step.offset <= kLastValueOffset;
 }
@@ -205,7 +231,10 @@ ExpressionShape ShapeOf(const CompiledExpression& compiled) {
       (count == 1 || InBounds(steps[1]))) {
     if (count == 1) return ExpressionShape::kOperand;
     if (count == 2 && IsOwnOperandOperation(steps[1])) return ExpressionShape::kOperation;
-    if (count == 2 && steps[1].op == ExpressionOp::kFunction) return ExpressionShape::kFunction;
+    if (count == 2 && steps[1].op == ExpressionOp::kFunction) {
+      return IsSingleFunction(compiled) ? ExpressionShape::kSingleFunction
+                                        : ExpressionShape::kFunction;
+    }
   }
   return ExpressionShape::kSteps;
 }

@@ -173,7 +173,15 @@ INSTANTIATE_TEST_SUITE_P(
         "30 A%=X#+1:B#=K*I:C=K*K:D%=I*2>K:E=I<3:L=LOG(J):M%=8^I:N=-K:O#=-X#:P=5\n"
         "40 PRINT F(I);G%(I);H#(I);A%;B#;C;D%;E;L;M%;N;O#;P;Q;R;7:NEXT:END\n"
         "100 PRINT \"E\";ERR;ERL:RESUME NEXT\n",
-        // Single pairs and one-dimensional elements, each also failing in some rounds: sums
+        // Float functions of a single variable or constant, maybe negated, stored into singles
+        // (each also failing in some rounds: a logarithm or root of no positive number, an
+        // exponential that overflows), beside the same functions stored converted and compared.
+        "10 ON ERROR GOTO 100:FOR I=1 TO 6:K=I*1.5-4:J=I*30\n"
+        "20 A=SIN(K):B=COS(-K):C=TAN(K):D=ATN(-K):E=LOG(K):F=EXP(J):G=SQR(K):H=LOG(2.5)\n"
+        "30 P=SIN(-1.5):A%=SIN(K):B#=LOG(J):IF SQR(J)>7 THEN W=W+1\n"
+        "40 PRINT A;B;C;D;E;F;G;H;P;A%;B#;W:NEXT:END\n"
+        "100 PRINT \"E\";ERR;ERL:RESUME NEXT\n",
+
         // and products that overflow, constants on either side, negated operands, comparisons
         // stored as integer and as single, elements read alone, converted, out of range and
         // compared in a condition, a pair in a condition that overflows, an element stored by
