@@ -296,6 +296,7 @@ template <bool kStrings>
     case ExpressionShape::kOperand:
       return reader.Fetch(steps[0]);
     case ExpressionShape::kOperation:
+    case ExpressionShape::kSinglePower:
       return Combine(steps[1], reader.Fetch(steps[0]), reader.Fetch(steps[1]));
     case ExpressionShape::kFunction:
     case ExpressionShape::kSingleFunction:
@@ -717,6 +718,8 @@ Number RunCompiledIn(Interpreter& interpreter, uint8_t* variables,
       return RunShortFormIn<ExpressionShape::kFunction>(variables, compiled, write_lookups);
     case ExpressionShape::kSingleFunction:
       return RunSingleFunction(variables, compiled, write_lookups);
+    case ExpressionShape::kSinglePower:
+      return RunSinglePower(variables, compiled, write_lookups);
     case ExpressionShape::kQuickElementStore:
       return RunElementStoreIn<true>(interpreter.memory(), variables, compiled, write_lookups);
     case ExpressionShape::kElementStore:

@@ -79,6 +79,9 @@ enum class ExpressionShape : uint8_t {
   // The same where the push is a single (a constant or a variable, maybe negated) and the
   // function one of the float functions, whose result a single target stores as it is.
   kSingleFunction,
+  // A push of a single (as above) raised to a power by an integer or single operand of its own,
+  // not negated, stored, if at all, into a single (A=K^2).
+  kSinglePower,
   // An element of a one-dimensional array by one operand (a push, its conversion to integer,
   // the element), maybe followed by one operation with an operand of its own. The operands lie
   // below FFF9h, the array's fields below FFF1h.

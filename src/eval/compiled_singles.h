@@ -1,6 +1,7 @@
 // The steps of compiled singles chains over the variable segment's bytes in the image, the
 // stores every run there ends with, the singles pair (K=K+1, IF K<1000) and a float function
-// of a single (C=SIN(K)) whole: inline, so that the evaluator's entries run them in their frame.
+// of a single (C=SIN(K)) or its power (A=K^2) whole: inline, so that the evaluator's entries
+// run them in their frame.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "eval/compiled_expression.h"
 #include "eval/grammar.h"
 #include "eval/variable_segment.h"
+#include "numeric/conversion.h"
 #include "numeric/exponential.h"
 #include "numeric/number.h"
 #include "numeric/single_arithmetic.h"
@@ -163,6 +165,41 @@ template <ExpressionOp kOp>
   }
   const Number result = Number::Of(value);
   if (write_lookups) WriteInSegment(variables, compiled, result);
+  return result;
+}
+
+// A kSinglePower form (A=K^2) run over the segment's bytes at `variables`: the ^ operator's
+// routine, then what the form writes there when `write_lookups`, its value stored as a single
+// (a power of a single by an integer or a single is a single, or the integer 0 or 1 for a zero
+// base or exponent); kNotRun, with nothing written, when it fails.
+[[gnu::always_inline]] inline Number RunSinglePower(uint8_t* variables,
+                                                    const CompiledExpression& compiled,
+                                                    bool write_lookups) {
+  const ExpressionStep& exponent_step = compiled.steps[1];
+  Number exponent = exponent_step.value;
+  if (exponent_step.operand != ExpressionOperand::kConstant) {
+    if (exponent.type == TypeCode::kInteger) {
+      uint16_t bits;
+      std::memcpy(&bits, variables + exponent_step.offset, sizeof bits);
+      exponent = Number::Of(static_cast<int16_t>(bits));
+    } else {
+      uint32_t bits;
+      std::memcpy(&bits, variables + exponent_step.offset, sizeof bits);
+      exponent = Number::Of(Single{bits});
+    }
+  }
+  Number result;
+  try {
+    result = NumberPower(Number::Of(LoadSingle(variables, compiled.steps[0])), exponent);
+  } catch (const BasicError&) {
+    return Number{kNotRun, 0};
+  }
+  if (write_lookups) {
+    WriteInSegment(variables, compiled,
+                   result.type == TypeCode::kInteger
+                       ? Number::Of(SingleFromInteger(result.AsInteger()))
+                       : result);
+  }
   return result;
 }
 

@@ -250,8 +250,9 @@ bool Evaluator::RunCompiledAssignment() {
   uint8_t* const variables = RunnableSegment(compiled);
   if (variables == nullptr) [[unlikely]]
     return RunCompiledForm(compiled);
-  // A singles pair and a float function of a single run here, a quick element store and a
-  // singles chain straight through their runners; every other form through the shape switch.
+  // A singles pair, a float function of a single and a power of one run here, a quick element
+  // store and a singles chain straight through their runners; every other form through the
+  // shape switch.
   const ExpressionShape shape = compiled.shape;
   const Number value =
       shape == ExpressionShape::kSinglesPair ? RunSinglesPair(variables, compiled, true)
@@ -261,6 +262,8 @@ bool Evaluator::RunCompiledAssignment() {
           ? RunSinglesIn(variables, compiled)
       : shape == ExpressionShape::kSingleFunction
           ? RunSingleFunction(variables, compiled, true)
+      : shape == ExpressionShape::kSinglePower
+          ? RunSinglePower(variables, compiled, true)
           : RunCompiledIn(interpreter_, variables, compiled, true);
   if (value.type == kNotRun) return false;
   accumulator_.Set(value);

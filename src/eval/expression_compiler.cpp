@@ -165,6 +165,21 @@ bool IsSingleFunction(const CompiledExpression& compiled) {
          (!compiled.assignment || compiled.target_type == TypeCode::kSingle);
 }
 
+// A push of a single raised to an integer or single operand of its own, not negated, stored,
+// if at all, into a single.
+bool IsSinglePower(const CompiledExpression& compiled) {
+  const ExpressionStep& base = compiled.steps[0];
+  const ExpressionStep& exponent = compiled.steps[1];
+  const bool single_base = (base.operand == ExpressionOperand::kSingleVariable ||
+                            base.operand == ExpressionOperand::kConstant) &&
+                           base.value.type == TypeCode::kSingle;
+  const bool plain_exponent =
+      exponent.operand != ExpressionOperand::kStack && !exponent.negated &&
+      (exponent.value.type == TypeCode::kInteger || exponent.value.type == TypeCode::kSingle);
+  return exponent.op == ExpressionOp::kPower && single_base && plain_exponent &&
+         (!compiled.assignment || compiled.target_type == TypeCode::kSingle);
+}
+
 bool InBounds(const ExpressionStep& step) {
   return step.operand == ExpressionOperand::kConstant || step.offset <= kLastValueOffset;
 }
@@ -230,7 +245,9 @@ ExpressionShape ShapeOf(const CompiledExpression& compiled) {
   if (steps[0].op == ExpressionOp::kPush && target_in_bounds && InBounds(steps[0]) &&
       (count == 1 || InBounds(steps[1]))) {
     if (count == 1) return ExpressionShape::kOperand;
-    if (count == 2 && IsOwnOperandOperation(steps[1])) return ExpressionShape::kOperation;
+    if (count == 2 && IsOwnOperandOperation(steps[1])) {
+      return IsSinglePower(compiled) ? ExpressionShape::kSinglePower : ExpressionShape::kOperation;
+    }
     if (count == 2 && steps[1].op == ExpressionOp::kFunction) {
       return IsSingleFunction(compiled) ? ExpressionShape::kSingleFunction
                                         : ExpressionShape::kFunction;

@@ -181,7 +181,17 @@ INSTANTIATE_TEST_SUITE_P(
         "30 P=SIN(-1.5):A%=SIN(K):B#=LOG(J):IF SQR(J)>7 THEN W=W+1\n"
         "40 PRINT A;B;C;D;E;F;G;H;P;A%;B#;W:NEXT:END\n"
         "100 PRINT \"E\";ERR;ERL:RESUME NEXT\n",
-
+        // Powers of a single variable or constant by integer and single constants and
+        // variables, stored into singles and compared: whole and fractional results, a
+        // zero base or exponent (an integer power), a negative base by a fraction and an
+        // overflow, each failing in some rounds.
+        "10 ON ERROR GOTO 100:FOR I=1 TO 6:K=I-3:J%=I-2:E=I/2-1:B=K*1E+10\n"
+        "20 A=K^2:C=K^J%:G=1.5^J%:L=K^0:M=K^E:IF K^J%>1 THEN W=W+1\n"
+        "30 F=K^.5\n"
+        "35 H=B^I\n"
+        "40 PRINT A;C;F;G;H;L;M;W;K^J%:NEXT:END\n"
+        "100 PRINT \"E\";ERR;ERL:RESUME NEXT\n",
+        // Single pairs and one-dimensional elements, each also failing in some rounds: sums
         // and products that overflow, constants on either side, negated operands, comparisons
         // stored as integer and as single, elements read alone, converted, out of range and
         // compared in a condition, a pair in a condition that overflows, an element stored by
