@@ -138,7 +138,6 @@ bool IsSinglesPair(const CompiledExpression& compiled) {
 constexpr uint16_t kLastValueOffset = 0xFFF8;
 constexpr uint16_t kLastArrayFieldsOffset = 0xFFF0;
 
-// Whether the operand a step names lies whole inside the variable segment.
 // A float function of one argument, which maps a single to a single.
 bool IsSingleFloatFunction(uint8_t function) {
   switch (function) {
@@ -180,6 +179,7 @@ bool IsSinglePower(const CompiledExpression& compiled) {
          (!compiled.assignment || compiled.target_type == TypeCode::kSingle);
 }
 
+// Whether the operand a step names lies whole inside the variable segment.
 bool InBounds(const ExpressionStep& step) {
   return step.operand == ExpressionOperand::kConstant || step.offset <= kLastValueOffset;
 }
