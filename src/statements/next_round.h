@@ -60,9 +60,8 @@ template <typename FrameWords, typename ValueWords>
     // The usual loop counts whole numbers up by 1: the exact sum, and a plain unsigned test.
     if (step_bits == kSingleOneBits && IncrementWholeSingle(old_bits, sum_bits)) [[likely]] {
       value.SetLong(0, sum_bits);
-      const int order = ComparePositiveSingle(sum_bits, frame.Long(cs::kForLimit));
-      if (order == 0) return false;
-      return frame.Byte(cs::kForStepSign) != 0 ? order < 0 : order > 0;
+      return PassedLimitFromPositive(sum_bits, frame.Long(cs::kForLimit),
+                                     frame.Byte(cs::kForStepSign) != 0);
     }
     sum_bits = GeneralSingleSum(old_bits, step_bits);
     value.SetLong(0, sum_bits);
@@ -144,7 +143,9 @@ inline bool QuickNext(Interpreter& interpreter, WorkArea& work_area, const NextS
   const RawWords frame{frames + top};
   if (frame.Word(cs::kKind) != cs::kForKind) return false;
   const uint16_t offset = frame.Word(cs::kForVariable);
-  if (offset > 0xFFFF - 4) return false;
+  // The value's four bytes lie inside the segment: a named site's offset was tested when it
+  // was remembered, so only the other rounds test it here.
+  constexpr uint16_t kLastValueOffset = 0xFFFF - 4;
 
   const uint32_t generation = interpreter.variables().LookupGeneration();
   uint16_t end;
@@ -154,9 +155,12 @@ inline bool QuickNext(Interpreter& interpreter, WorkArea& work_area, const NextS
     if (site->entry != 0) {
       if (site->offset != offset) return false;
       WriteLookupName(site->name_head, site->length, site->entry, variables);
+    } else if (offset > kLastValueOffset) {
+      return false;
     }
     end = site->end;
   } else {
+    if (offset > kLastValueOffset) return false;
     variables = interpreter.memory().SegmentBase(work_area.VariableSegment());
     if (variables == nullptr ||
         !FirstNextRound(interpreter, position, offset, variables, generation, end)) {
