@@ -28,7 +28,7 @@ class NextSites {
 
   // The remembered site at `position`, or nullptr.
   const Site* Find(uint16_t position, uint32_t generation) const {
-    const Site& site = sites_[position % kSites];
+    const Site& site = sites_[uint32_t{position} % kSites];
     if (site.generation != generation || site.position != position) return nullptr;
     return &site;
   }

@@ -28,13 +28,17 @@ inline bool IncrementWholeSingle(uint32_t bits, uint32_t& sum) {
   return true;
 }
 
-// The order of a positive non-zero single against `limit`, as SingleCompare gives it: a limit
-// with its sign bit set is below it (negative, or a zero with the sign set); otherwise two
-// non-negative singles compare as their bits read as unsigned numbers.
-inline int ComparePositiveSingle(uint32_t positive, uint32_t limit) {
-  if ((limit & Single::kSignBit) != 0) return 1;
-  if (positive == limit) return 0;
-  return positive < limit ? -1 : 1;
+// The termination test of a positive non-zero single against `limit`, ordered as SingleCompare
+// orders them: a limit with its sign bit set is below it (negative, or a zero with the sign
+// set); otherwise two non-negative singles compare as their bits read as unsigned numbers.
+// Equal goes on; a positive step ends above the limit, a negative one below it.
+inline bool PassedLimitFromPositive(uint32_t positive, uint32_t limit, bool negative_step) {
+  const bool limit_below = (limit & Single::kSignBit) != 0;
+  if (!negative_step) [[likely]] {
+    if (limit_below) return true;
+    return positive > limit;
+  }
+  return !limit_below && positive < limit;
 }
 
 }  // namespace basic

@@ -41,8 +41,11 @@ inline bool PassedLimit(bool integer, bool negative_step, uint32_t value, uint32
 // Adds the step to the loop variable and tests it; true when the loop ends. An integer sum
 // that leaves 16 bits stores 32767 and ends the loop without a test. The limit and the sign
 // are read after the variable is written, as a poked frame may share bytes with it.
-template <typename FrameWords, typename ValueWords>
-[[gnu::always_inline]] inline bool StepEndsIn(FrameWords frame, ValueWords value) {
+// `before_general_add` runs just before the general single add, the one part that can raise
+// (an overflow), so that a caller can leave the state an error sees for that case alone.
+template <typename FrameWords, typename ValueWords, typename BeforeGeneralAdd>
+[[gnu::always_inline]] inline bool StepEndsIn(FrameWords frame, ValueWords value,
+                                              BeforeGeneralAdd before_general_add) {
   uint32_t sum_bits;
   const bool integer = static_cast<TypeCode>(frame.Byte(cs::kForType)) == TypeCode::kInteger;
   if (integer) {
@@ -60,10 +63,10 @@ template <typename FrameWords, typename ValueWords>
     // The usual loop counts whole numbers up by 1: the exact sum, and a plain unsigned test.
     if (step_bits == kSingleOneBits && IncrementWholeSingle(old_bits, sum_bits)) [[likely]] {
       value.SetLong(0, sum_bits);
-      const int order = ComparePositiveSingle(sum_bits, frame.Long(cs::kForLimit));
-      if (order == 0) return false;
-      return frame.Byte(cs::kForStepSign) != 0 ? order < 0 : order > 0;
+      return PassedLimitFromPositive(sum_bits, frame.Long(cs::kForLimit),
+                                     frame.Byte(cs::kForStepSign) != 0);
     }
+    before_general_add();
     sum_bits = GeneralSingleSum(old_bits, step_bits);
     value.SetLong(0, sum_bits);
   }
@@ -83,7 +86,7 @@ struct StepResult {
 // Inline: NEXT's quick round is mostly this.
 template <typename FrameWords, typename ValueWords>
 [[gnu::always_inline]] inline StepResult StepIn(FrameWords frame, ValueWords value) {
-  if (StepEndsIn(frame, value)) return {true, 0, 0};
+  if (StepEndsIn(frame, value, [] {})) return {true, 0, 0};
   return {false, frame.Word(cs::kLine), frame.Word(cs::kPosition)};
 }
 
@@ -144,7 +147,9 @@ inline bool QuickNext(Interpreter& interpreter, WorkArea& work_area, const NextS
   const RawWords frame{frames + top};
   if (frame.Word(cs::kKind) != cs::kForKind) return false;
   const uint16_t offset = frame.Word(cs::kForVariable);
-  if (offset > 0xFFFF - 4) return false;
+  // The value's four bytes lie inside the segment: a named site's offset was tested when it
+  // was remembered, so only the other rounds test it here.
+  constexpr uint16_t kLastValueOffset = 0xFFFF - 4;
 
   const uint32_t generation = interpreter.variables().LookupGeneration();
   uint16_t end;
@@ -154,27 +159,36 @@ inline bool QuickNext(Interpreter& interpreter, WorkArea& work_area, const NextS
     if (site->entry != 0) {
       if (site->offset != offset) return false;
       WriteLookupName(site->name_head, site->length, site->entry, variables);
+    } else if (offset > kLastValueOffset) {
+      return false;
     }
     end = site->end;
   } else {
+    if (offset > kLastValueOffset) return false;
     variables = interpreter.memory().SegmentBase(work_area.VariableSegment());
     if (variables == nullptr ||
         !FirstNextRound(interpreter, position, offset, variables, generation, end)) {
       return false;
     }
   }
-  stack.set_pointer(top);
-  text.set_position(end);
-  if (StepEndsIn(frame, RawWords{variables + offset})) {
+  // An overflow in the step leaves the stack pointer on the frame and the TextPointer after
+  // the name; the other steps cannot fail, and each way on sets both itself.
+  auto leave_for_error = [&] {
+    stack.set_pointer(top);
+    text.set_position(end);
+  };
+  if (StepEndsIn(frame, RawWords{variables + offset}, leave_for_error)) {
     // The loop has ended: its frame goes (LoopTop becomes its link, the stack pointer the
     // address above it), and a comma leads to the next variable of the list. The words are
     // read in the order the ControlStack's drop reads them, after the variable's store.
     work_area.SetWord(work_area::kLoopTop, frame.Word(cs::kLink));
     stack.set_pointer(static_cast<uint16_t>(top + frame.Word(cs::kKind) + 2));
+    text.set_position(end);
     if (text.Accept(',')) NextInList(interpreter);
     return true;
   }
   // The words come after the variable's store, as a poked frame may share bytes with it.
+  stack.set_pointer(top);
   work_area.SetCurrentLine(frame.Word(cs::kLine));
   text.set_position(frame.Word(cs::kPosition));
   return true;

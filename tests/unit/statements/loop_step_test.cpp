@@ -70,7 +70,15 @@ TEST(LoopStepTest, RefusesEveryValueThatIsNotAPositiveWholeNumberBelow2To24) {
   }
 }
 
-TEST(LoopStepTest, PositiveCompareAgreesWithSingleCompareOnEveryKindOfLimit) {
+// The loop's end as the bit-level compare decides it: equal goes on, a positive step ends
+// above the limit, a negative one below it.
+bool EndsBySingleCompare(uint32_t value, uint32_t limit, bool negative_step) {
+  const int order = SingleCompare(Single{value}, Single{limit});
+  if (order == 0) return false;
+  return negative_step ? order < 0 : order > 0;
+}
+
+TEST(LoopStepTest, PositiveLimitTestAgreesWithSingleCompareOnEveryKindOfLimit) {
   // Positive values at the ends of the exponent range and around the whole-number steps.
   std::vector<uint32_t> lefts;
   for (const uint32_t exponent : {1u, 2u, 127u, 128u, 129u, 130u, 140u, 152u, 153u, 254u, 255u}) {
@@ -78,20 +86,25 @@ TEST(LoopStepTest, PositiveCompareAgreesWithSingleCompareOnEveryKindOfLimit) {
       lefts.push_back(exponent << 24 | mantissa);
     }
   }
-  for (const uint32_t left : lefts) {
-    for (uint32_t exponent = 0; exponent < 256; ++exponent) {
-      for (const uint32_t sign : {uint32_t{0}, kSign}) {
-        for (const uint32_t mantissa : SampleMantissas()) {
-          const uint32_t limit = exponent << 24 | sign | mantissa;
-          ASSERT_EQ(ComparePositiveSingle(left, limit), SingleCompare(Single{left}, Single{limit}))
-              << std::hex << left << " " << limit;
+  for (const bool negative_step : {false, true}) {
+    for (const uint32_t left : lefts) {
+      for (uint32_t exponent = 0; exponent < 256; ++exponent) {
+        for (const uint32_t sign : {uint32_t{0}, kSign}) {
+          for (const uint32_t mantissa : SampleMantissas()) {
+            const uint32_t limit = exponent << 24 | sign | mantissa;
+            ASSERT_EQ(PassedLimitFromPositive(left, limit, negative_step),
+                      EndsBySingleCompare(left, limit, negative_step))
+                << std::hex << left << " " << limit << " " << negative_step;
+          }
         }
       }
-    }
-    // The limit equal to the value itself, and its neighbours.
-    ASSERT_EQ(ComparePositiveSingle(left, left), 0);
-    for (const uint32_t limit : {left + 1, left - 1}) {
-      ASSERT_EQ(ComparePositiveSingle(left, limit), SingleCompare(Single{left}, Single{limit}));
+      // The limit equal to the value itself goes on either way, and its neighbours.
+      ASSERT_FALSE(PassedLimitFromPositive(left, left, negative_step));
+      for (const uint32_t limit : {left + 1, left - 1}) {
+        ASSERT_EQ(PassedLimitFromPositive(left, limit, negative_step),
+                  EndsBySingleCompare(left, limit, negative_step))
+            << std::hex << left << " " << limit << " " << negative_step;
+      }
     }
   }
 }
