@@ -357,6 +357,26 @@ union Plan {
   };
 };
 
+// The assignment's store: the usual case on the host bytes when `direct` (a descriptor whole in
+// the segment, a value not empty) and the hole table has room, else the general store.
+[[gnu::always_inline]] inline AssignmentRun StoreString(Interpreter& interpreter,
+                                                        uint8_t* variables, uint16_t segment,
+                                                        const CompiledConcatenation& compiled,
+                                                        const StringResult& value, bool direct) {
+  StringSpace& strings = interpreter.strings();
+  if (direct && SegmentView::LoadWord(variables + vs::kHoleCount) < vs::kMaxHoles) {
+    uint8_t* const descriptor = variables + compiled.target;
+    if (strings.AssignDirect(variables, segment, descriptor, value)) {
+      return AssignmentRun::kStored;
+    }
+    std::memset(descriptor, 0, StringDescriptor::kBytes);
+    return AssignmentRun::kDidNotFit;
+  }
+  return strings.TryAssignString(strings.Descriptor(segment, compiled.target), value)
+             ? AssignmentRun::kStored
+             : AssignmentRun::kDidNotFit;
+}
+
 // The name buffer and lookup mode as the lookups leave them.
 [[gnu::always_inline]] inline void WriteLookupBytes(const CompiledConcatenation& compiled,
                                                     uint8_t* variables) {
@@ -425,19 +445,9 @@ AssignmentRun RunFlatStringAssignment(Interpreter& interpreter, ExpressionCache&
   PerformFlat(memory, compiled, segment, variables, top, lengths, sources);
   WriteLookupBytes(compiled, variables);
   // An evaluation: the temporary top stays where it began, below the string.
-  StringSpace& strings = interpreter.strings();
-  if (compiled.target <= 0x10000 - StringDescriptor::kBytes && result.string.length != 0 &&
-      SegmentView::LoadWord(variables + vs::kHoleCount) < vs::kMaxHoles) {
-    uint8_t* const descriptor = variables + compiled.target;
-    if (strings.AssignDirect(variables, segment, descriptor, result.string)) {
-      return AssignmentRun::kStored;
-    }
-    std::memset(descriptor, 0, StringDescriptor::kBytes);
-    return AssignmentRun::kDidNotFit;
-  }
-  return strings.TryAssignString(strings.Descriptor(segment, compiled.target), result.string)
-             ? AssignmentRun::kStored
-             : AssignmentRun::kDidNotFit;
+  return StoreString(interpreter, variables, segment, compiled, result.string,
+                     compiled.target <= 0x10000 - StringDescriptor::kBytes &&
+                         result.string.length != 0);
 }
 
 bool ConstantCharacter(Number value, uint8_t& code) { return ByteOf(value, code); }
@@ -506,19 +516,8 @@ AssignmentRun RunCharacterAppend(Interpreter& interpreter, const CompiledConcate
   }
   variables[top + length] = code;
   WriteLookupBytes(compiled, variables);
-  // The store; the string is never empty.
-  StringSpace& strings = interpreter.strings();
-  if (SegmentView::LoadWord(variables + vs::kHoleCount) < vs::kMaxHoles) {
-    uint8_t* const descriptor = variables + compiled.target;
-    if (strings.AssignDirect(variables, segment, descriptor, result.string)) {
-      return AssignmentRun::kStored;
-    }
-    std::memset(descriptor, 0, StringDescriptor::kBytes);
-    return AssignmentRun::kDidNotFit;
-  }
-  return strings.TryAssignString(strings.Descriptor(segment, compiled.target), result.string)
-             ? AssignmentRun::kStored
-             : AssignmentRun::kDidNotFit;
+  // The store; the string is never empty and its descriptor checked when compiling.
+  return StoreString(interpreter, variables, segment, compiled, result.string, true);
 }
 
 bool CheckCompiledConcatenation(Interpreter& interpreter, ExpressionCache& numeric,
