@@ -445,9 +445,9 @@ AssignmentRun RunFlatStringAssignment(Interpreter& interpreter, ExpressionCache&
   PerformFlat(memory, compiled, segment, variables, top, lengths, sources);
   WriteLookupBytes(compiled, variables);
   // An evaluation: the temporary top stays where it began, below the string.
-  return StoreString(interpreter, variables, segment, compiled, result.string,
-                     compiled.target <= 0x10000 - StringDescriptor::kBytes &&
-                         result.string.length != 0);
+  return StoreString(
+      interpreter, variables, segment, compiled, result.string,
+      compiled.target <= 0x10000 - StringDescriptor::kBytes && result.string.length != 0);
 }
 
 bool ConstantCharacter(Number value, uint8_t& code) { return ByteOf(value, code); }
