@@ -27,9 +27,8 @@ class ForSites {
     uint16_t offset = 0;  // the loop variable's value in the VariableSegment
     uint16_t entry = 0;   // its entry's type byte
     uint8_t type = 0;     // its type byte (2 or 4)
-    uint8_t length = 0;   // of the name's bytes after its letter
     // The name buffer's first four bytes as the lookup leaves them: the letter index word,
-    // the type byte and the name length.
+    // the type byte and the name length (of the name's bytes after its letter).
     uint32_t name_head = 0;
     // The VariableSegment's bytes in the image (its place moves the generation on).
     uint8_t* variables = nullptr;

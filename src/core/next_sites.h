@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 namespace basic {
 
@@ -14,16 +15,25 @@ class NextSites {
  public:
   struct Site {
     uint32_t generation = 0;  // 0: empty (lookup generations start at 1)
-    uint16_t position = 0;    // just after the NEXT token
-    uint16_t end = 0;         // the TextPointer after the name (or on the end of statement)
-    uint16_t offset = 0;      // the loop variable's value in the VariableSegment
-    uint16_t entry = 0;       // its entry's type byte; 0: the NEXT names no variable
-    uint8_t length = 0;       // of the name's bytes after its letter
     // The name buffer's first four bytes as the lookup leaves them: the letter index word,
-    // the type byte and the name length.
+    // the type byte and the name length (of the name's bytes after its letter).
     uint32_t name_head = 0;
+    uint16_t position = 0;  // just after the NEXT token
+    uint16_t end = 0;       // the TextPointer after the name (or on the end of statement)
+    uint16_t offset = 0;    // the loop variable's value in the VariableSegment
+    uint16_t entry = 0;     // its entry's type byte; 0: the NEXT names no variable
+    // Where a round that goes on leads, for the loop frame's line and position last seen
+    // (0: none yet): the line the statement loop's scan from there leaves current (the
+    // frame's own line, or the next one when the body starts on it) and the first byte of
+    // the body's first statement. Text bytes alone decide them.
+    uint16_t body_line = 0;
+    uint16_t body_position = 0;
+    uint16_t first_line = 0;
+    uint16_t first_statement = 0;
     // The VariableSegment's bytes in the image (its place moves the generation on).
     uint8_t* variables = nullptr;
+
+    uint8_t length() const { return static_cast<uint8_t>(name_head >> 24); }
   };
 
   // The remembered site at `position`, or nullptr.
@@ -31,6 +41,9 @@ class NextSites {
     const Site& site = sites_[uint32_t{position} % kSites];
     if (site.generation != generation || site.position != position) return nullptr;
     return &site;
+  }
+  Site* Find(uint16_t position, uint32_t generation) {
+    return const_cast<Site*>(std::as_const(*this).Find(position, generation));
   }
   void Remember(const Site& site) {
     if (remembering_) sites_[site.position % kSites] = site;

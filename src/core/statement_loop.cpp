@@ -11,6 +11,7 @@
 #include "core/engine.h"
 #include "core/interpreter.h"
 #include "core/line_number_text.h"
+#include "core/statement_scan.h"
 #include "eval/evaluator.h"
 #include "program/program_line.h"
 #include "program/tokens.h"
@@ -147,28 +148,13 @@ Engine::RunEnd Engine::RunStatements() {
       // Empty statements and line ends run nothing, so the stack pointer just recorded holds
       // for the statement they lead to; they are passed here with the pointer in a register.
       for (;;) {
-        while (work_area.Byte(at) == ' ') ++at;
-        byte = work_area.Byte(at);
-        // Every statement token and letter lies above ":", so one test passes them.
-        if (byte > ':') [[likely]]
+        at = statement_scan::SkipToStatement(work_area, at, byte);
+        if (byte != '\r') [[likely]]
           break;
-        if (byte == ':') {
-          ++at;
-          continue;
-        }
-        if (byte != '\r') break;
         // The direct line ends the run; a program line goes on with the line whose header
         // the pointer now stands on.
         ++at;
-        const uint16_t line = work_area.CurrentLine();
-        // A number at FFFFh wraps round the segment: that line and line 0 take the long test,
-        // so that the usual one reads the number in one load.
-        bool direct;
-        if (static_cast<uint16_t>(line - 1) < 0xFFFE) [[likely]] {
-          direct = work_area.Word(line) == 0;
-        } else {
-          direct = line == 0 || work_area.Word(line) == 0;
-        }
+        const bool direct = statement_scan::EndsDirectLine(work_area, work_area.CurrentLine());
         if (direct || at == work_area.TextEnd()) [[unlikely]] {
           work_area.SetIfFlag(false);
           text.set_position(at);

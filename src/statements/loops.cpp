@@ -5,6 +5,7 @@
 
 #include "core/engine.h"
 #include "core/interpreter.h"
+#include "core/statement_scan.h"
 #include "eval/evaluator.h"
 #include "eval/grammar.h"
 #include "eval/variable_segment.h"
@@ -13,6 +14,7 @@
 #include "numeric/single_arithmetic.h"
 #include "platform/memory_map.h"
 #include "platform/segment_view.h"
+#include "program/program_line.h"
 #include "program/tokens.h"
 #include "statements/control_stack.h"
 #include "statements/frame_words.h"
@@ -74,7 +76,7 @@ void RunNext(Interpreter& interpreter, bool variable_required);
     const TypeCode type = ref.value_type();
     if (ref.exists() && (type == TypeCode::kInteger || type == TypeCode::kSingle)) {
       const uint8_t length = NameLength(ref);
-      WriteLookupName(NameHead(work_area.Byte(at), ref.type, length), length, ref.entry, variables);
+      WriteLookupName(NameHead(work_area.Byte(at), ref.type, length), ref.entry, variables);
       text.set_position(end);
       remembered = true;
       return ref;
@@ -206,8 +208,7 @@ void WriteLoopVariable(Interpreter& interpreter, uint16_t variable, TypeCode typ
   site.offset = ref.offset;
   site.entry = ref.entry;
   site.type = ref.type;
-  site.length = NameLength(ref);
-  site.name_head = NameHead(letter, ref.type, site.length);
+  site.name_head = NameHead(letter, ref.type, NameLength(ref));
   return site;
 }
 
@@ -265,7 +266,7 @@ bool IsLoneConstant(const WorkArea& work_area, uint16_t start, uint16_t end) {
   interpreter.text().set_position(site.body);
   uint16_t after_next = site.next_position;
   if (site.next_names_variable) {
-    WriteLookupName(site.name_head, site.length, site.entry, site.variables);
+    WriteLookupName(site.name_head, site.entry, site.variables);
     after_next = site.after_next;
   }
   EnterLoop(interpreter, site, type, site.body, site.step_bits, site.limit_bits, after_next);
@@ -299,9 +300,8 @@ bool FirstNextRound(Interpreter& interpreter, uint16_t position, uint16_t offset
     if (!ref.exists() || ref.offset != offset) return false;
     site.offset = offset;
     site.entry = ref.entry;
-    site.length = NameLength(ref);
-    site.name_head = NameHead(byte, ref.type, site.length);
-    WriteLookupName(site.name_head, site.length, site.entry, variables);
+    site.name_head = NameHead(byte, ref.type, NameLength(ref));
+    WriteLookupName(site.name_head, site.entry, variables);
   } else if (byte == token::kElse && work_area.IfFlag()) {
     return true;  // ends the statement only while the IF flag is set: not remembered
   } else if (byte != ':' && byte != token::kEndOfLine) {
@@ -313,6 +313,60 @@ bool FirstNextRound(Interpreter& interpreter, uint16_t position, uint16_t offset
     interpreter.engine().next_sites().Remember(site);
   }
   return true;
+}
+
+void NoteBodyStart(Interpreter& interpreter, uint16_t position, uint16_t body_line, uint16_t body) {
+  NextSites::Site* const site =
+      interpreter.engine().next_sites().Find(position, interpreter.variables().LookupGeneration());
+  if (site == nullptr) return;
+  // Until the scan is known to pass, the round leads to the frame's own line and position.
+  site->body_line = body_line;
+  site->body_position = body;
+  site->first_line = body_line;
+  site->first_statement = body;
+  // The direct line is rewritten without a new generation: only the program text is noted.
+  const WorkArea& work_area = interpreter.work_area();
+  const uint16_t text_start = work_area.TextStart();
+  const uint16_t text_end = work_area.TextEnd();
+  auto in_text = [&](uint16_t at) { return at >= text_start && at < text_end; };
+  if (!in_text(body_line) || !in_text(body)) return;
+  uint8_t byte;
+  uint16_t at = statement_scan::SkipToStatement(work_area, body, byte);
+  uint16_t line = body_line;
+  if (byte == token::kEndOfLine) {
+    ++at;
+    if (statement_scan::EndsDirectLine(work_area, body_line) || at == text_end) return;
+    line = at;
+    at = statement_scan::SkipToStatement(
+        work_area, static_cast<uint16_t>(at + ProgramLine::kHeaderSize), byte);
+    if (byte == token::kEndOfLine) return;
+  }
+  site->first_line = line;
+  site->first_statement = at;
+}
+
+void EmptyBodyRounds(Interpreter& interpreter, uint16_t top, uint16_t position, uint16_t end,
+                     uint8_t* value) {
+  WorkArea& work_area = interpreter.work_area();
+  TextScanner& text = interpreter.text();
+  MachineStack& stack = interpreter.stack();
+  const KeyboardBios& keyboard_bios = interpreter.machine().keyboard();
+  const RawWords frame{stack.view().bytes() + top};
+  const uint16_t statement = static_cast<uint16_t>(position - 1);
+  // What the statement loop writes as the NEXT starts, the same in every round.
+  work_area.SetWord(work_area::kStatementStackPointer, top);
+  work_area.SetCurrentStatement(statement);
+  auto leave_for_error = [&] { text.set_position(end); };
+  for (;;) {
+    if (keyboard_bios.PollDue() | (work_area.Byte(work_area::kPendingKeyHeld) != 0)) {
+      text.set_position(statement);
+      return;
+    }
+    if (StepEndsIn(frame, RawWords{value}, leave_for_error)) {
+      LeaveLoop(interpreter, work_area, frame, top, end);
+      return;
+    }
+  }
 }
 
 void NextInList(Interpreter& interpreter) { RunNext(interpreter, true); }
@@ -333,7 +387,7 @@ void ForStatement(Interpreter& interpreter) {
   std::optional<ForSites::Site> found;
   const ForSites::Site* site = sites.Find(position, line, generation);
   if (site != nullptr) [[likely]] {
-    WriteLookupName(site->name_head, site->length, site->entry, site->variables);
+    WriteLookupName(site->name_head, site->entry, site->variables);
     // Constants as bounds: no evaluation can fail while the stack has room for one.
     if (site->constant_bounds &&
         interpreter.stack().pointer() >=
@@ -377,7 +431,7 @@ void ForStatement(Interpreter& interpreter) {
   uint16_t after_next = site->next_position;
   if (!found && unchanged) [[likely]] {
     if (site->next_names_variable) {
-      WriteLookupName(site->name_head, site->length, site->entry, site->variables);
+      WriteLookupName(site->name_head, site->entry, site->variables);
       after_next = site->after_next;
     }
   } else {

@@ -100,6 +100,20 @@ INSTANTIATE_TEST_SUITE_P(
         "40 IF R=3 THEN POKE A+1,1\n"
         "50 NEXT R\n"
         "RUN\n",
+        // Loops whose rounds go on where the body's first statement starts: on the FOR's line
+        // after blanks and colons, on the next line (begun as a line is, trace marks and the IF
+        // flag included), in the direct line; empty bodies, one ended by an overflow, NEXT lists.
+        "10 ON ERROR GOTO 100\n"
+        "20 FOR R=1 TO 4: FOR I=1 TO 3 : : NEXT I: FOR J=1 TO 2: FOR K=1 TO 3: NEXT K, J\n"
+        "30 DEF SEG=SEG(1): IF R>0 THEN FOR L=1 TO 6\n"
+        "40 F=F+PEEK(&H1BA): IF L>0 THEN NEXT L: IF R=2 THEN TRON\n"
+        "50 FOR M=1 TO 2\n"
+        "60 :: N=N+M: NEXT M: FOR Y=1E+38 TO 1.7E+38 STEP 3E+37: NEXT Y\n"
+        "70 TROFF: NEXT R: PRINT I;J;K;L;M;N;Y;F: END\n"
+        "80 NEXT P: PRINT P: END\n"
+        "100 PRINT ERR;ERL;Y;: RESUME NEXT\n"
+        "RUN\n"
+        "FOR P=1 TO 3: GOTO 80: NEXT P\n",
         // A FOR whose bounds find the machine stack too low to evaluate them, after runs
         // with room to spare: the error, and the line it names, are the FOR's.
         "10 ON ERROR GOTO 100\n"
