@@ -16,6 +16,7 @@
 #include "host/file_printer.h"
 #include "host/host_clock.h"
 #include "host/key_script.h"
+#include "host/poll_timer.h"
 #include "host/terminal_keyboard.h"
 #include "host/terminal_screen.h"
 #include "host/terminal_session.h"
@@ -113,7 +114,11 @@ int RunTerminal(Machine& machine, const HostOptions& options,
   TerminalKeyboard keyboard(screen, SinkInto(machine), std::move(script_keys));
   machine.SetScreenHost(&screen);
   machine.SetKeyboardHost(&keyboard);
-  int status = RunInterpreter(machine, options.quiet);
+  int status;
+  {
+    const PollTimer timer(machine.keyboard().poll_work(), TerminalKeyboard::kRefreshPeriod);
+    status = RunInterpreter(machine, options.quiet);
+  }
   machine.SetScreenHost(nullptr);
   machine.SetKeyboardHost(nullptr);
   return status;

@@ -40,18 +40,19 @@ bool TerminalKeyboard::TakeKey(uint16_t* key) {
 }
 
 void TerminalKeyboard::Tick() {
-  if (script_ && script_->Holding()) {
-    script_->Tick(sink_);
-    if (++ticks_ < kTicksPerPoll) return;
-  }
+  if (!script_ || !script_->Holding()) return;
+  script_->Tick(sink_);
+  if (++ticks_ < kTicksPerPoll) return;
   ticks_ = 0;
+  Refresh();
+}
+
+uint32_t TerminalKeyboard::TickInterval() { return script_ && script_->Holding() ? 1 : 0; }
+
+void TerminalKeyboard::Refresh() {
   uint16_t key = 0;
   while (ReadTerminalKey(false, &key)) sink_(key);
   screen_.Redraw();
-}
-
-uint32_t TerminalKeyboard::TickInterval() {
-  return script_ && script_->Holding() ? 1 : kTicksPerPoll;
 }
 
 bool TerminalKeyboard::ReadTerminalKey(bool wait, uint16_t* key) {

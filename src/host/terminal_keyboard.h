@@ -2,6 +2,7 @@
 // key, not a signal), after the keys of a key script if one was given.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -13,8 +14,11 @@ namespace basic {
 
 class TerminalKeyboard : public KeyboardHost {
  public:
-  // Statements between two looks at the terminal while a program runs: often enough that a
-  // typed Ctrl-C stops a loop at once, rarely enough to cost nothing.
+  // While a program runs the terminal is looked at each time the poll timer ticks: often
+  // enough that a typed Ctrl-C stops a loop at once and output shows as it comes, rarely enough
+  // to cost nothing.
+  static constexpr std::chrono::milliseconds kRefreshPeriod{10};
+  // While a script hold counts statements, the terminal is looked at every kTicksPerPoll of them.
   static constexpr uint32_t kTicksPerPoll = 2048;
 
   TerminalKeyboard(TerminalScreen& screen, KeySink sink, std::optional<ScriptKeys> script);
@@ -22,11 +26,12 @@ class TerminalKeyboard : public KeyboardHost {
   // Redraws the screen, then waits for a key. False when the terminal has gone.
   bool WaitKey(uint16_t* key) override;
   bool TakeKey(uint16_t* key) override;
-  // Every kTicksPerPoll statements: keys typed meanwhile go into the keyboard buffer (where the
-  // Break poll sees them) and the screen is redrawn. While a script hold is next, every
-  // statement is ticked so the hold counts them.
+  // While a script hold is next, every statement is ticked so the hold counts them.
   void Tick() override;
   uint32_t TickInterval() override;
+  // Keys typed meanwhile go into the keyboard buffer (where the Break poll sees them) and the
+  // screen is redrawn.
+  void Refresh() override;
 
  private:
   // One key from the terminal; with `wait` false, only one that is already there.

@@ -42,6 +42,10 @@ struct KeyboardHost {
   // TakeKey, so a host whose wish changes only inside those calls is never ticked late; a Tick
   // it did not want may still come and must then do nothing.
   virtual uint32_t TickInterval() { return 1; }
+  // The host's own clock has ticked (a front-end with a timer raises PollWork::kClock from its
+  // thread): called on the interpreter's thread before the next statement or wait round, for a
+  // look at the device that need not wait for a count of statements.
+  virtual void Refresh() {}
 };
 
 // Bytes sent to the printer port.

@@ -2,8 +2,8 @@
 // front-ends fill, with the waiting read, the test for a key and the non-waiting take.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
-#include <cstring>
 #include <deque>
 
 #include "platform/host_interfaces.h"
@@ -11,23 +11,36 @@
 namespace basic {
 
 // Work waiting for the statement loop's poll, one byte per source, so that the loop's test of
-// them all is one load: the BIOS's own (a tick counting down, a key waiting), and bytes the
-// interpreter's layers above set (a function-key text typing out, an armed event trap).
+// them all is one load: the BIOS's own (a tick counting down, a key waiting), bytes the
+// interpreter's layers above set (a function-key text typing out, an armed event trap), and the
+// host's clock (raised from a front-end's timer thread, see KeyboardHost::Refresh). Each byte
+// has one writer, and every write is atomic, so the timer thread may raise its byte at any time.
 class PollWork {
  public:
-  enum Source : uint8_t { kBios, kExpansion, kEvents };
+  enum Source : uint8_t { kBios, kExpansion, kEvents, kClock };
 
-  void Set(Source source, bool pending) { pending_[source] = pending ? 1 : 0; }
-  bool Pending(Source source) const { return pending_[source] != 0; }
-  // Whether any source has work.
-  bool Any() const {
-    uint32_t word;
-    std::memcpy(&word, pending_, sizeof word);
-    return word != 0;
+  void Set(Source source, bool pending) {
+    if (Pending(source) == pending) return;
+    if (pending) {
+      word_.fetch_or(Mask(source), std::memory_order_relaxed);
+    } else {
+      word_.fetch_and(~Mask(source), std::memory_order_relaxed);
+    }
   }
+  bool Pending(Source source) const {
+    return (word_.load(std::memory_order_relaxed) & Mask(source)) != 0;
+  }
+  // Clears the source's byte; whether it was set.
+  bool Take(Source source) {
+    return (word_.fetch_and(~Mask(source), std::memory_order_relaxed) & Mask(source)) != 0;
+  }
+  // Whether any source has work.
+  bool Any() const { return word_.load(std::memory_order_relaxed) != 0; }
 
  private:
-  uint8_t pending_[4] = {1, 0, 0, 0};  // the BIOS starts busy: its first tick is due
+  static constexpr uint32_t Mask(Source source) { return uint32_t{0xFF} << (8 * source); }
+
+  std::atomic<uint32_t> word_{Mask(kBios)};  // the BIOS starts busy: its first tick is due
 };
 
 class KeyboardBios {
@@ -57,7 +70,11 @@ class KeyboardBios {
   bool TakeKey(uint16_t* key);
   // Once per statement and per round of a device wait: lets the host push keys when its tick
   // interval has run out. While it wants no ticks this is one test.
+  // The host's clock, when it has ticked since, is passed on first.
   void Tick() {
+    if (poll_work_.Pending(PollWork::kClock) && poll_work_.Take(PollWork::kClock)) {
+      host_->Refresh();
+    }
     if (ticks_left_ == 0 || --ticks_left_ != 0) return;
     host_->Tick();
     ticks_left_ = host_->TickInterval();

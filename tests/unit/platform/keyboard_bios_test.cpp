@@ -159,6 +159,28 @@ TEST(KeyboardBiosTest, PollDueWhileAnySourceHasWork) {
   EXPECT_TRUE(bios.PollDue());
 }
 
+// The host's clock byte, raised from its timer thread, makes the poll due and reaches the host
+// as one Refresh at the next tick, apart from the counted ticks.
+TEST(KeyboardBiosTest, ARaisedClockReachesTheHostOnceAtTheNextTick) {
+  struct ClockHost : IntervalHost {
+    int refreshes = 0;
+    void Refresh() override { ++refreshes; }
+  };
+  KeyboardBios bios;
+  ClockHost host;
+  bios.set_host(&host);
+  EXPECT_FALSE(bios.PollDue());
+  bios.poll_work().Set(PollWork::kClock, true);
+  EXPECT_TRUE(bios.PollDue());
+  EXPECT_FALSE(bios.Busy());
+  bios.Tick();
+  EXPECT_EQ(host.refreshes, 1);
+  EXPECT_EQ(host.ticks, 0);
+  EXPECT_FALSE(bios.PollDue());
+  bios.Tick();
+  EXPECT_EQ(host.refreshes, 1);
+}
+
 TEST(KeyboardBiosTest, WithoutAHostAWaitEndsTheSession) {
   KeyboardBios bios;
   uint16_t key = 0;
