@@ -24,6 +24,9 @@ class TypedKeys : public KeyboardHost {
     *key = static_cast<uint8_t>(c == '\n' ? '\r' : c);
     return true;
   }
+  // No ticks, as in a batch session without holds: the statement loop then polls nothing, and
+  // the paths that run while nothing is due (an empty loop's rounds inside NEXT) are taken.
+  uint32_t TickInterval() override { return 0; }
 
  private:
   std::string keys_;
