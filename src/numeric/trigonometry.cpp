@@ -24,6 +24,12 @@ Float Sine(Float x) {
     folded = Ops::Subtract(Ops::Unpack(Ops::kPi), reduced);
   }
   if (folded.exponent == 0) return Float{};
+  // Folded below 2 (always, but for an argument too large for the reduction to keep any
+  // fraction), every step of the polynomial stays within a few units and none can overflow.
+  if (folded.exponent <= 0x81) [[likely]] {
+    return Ops::Pack(OddPolynomial<Ops::kSineCoefficients, true>(
+        Ops::DivideInRange(folded, Ops::Unpack(Ops::kPiOverTwo))));
+  }
   return Ops::Pack(
       OddPolynomial<Ops::kSineCoefficients>(Ops::Divide(folded, Ops::Unpack(Ops::kPiOverTwo))));
 }
@@ -58,8 +64,8 @@ Single SingleAtn(Single x) {
   const Single t = transformed ? SingleDivide(SingleSubtract(magnitude, kSingleOne),
                                               SingleAdd(magnitude, kSingleOne))
                                : magnitude;
-  Single result =
-      single_detail::Pack(OddPolynomial<kSingleArctangentCoefficients>(single_detail::Unpack(t)));
+  Single result = single_detail::Pack(
+      OddPolynomial<kSingleArctangentCoefficients, true>(single_detail::Unpack(t)));
   if (transformed) result = SingleAdd(result, kSinglePiOverFour);
   return x.negative() ? SingleNegate(result) : result;
 }
