@@ -199,14 +199,18 @@ template <const auto& kCoefficients, bool kInRange = false, typename Unpacked>
 }
 
 // y P(y^2): an odd polynomial; kInRange as for the Horner steps (a y of at most a few units).
+// y is split once for both of its products: a product has the same bits whichever operand is
+// the split one.
 template <const auto& kCoefficients, bool kInRange = false, typename Unpacked>
 [[gnu::always_inline]] inline Unpacked OddPolynomial(Unpacked y) {
   using Float = typename std::remove_cvref_t<decltype(kCoefficients)>::value_type;
   using Ops = FloatTraits<Float>;
+  const auto by_y = Ops::Split(y);
   if constexpr (kInRange) {
-    return Ops::MultiplyInRange(y, Polynomial<kCoefficients, true>(Ops::MultiplyInRange(y, y)));
+    return Ops::MultiplyInRange(Polynomial<kCoefficients, true>(Ops::MultiplyInRange(y, by_y)),
+                                by_y);
   } else {
-    return Ops::Multiply(y, Polynomial<kCoefficients>(Ops::Multiply(y, y)));
+    return Ops::Multiply(Polynomial<kCoefficients>(Ops::Multiply(y, by_y)), by_y);
   }
 }
 

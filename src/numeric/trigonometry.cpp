@@ -11,11 +11,13 @@ Float Sine(Float x) {
   using Ops = FloatTraits<Float>;
   using Unpacked = typename Ops::Unpacked;
   constexpr Unpacked kTwoPi = Ops::Unpack(Ops::kTwoPi);
+  // Split when compiled: a product has the same bits whichever operand is the split one.
+  constexpr auto kTwoPiMultiplier = Ops::Split(kTwoPi);
   // Reduce to 0 <= x' < 2 pi, then fold into -pi/2..pi/2. The folding compares the stored
   // bytes from the exponent down, as unsigned numbers.
   const Unpacked unpacked_x = Ops::Unpack(x);
   const Unpacked turns = Ops::Int(Ops::Divide(unpacked_x, kTwoPi));
-  const Unpacked reduced = Ops::Subtract(unpacked_x, Ops::Multiply(kTwoPi, turns));
+  const Unpacked reduced = Ops::Subtract(unpacked_x, Ops::Multiply(turns, kTwoPiMultiplier));
   const auto reduced_bytes = Ops::Pack(reduced).bits;
   Unpacked folded = reduced;
   if (reduced_bytes >= Ops::kThreePiOverTwo.bits) {
