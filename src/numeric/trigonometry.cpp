@@ -11,13 +11,11 @@ Float Sine(Float x) {
   using Ops = FloatTraits<Float>;
   using Unpacked = typename Ops::Unpacked;
   constexpr Unpacked kTwoPi = Ops::Unpack(Ops::kTwoPi);
-  // Split when compiled: a product has the same bits whichever operand is the split one.
-  constexpr auto kTwoPiMultiplier = Ops::Split(kTwoPi);
   // Reduce to 0 <= x' < 2 pi, then fold into -pi/2..pi/2. The folding compares the stored
   // bytes from the exponent down, as unsigned numbers.
   const Unpacked unpacked_x = Ops::Unpack(x);
   const Unpacked turns = Ops::Int(Ops::Divide(unpacked_x, kTwoPi));
-  const Unpacked reduced = Ops::Subtract(unpacked_x, Ops::Multiply(turns, kTwoPiMultiplier));
+  const Unpacked reduced = Ops::Subtract(unpacked_x, Ops::Multiply(kTwoPi, turns));
   const auto reduced_bytes = Ops::Pack(reduced).bits;
   Unpacked folded = reduced;
   if (reduced_bytes >= Ops::kThreePiOverTwo.bits) {
@@ -26,12 +24,8 @@ Float Sine(Float x) {
     folded = Ops::Subtract(Ops::Unpack(Ops::kPi), reduced);
   }
   if (folded.exponent == 0) return Float{};
-  // Folded below 2 (always, but for an argument too large for the reduction to keep any
-  // fraction), every step of the polynomial stays within a few units and none can overflow.
-  if (folded.exponent <= 0x81) [[likely]] {
-    return Ops::Pack(OddPolynomial<Ops::kSineCoefficients, true>(
-        Ops::DivideInRange(folded, Ops::Unpack(Ops::kPiOverTwo))));
-  }
+  // The checked steps throughout: an unchecked polynomial for a value folded below 2 runs
+  // fewer instructions but was measured slower here.
   return Ops::Pack(
       OddPolynomial<Ops::kSineCoefficients>(Ops::Divide(folded, Ops::Unpack(Ops::kPiOverTwo))));
 }
@@ -66,8 +60,8 @@ Single SingleAtn(Single x) {
   const Single t = transformed ? SingleDivide(SingleSubtract(magnitude, kSingleOne),
                                               SingleAdd(magnitude, kSingleOne))
                                : magnitude;
-  Single result = single_detail::Pack(
-      OddPolynomial<kSingleArctangentCoefficients, true>(single_detail::Unpack(t)));
+  Single result =
+      single_detail::Pack(OddPolynomial<kSingleArctangentCoefficients>(single_detail::Unpack(t)));
   if (transformed) result = SingleAdd(result, kSinglePiOverFour);
   return x.negative() ? SingleNegate(result) : result;
 }
