@@ -128,6 +128,18 @@ template <ExpressionOp kOp>
   return result;
 }
 
+// A kSinglesPair comparison (K<1000) run over the segment's bytes at `variables`: whether it
+// holds, with what the form writes there. A comparison of singles cannot fail.
+[[gnu::always_inline]] inline bool RunSinglesComparison(uint8_t* variables,
+                                                        const CompiledExpression& compiled) {
+  const ExpressionStep& operation = compiled.steps[1];
+  const bool holds = grammar::RelationHolds(
+      operation.count,
+      SingleCompare(LoadSingle(variables, compiled.steps[0]), LoadSingle(variables, operation)));
+  WriteInSegment(variables, compiled, Number::Of(holds ? int16_t{-1} : int16_t{0}));
+  return holds;
+}
+
 // A kSingleFunction form (B=LOG(K), C=SIN(K)) run over the segment's bytes at `variables`:
 // the single routine the function's number entry takes for a single, then what the form
 // writes there when `write_lookups`; kNotRun, with nothing written, when the routine fails.

@@ -74,32 +74,37 @@ Evaluator::Evaluator(Interpreter& interpreter) : interpreter_(interpreter) {}
   // A slot of the same position made for a LET (never an expression start in text the
   // tokenizer makes, but any byte can be poked or fuzzed) is not taken for an expression.
   if (slot.Ready(start, generation) && !slot.expression.assignment) [[likely]] {
-    // A constant reads nothing and writes nothing: only its evaluation's stack check remains.
-    const CompiledExpression& compiled = slot.expression;
-    if (compiled.shape == ExpressionShape::kConstant &&
-        interpreter_.stack().pointer() >= memory_map::kStackFloor + uint32_t{compiled.stack_need}) {
-      accumulator_.Set(compiled.steps[0].value);
-      text.set_position(compiled.end);
-      return compiled.steps[0].value.type;
-    }
-    if (uint8_t* const variables = RunnableSegment(compiled)) [[likely]] {
-      // A singles pair runs here, a quick element read straight through its runner; every
-      // other form through the shape switch.
-      const ExpressionShape shape = compiled.shape;
-      const Number value =
-          shape == ExpressionShape::kSinglesPair ? RunSinglesPair(variables, compiled, true)
-          : shape == ExpressionShape::kQuickElementRead
-              ? RunQuickElementReadIn(interpreter_.memory(), variables, compiled)
-              : RunCompiledIn(interpreter_, variables, compiled, true);
-      if (value.type == kNotRun) return EvaluateInText();
-      accumulator_.Set(value);
-      text.set_position(compiled.end);
-      return value.type;
-    }
-    return EvaluateCompiledForm(compiled);
+    return EvaluateReady(slot.expression);
   }
   const bool known = slot.Holds(start, generation) && !slot.expression.assignment;
   return EvaluateUnknown(start, generation, known);
+}
+
+[[gnu::always_inline]] inline TypeCode Evaluator::EvaluateReady(
+    const CompiledExpression& compiled) {
+  TextScanner& text = interpreter_.text();
+  // A constant reads nothing and writes nothing: only its evaluation's stack check remains.
+  if (compiled.shape == ExpressionShape::kConstant &&
+      interpreter_.stack().pointer() >= memory_map::kStackFloor + uint32_t{compiled.stack_need}) {
+    accumulator_.Set(compiled.steps[0].value);
+    text.set_position(compiled.end);
+    return compiled.steps[0].value.type;
+  }
+  if (uint8_t* const variables = RunnableSegment(compiled)) [[likely]] {
+    // A singles pair runs here, a quick element read straight through its runner; every
+    // other form through the shape switch.
+    const ExpressionShape shape = compiled.shape;
+    const Number value = shape == ExpressionShape::kSinglesPair
+                             ? RunSinglesPair(variables, compiled, true)
+                         : shape == ExpressionShape::kQuickElementRead
+                             ? RunQuickElementReadIn(interpreter_.memory(), variables, compiled)
+                             : RunCompiledIn(interpreter_, variables, compiled, true);
+    if (value.type == kNotRun) return EvaluateInText();
+    accumulator_.Set(value);
+    text.set_position(compiled.end);
+    return value.type;
+  }
+  return EvaluateCompiledForm(compiled);
 }
 
 [[gnu::noinline]] TypeCode Evaluator::EvaluateCompiledForm(const CompiledExpression& compiled) {
@@ -355,8 +360,35 @@ Number Evaluator::EvaluateNumber() {
   return accumulator_.value();
 }
 
+// Evaluate with the commonest condition, a comparison of two singles (K<1000), taken whole:
+// its truth is known without reading the Accumulator back.
 bool Evaluator::EvaluateCondition() {
-  if (Evaluate() == TypeCode::kString) Raise(ErrorCode::kTypeMismatch);
+  TypeCode type;
+  if (!compiling_) {
+    type = EvaluateInText();
+  } else {
+    TextScanner& text = interpreter_.text();
+    const uint16_t start = text.position();
+    const uint32_t generation = interpreter_.variables().LookupGeneration();
+    ExpressionCache::Slot& slot = compiled_.SlotFor(start);
+    const CompiledExpression& compiled = slot.expression;
+    if (slot.Ready(start, generation) && !compiled.assignment) [[likely]] {
+      if (compiled.shape == ExpressionShape::kSinglesPair &&
+          compiled.steps[1].op == ExpressionOp::kCompareSingles) {
+        if (uint8_t* const variables = RunnableSegment(compiled)) [[likely]] {
+          const bool holds = RunSinglesComparison(variables, compiled);
+          accumulator_.Set(Number::Of(holds ? int16_t{-1} : int16_t{0}));
+          text.set_position(compiled.end);
+          return holds;
+        }
+      }
+      type = EvaluateReady(compiled);
+    } else {
+      type =
+          EvaluateUnknown(start, generation, slot.Holds(start, generation) && !compiled.assignment);
+    }
+  }
+  if (type == TypeCode::kString) Raise(ErrorCode::kTypeMismatch);
   return !accumulator_.value().IsZero();
 }
 

@@ -84,6 +84,8 @@ class Evaluator {
   // One evaluation: through the expression's compiled form when it has one, else read from the
   // text (and compiled for the next time when it is a program expression the form covers).
   TypeCode Evaluate();
+  // Evaluate through a compiled form that holds under the current generation.
+  TypeCode EvaluateReady(const CompiledExpression& compiled);
   // Evaluate for an expression without a numeric compiled form: through its string form, or
   // read from the text and noted (`known`: it was met before under this generation) or
   // learned.

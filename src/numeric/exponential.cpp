@@ -30,9 +30,10 @@ template <typename Float>
   const auto f = Ops::Unpack(WithExponent(x, f_exponent));
   const auto n = Ops::Unpack(Ops::FromInteger(static_cast<int16_t>(x.exponent() - f_exponent)));
   constexpr auto kOne = Ops::Unpack(Ops::kOne);
-  const auto t = Ops::Divide(Ops::Subtract(f, kOne), Ops::Add(f, kOne));
-  const auto log2_f = OddPolynomial<Ops::kLogCoefficients>(t);
-  return Ops::Multiply(Ops::Add(log2_f, n), Ops::Unpack(Ops::kLn2));
+  // Every step stays within a few hundred (|t| < 0.18, |n| <= 128): none can overflow.
+  const auto t = Ops::DivideInRange(Ops::SubtractInRange(f, kOne), Ops::AddInRange(f, kOne));
+  const auto log2_f = OddPolynomial<Ops::kLogCoefficients, true>(t);
+  return Ops::MultiplyInRange(Ops::AddInRange(log2_f, n), Ops::Unpack(Ops::kLn2));
 }
 
 template <typename Float>

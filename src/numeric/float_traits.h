@@ -77,6 +77,21 @@ struct FloatTraits<Single> {
   }
   static Unpacked Divide(Unpacked a, Unpacked b) { return single_detail::Divide(a, b); }
   static Unpacked Int(Unpacked a) { return UnpackedInt<kMantissaBits>(a); }
+  // The same steps where the caller knows the result lies far below the largest exponent:
+  // without their overflow tests.
+  static Unpacked AddInRange(Unpacked a, Unpacked b) { return single_detail::Add<false>(a, b); }
+  static Unpacked SubtractInRange(Unpacked a, Unpacked b) {
+    return single_detail::Subtract<false>(a, b);
+  }
+  static Unpacked MultiplyInRange(Unpacked a, Unpacked b) {
+    return single_detail::Multiply<false>(a, b);
+  }
+  static Unpacked MultiplyInRange(Unpacked a, const Multiplier& b) {
+    return single_detail::Multiply<false>(a, b);
+  }
+  static Unpacked DivideInRange(Unpacked a, Unpacked b) {
+    return single_detail::Divide<false>(a, b);
+  }
 
   static constexpr Single kOne = kSingleOne;
   static constexpr Single kTwoPi = kSingleTwoPi;
@@ -119,6 +134,12 @@ struct FloatTraits<Double> {
   }
   static Unpacked Divide(Unpacked a, Unpacked b) { return double_detail::Divide(a, b); }
   static Unpacked Int(Unpacked a) { return UnpackedInt<kMantissaBits>(a); }
+  // The in-range steps are the checked ones here.
+  static Unpacked AddInRange(Unpacked a, Unpacked b) { return Add(a, b); }
+  static Unpacked SubtractInRange(Unpacked a, Unpacked b) { return Subtract(a, b); }
+  static Unpacked MultiplyInRange(Unpacked a, Unpacked b) { return Multiply(a, b); }
+  static Unpacked MultiplyInRange(Unpacked a, const Multiplier& b) { return Multiply(a, b); }
+  static Unpacked DivideInRange(Unpacked a, Unpacked b) { return Divide(a, b); }
 
   static constexpr Double kOne = kDoubleOne;
   static constexpr Double kTwoPi = kDoubleTwoPi;
@@ -151,14 +172,19 @@ inline constexpr auto kUnpackedCoefficients = [] {
 }();
 
 // The Horner steps written out one by one, so that each coefficient's exponent and sign are
-// constants in its step.
-template <const auto& kCoefficients, typename Unpacked, size_t... kStep>
+// constants in its step. kInRange: every step's result is known to lie far below the largest
+// exponent (an argument and coefficients of at most a few units), so none tests for overflow.
+template <const auto& kCoefficients, bool kInRange, typename Unpacked, size_t... kStep>
 [[gnu::always_inline]] inline Unpacked HornerSteps(Unpacked x, std::index_sequence<kStep...>) {
   using Ops = FloatTraits<typename std::remove_cvref_t<decltype(kCoefficients)>::value_type>;
   const auto& coefficients = kUnpackedCoefficients<kCoefficients>;
   const auto by_x = Ops::Split(x);
   Unpacked sum = coefficients[0];
-  ((sum = Ops::Add(Ops::Multiply(sum, by_x), coefficients[kStep + 1])), ...);
+  if constexpr (kInRange) {
+    ((sum = Ops::AddInRange(Ops::MultiplyInRange(sum, by_x), coefficients[kStep + 1])), ...);
+  } else {
+    ((sum = Ops::Add(Ops::Multiply(sum, by_x), coefficients[kStep + 1])), ...);
+  }
   return sum;
 }
 
@@ -166,17 +192,26 @@ template <const auto& kCoefficients, typename Unpacked, size_t... kStep>
 // coefficient, the chain unpacked from the first coefficient to the last step. Always inlined:
 // an unpacked value handed across a call is assembled in memory, which costs more than the
 // steps save.
-template <const auto& kCoefficients, typename Unpacked>
+template <const auto& kCoefficients, bool kInRange = false, typename Unpacked>
 [[gnu::always_inline]] inline Unpacked Polynomial(Unpacked x) {
-  return HornerSteps<kCoefficients>(x, std::make_index_sequence<kCoefficients.size() - 1>());
+  return HornerSteps<kCoefficients, kInRange>(x,
+                                              std::make_index_sequence<kCoefficients.size() - 1>());
 }
 
-// y P(y^2): an odd polynomial.
-template <const auto& kCoefficients, typename Unpacked>
+// y P(y^2): an odd polynomial; kInRange as for the Horner steps (a y of at most a few units).
+// y is split once for both of its products: a product has the same bits whichever operand is
+// the split one.
+template <const auto& kCoefficients, bool kInRange = false, typename Unpacked>
 [[gnu::always_inline]] inline Unpacked OddPolynomial(Unpacked y) {
   using Float = typename std::remove_cvref_t<decltype(kCoefficients)>::value_type;
   using Ops = FloatTraits<Float>;
-  return Ops::Multiply(y, Polynomial<kCoefficients>(Ops::Multiply(y, y)));
+  const auto by_y = Ops::Split(y);
+  if constexpr (kInRange) {
+    return Ops::MultiplyInRange(Polynomial<kCoefficients, true>(Ops::MultiplyInRange(y, by_y)),
+                                by_y);
+  } else {
+    return Ops::Multiply(Polynomial<kCoefficients>(Ops::Multiply(y, by_y)), by_y);
+  }
 }
 
 // Applies a float function to a number in its floating type, an integer taken as a single.

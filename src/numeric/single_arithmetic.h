@@ -51,6 +51,10 @@ inline Single RoundAndPack(uint32_t field, int exponent, bool negative) {
 // the 24 mantissa bits with the leading bit explicit (bit 31) over a zero extension byte, the
 // exponent byte (0 means zero) and the sign. Every operation rounds exactly as the packed one
 // does; a zero result is {0, 0, false}, which packs to all zero bytes.
+//
+// Each operation takes kMayOverflow: false where the caller knows the result stays far below
+// the largest exponent (the steps of a polynomial over a bounded argument), which drops the
+// overflow tests and nothing else.
 struct Unpacked {
   uint32_t field = 0;
   int exponent = 0;
@@ -71,17 +75,19 @@ constexpr Single Pack(Unpacked value) {
 // Rounds a normalised working field (top bit set). Bit 7 of the extension byte rounds the
 // mantissa up (adding 0x80 carries into it exactly then); nothing below it counts, so exact
 // halves round away from zero.
+template <bool kMayOverflow = true>
 inline Unpacked Round(uint32_t field, int exponent, bool negative) {
   uint32_t rounded = field + 0x80;
   if (rounded < field) {
     rounded = kTopBit;
     ++exponent;
   }
-  if (exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
+  if (kMayOverflow && exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
   return {rounded & ~uint32_t{0xFF}, exponent, negative};
 }
 
 // A zero operand gives the other one back as it is.
+template <bool kMayOverflow = true>
 inline Unpacked Add(Unpacked left, Unpacked right) {
   if (right.exponent == 0) return left;
   if (left.exponent == 0) return right;
@@ -101,7 +107,7 @@ inline Unpacked Add(Unpacked left, Unpacked right) {
   if (larger.negative == smaller.negative) {
     field = big + small;
     if (field < big) {  // the carry enters at the top
-      if (++exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
+      if (++exponent > kLargestExponent && kMayOverflow) Raise(ErrorCode::kOverflow);
       field = field >> 1 | kTopBit;
     }
   } else {
@@ -116,7 +122,7 @@ inline Unpacked Add(Unpacked left, Unpacked right) {
     if (exponent <= 0) return {};
     field <<= leading_zeros;
   }
-  return Round(field, exponent, negative);
+  return Round<kMayOverflow>(field, exponent, negative);
 }
 
 constexpr Unpacked Negate(Unpacked value) {
@@ -124,7 +130,10 @@ constexpr Unpacked Negate(Unpacked value) {
   return value;
 }
 
-inline Unpacked Subtract(Unpacked left, Unpacked right) { return Add(left, Negate(right)); }
+template <bool kMayOverflow = true>
+inline Unpacked Subtract(Unpacked left, Unpacked right) {
+  return Add<kMayOverflow>(left, Negate(right));
+}
 
 // A multiplier split into its three mantissa bytes once, for a chain that multiplies by the
 // same value at every step. The formed partial products are the same whichever operand is the
@@ -141,12 +150,13 @@ constexpr Multiplier Split(Unpacked value) {
 }
 
 // The three lowest byte partial products are left out, as in the original routine.
+template <bool kMayOverflow = true>
 inline Unpacked Multiply(Unpacked left, const Multiplier& right) {
   if (left.exponent == 0 || right.exponent == 0) return {};
   int exponent = left.exponent + right.exponent - 128;
   if (exponent <= 0) return {};
   // 256 is carried on: the normalising shift may still bring it back to 255.
-  if (exponent > kLargestExponent + 1) Raise(ErrorCode::kOverflow);
+  if (kMayOverflow && exponent > kLargestExponent + 1) Raise(ErrorCode::kOverflow);
   const bool negative = left.negative != right.negative;
 
   // The upper 32 bits of the 48-bit product, without a0*b0, a0*b1 and a1*b0: every partial
@@ -159,31 +169,35 @@ inline Unpacked Multiply(Unpacked left, const Multiplier& right) {
     field <<= 1;
     if (--exponent == 0) return {};
   }
-  return Round(field, exponent, negative);
+  return Round<kMayOverflow>(field, exponent, negative);
 }
 
-inline Unpacked Multiply(Unpacked left, Unpacked right) { return Multiply(left, Split(right)); }
+template <bool kMayOverflow = true>
+inline Unpacked Multiply(Unpacked left, Unpacked right) {
+  return Multiply<kMayOverflow>(left, Split(right));
+}
 
 // Restoring division to 25 quotient bits; 0 / anything (even 0) is 0.
+template <bool kMayOverflow = true>
 inline Unpacked Divide(Unpacked left, Unpacked right) {
   if (left.exponent == 0) return {};
   if (right.exponent == 0) Raise(ErrorCode::kDivisionByZero);
   int exponent = left.exponent - right.exponent + 128;
   if (exponent <= 0) return {};
-  if (exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
+  if (kMayOverflow && exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
   const bool negative = left.negative != right.negative;
 
   uint64_t dividend = left.field >> 8;
   const uint64_t divisor = right.field >> 8;
   if (dividend >= divisor) {
-    if (++exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
+    if (++exponent > kLargestExponent && kMayOverflow) Raise(ErrorCode::kOverflow);
   } else {
     dividend <<= 1;
   }
   // 25 quotient bits of a restoring division, the first always 1; the last becomes bit 7 of
   // the extension byte. The remainder plays no part in the rounding.
   const uint64_t quotient = (dividend << 24) / divisor;
-  return Round(static_cast<uint32_t>(quotient << 7), exponent, negative);
+  return Round<kMayOverflow>(static_cast<uint32_t>(quotient << 7), exponent, negative);
 }
 
 }  // namespace single_detail

@@ -24,6 +24,8 @@ Float Sine(Float x) {
     folded = Ops::Subtract(Ops::Unpack(Ops::kPi), reduced);
   }
   if (folded.exponent == 0) return Float{};
+  // The checked steps throughout: an unchecked polynomial for a value folded below 2 runs
+  // fewer instructions but was measured slower here.
   return Ops::Pack(
       OddPolynomial<Ops::kSineCoefficients>(Ops::Divide(folded, Ops::Unpack(Ops::kPiOverTwo))));
 }

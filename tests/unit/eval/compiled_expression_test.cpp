@@ -204,6 +204,16 @@ INSTANTIATE_TEST_SUITE_P(
         "55 M%=K/3E+33+J:N#=J*2:O%=J*4000:P#=F(I)+J\n"
         "60 PRINT A;B;C;D%;E;F(I);G%(I-1);H;X;Y%;Z;W;V;U;M%;N#;O%;P#:NEXT:END\n"
         "100 PRINT \"E\";ERR;ERL:RESUME NEXT\n",
+        // Comparisons of two singles as IF and WHILE conditions, taken whole: every relation,
+        // a constant on either side, negated operands, -0 against 0, each true in some rounds and
+        // false in others, and a POKE into the variables halfway that makes them learn again.
+        "10 DEF SEG=SEG(2):N=-0:FOR I=1 TO 8:K=I*1.5:J=-K:P=VARPTR(N)\n"
+        "20 IF K<6 THEN A=A+1\n"
+        "30 IF -J>=K THEN B=B+1 ELSE B=B-1\n"
+        "40 IF 4.5<>K THEN C=C+1:IF J<=-7.5 THEN D=D+1\n"
+        "50 IF N=0 THEN E=E+1:IF K>J THEN F=F+K\n"
+        "60 W=0:WHILE W<K:W=W+2:WEND:IF I=4 THEN POKE P,1\n"
+        "70 PRINT A;B;C;D;E;F;W;N:NEXT\n",
         // The same statements run again after a CLEAR in front of them has moved the variable
         // segment (a smaller stack), so that every form runs over the new place.
         "10 DIM F(6):FOR I=1 TO 6:F(I)=I:A=A+F(I)*2+1:IF F(I)>2 THEN B=B+1\n"

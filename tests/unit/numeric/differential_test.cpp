@@ -10,6 +10,7 @@
 #include <random>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "core/basic_error.h"
 #include "numeric/conversion.h"
@@ -438,6 +439,45 @@ TEST(DifferentialTest, SingleFunctionsMatchTheReference) {
   ExpectSameFunction<Single>("SingleTan", basic::SingleTan, Tangent<Single>, 15);
   ExpectSameFunction<Single>("SingleAtn", basic::SingleAtn, reference::SingleAtn, 16);
   ExpectSameFunction<Single>("SingleSqr", basic::SingleSqr, SquareRoot<Single>, 17);
+}
+
+// SIN, COS, LOG and ATN at every exponent byte and sign (random mantissas, so that the
+// arguments too large for SIN's reduction to keep a fraction, whose polynomial may overflow,
+// meet the ones it folds below 2) and at every whole number a loop counter takes.
+TEST(DifferentialTest, SingleFunctionsMatchTheReferenceAtEveryExponentAndWholeNumber) {
+  using Function = Single (*)(Single);
+  struct Case {
+    const char* name;
+    Function function;
+    Function reference;
+  };
+  const Case cases[] = {
+      {"SingleSin", basic::SingleSin, reference::Sine<Single>},
+      {"SingleCos", basic::SingleCos, reference::Cosine<Single>},
+      {"SingleLog", basic::SingleLog, reference::SingleLog},
+      {"SingleAtn", basic::SingleAtn, reference::SingleAtn},
+  };
+  std::vector<Single> arguments;
+  std::mt19937 random(61);
+  for (uint32_t exponent = 1; exponent <= 0xFF; ++exponent) {
+    for (int i = 0; i < 64; ++i) {
+      const uint32_t below = static_cast<uint32_t>(random()) & 0xFFFFFF;
+      arguments.push_back(Single{exponent << 24 | below});
+    }
+  }
+  for (int value = -32768; value <= 32767; ++value) arguments.push_back(Whole<Single>(value));
+  for (const Case& c : cases) {
+    int mismatches = 0;
+    for (const Single x : arguments) {
+      const Outcome got = OutcomeOf<Single>([&] { return c.function(x); });
+      const Outcome want = OutcomeOf<Single>([&] { return c.reference(x); });
+      if (got != want && ++mismatches <= 5) {
+        ADD_FAILURE() << c.name << "(" << ::testing::PrintToString(x) << ") gave "
+                      << ::testing::PrintToString(got) << ", expected "
+                      << ::testing::PrintToString(want);
+      }
+    }
+  }
 }
 
 TEST(DifferentialTest, DoubleFunctionsMatchTheReference) {
