@@ -464,12 +464,23 @@ bool ConstantCharacter(Number value, uint8_t& code) { return ByteOf(value, code)
       std::memcpy(&bits, variables + source.at, ValueArea::SizeOf(source.type));
       return ByteOf(Number{source.type, bits}, code);
     }
+    case CharacterSource::Kind::kWholeAdd: {
+      int16_t whole = 0;
+      if (SmallWholeNumber(LoadSingle(variables, source.right), whole)) {
+        const int16_t sum = static_cast<int16_t>(source.addend + whole);
+        if (sum < 0 || sum > 255) return false;
+        code = static_cast<uint8_t>(sum);
+        return true;
+      }
+      // A fraction or a larger value: the singles add below.
+      [[fallthrough]];
+    }
     default: {
       Single value;
       try {
         const Single left = LoadSingle(variables, source.left);
         const Single right = LoadSingle(variables, source.right);
-        value = (source.kind == CharacterSource::Kind::kSinglesAdd
+        value = (source.kind != CharacterSource::Kind::kSinglesMultiply
                      ? ApplySingles<ExpressionOp::kAddSingles>(0, left, right)
                      : ApplySingles<ExpressionOp::kMultiplySingles>(0, left, right))
                     .AsSingle();

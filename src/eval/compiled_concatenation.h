@@ -56,14 +56,36 @@ struct CharacterSource {
     kVariable,         // the numeric variable of type `type` at `at` of the variable segment
     kSinglesAdd,       // `left` + `right`, both singles, as the compiled singles pair adds them
     kSinglesMultiply,  // the same for `left` * `right`
+    // `addend` + the single `right` (a variable): the singles add of a whole-number constant,
+    // taken as a whole-number sum when the variable holds a whole number, else as kSinglesAdd.
+    kWholeAdd,
   };
   Kind kind = Kind::kNone;
   uint8_t code = 0;
   TypeCode type = TypeCode::kInteger;
   uint16_t at = 0;
+  int16_t addend = 0;
   ExpressionStep left;
   ExpressionStep right;
 };
+
+// The whole number a single holds when it is one of magnitude below 256 (zero of either sign
+// included); false for a fraction or anything larger. Such singles and their sums, as long as
+// these stay below 2^24, are exact, so their singles add gives the whole-number sum.
+[[gnu::always_inline]] inline bool SmallWholeNumber(Single value, int16_t& whole) {
+  const uint8_t exponent = value.exponent();
+  if (exponent == 0) {
+    whole = 0;
+    return true;
+  }
+  if (exponent < 0x81 || exponent > 0x88) return false;
+  const uint32_t shift = 0x98u - exponent;  // 16..23 fraction bits in the 24-bit mantissa
+  const uint32_t mantissa = value.mantissa();
+  if ((mantissa & ((uint32_t{1} << shift) - 1)) != 0) return false;
+  const int16_t magnitude = static_cast<int16_t>(mantissa >> shift);
+  whole = value.negative() ? static_cast<int16_t>(-magnitude) : magnitude;
+  return true;
+}
 
 struct CompiledConcatenation {
   static constexpr int kMaxSteps = 16;

@@ -6,6 +6,7 @@
 #include "core/interpreter.h"
 #include "eval/compiled_concatenation.h"
 #include "eval/compiled_expression.h"
+#include "eval/compiled_singles.h"
 #include "eval/expression_cache.h"
 #include "eval/grammar.h"
 #include "eval/variable_segment.h"
@@ -175,7 +176,8 @@ class ConcatenationCompiler {
     if (out_.argument_count == CompiledConcatenation::kMaxArguments) return -1;
     const uint16_t position = position_;
     const ExpressionCache::Slot& slot = numeric_.SlotFor(position);
-    if (!slot.Holds(position, generation_) || !slot.compiled || slot.expression.assignment) return -1;
+    if (!slot.Holds(position, generation_) || !slot.compiled || slot.expression.assignment)
+      return -1;
     const CompiledExpression& expression = slot.expression;
     // An array element's block may lie anywhere, even where the temporary strings go; a
     // string function copies into the temporary area, which here lies under a concatenation.
@@ -239,6 +241,15 @@ class ConcatenationCompiler {
         }
         source.left = expression.steps[0];
         source.right = expression.steps[1];
+        // A whole-number constant plus a variable (64+I) keeps the constant as a number.
+        int16_t addend = 0;
+        if (op == ExpressionOp::kAddSingles &&
+            source.left.operand == ExpressionOperand::kConstant &&
+            source.right.operand != ExpressionOperand::kConstant &&
+            SmallWholeNumber(LoadSingle(nullptr, source.left), addend)) {
+          source.kind = CharacterSource::Kind::kWholeAdd;
+          source.addend = addend;
+        }
         break;
       }
     }
