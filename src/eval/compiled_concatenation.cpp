@@ -14,6 +14,7 @@
 #include "numeric/conversion.h"
 #include "numeric/format_number.h"
 #include "platform/memory_map.h"
+#include "statements/short_copy.h"
 #include "statements/string_space.h"
 
 namespace basic {
@@ -285,7 +286,7 @@ int PlanWrites(const Context& context, const CompiledConcatenation& compiled, ui
     } else {
       const uint32_t to = base + top;
       if (from + length <= Memory::kSize && (from + length <= to || to + length <= from)) {
-        std::memcpy(variables + top, image + from, length);
+        CopyShortBytes(variables + top, image + from, length);
       } else {
         CopyStringBytes(memory, from, segment, top, length);
       }
@@ -329,7 +330,7 @@ void Perform(Memory& memory, uint16_t segment, uint8_t* variables, const Tempora
         const uint32_t to = base + write.to;
         if (write.from + write.length <= Memory::kSize &&
             (write.from + write.length <= to || to + write.length <= write.from)) {
-          std::memcpy(variables + write.to, image + write.from, write.length);
+          CopyShortBytes(variables + write.to, image + write.from, write.length);
         } else {
           CopyStringBytes(memory, write.from, segment, write.to, write.length);
         }
@@ -521,7 +522,7 @@ AssignmentRun RunCharacterAppend(Interpreter& interpreter, const CompiledConcate
   const uint8_t* const image = memory.Span(0, &available);
   const uint32_t to = (uint32_t{segment} << 4) + top;
   if (from + length <= Memory::kSize && (from + length <= to || to + length <= from)) {
-    std::memcpy(variables + top, image + from, length);
+    CopyShortBytes(variables + top, image + from, length);
   } else {
     CopyStringBytes(memory, from, segment, top, length);
   }
