@@ -300,6 +300,9 @@ int PlanWrites(const Context& context, const CompiledConcatenation& compiled, ui
 // Nothing the first pass reads (descriptors, variables, the text) is then written before it is
 // read; other layouts, which only a POKE makes, are left to the evaluator. Also the stack room
 // and, for an assignment, a variable that is not a FIELD one (its lookup raises there).
+// With `kKnownTarget` the form is an assignment whose descriptor lies whole in the segment,
+// as the compiler made sure for the append runner.
+template <bool kKnownTarget = false>
 [[gnu::always_inline]] inline bool MayRun(Interpreter& interpreter,
                                           const CompiledConcatenation& compiled,
                                           const uint8_t* variables, uint16_t segment,
@@ -307,7 +310,10 @@ int PlanWrites(const Context& context, const CompiledConcatenation& compiled, ui
   if (interpreter.stack().pointer() < memory_map::kStackFloor + uint32_t{compiled.stack_need}) {
     return false;
   }
-  if (compiled.assignment && (compiled.target > 0xFFFE || variables[compiled.target + 1] != 0)) {
+  if constexpr (kKnownTarget) {
+    if (variables[compiled.target + 1] != 0) return false;
+  } else if (compiled.assignment &&
+             (compiled.target > 0xFFFE || variables[compiled.target + 1] != 0)) {
     return false;
   }
   const uint16_t variable_end = SegmentView::LoadWord(variables + vs::kVariableEnd);
@@ -501,7 +507,9 @@ AssignmentRun RunCharacterAppend(Interpreter& interpreter, const CompiledConcate
   uint8_t* const variables = memory.SegmentBase(segment);
   if (variables == nullptr) return AssignmentRun::kGaveUp;
   const uint16_t top = SegmentView::LoadWord(variables + vs::kTemporaryTop);
-  if (!MayRun(interpreter, compiled, variables, segment, top)) return AssignmentRun::kGaveUp;
+  if (!MayRun<true>(interpreter, compiled, variables, segment, top)) {
+    return AssignmentRun::kGaveUp;
+  }
   // The variable's string, then the character: the reads the first pass makes.
   const uint8_t* const source = variables + compiled.steps[0].at;
   const uint8_t length = source[0];

@@ -78,11 +78,13 @@ struct CharacterSource {
     whole = 0;
     return true;
   }
-  if (exponent < 0x81 || exponent > 0x88) return false;
-  const uint32_t shift = 0x98u - exponent;  // 16..23 fraction bits in the 24-bit mantissa
+  // 81h..88h: magnitudes 1..255, whose 24-bit mantissa keeps 23 - above fraction bits at its
+  // low end; shifted to the top of the word, nothing else is left of them.
+  const uint32_t above = exponent - 0x81u;
+  if (above > 7) return false;
   const uint32_t mantissa = value.mantissa();
-  if ((mantissa & ((uint32_t{1} << shift) - 1)) != 0) return false;
-  const int16_t magnitude = static_cast<int16_t>(mantissa >> shift);
+  if ((mantissa << (above + 9)) != 0) return false;
+  const int16_t magnitude = static_cast<int16_t>(mantissa >> (23 - above));
   whole = value.negative() ? static_cast<int16_t>(-magnitude) : magnitude;
   return true;
 }
