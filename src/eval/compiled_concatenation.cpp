@@ -513,8 +513,8 @@ AssignmentRun RunCharacterAppend(Interpreter& interpreter, const CompiledConcate
   // The variable's string, then the character: the reads the first pass makes.
   const uint8_t* const source = variables + compiled.steps[0].at;
   const uint8_t length = source[0];
-  const uint32_t from = Memory::Linear(source[1] == 0 ? segment : interpreter.work_area().segment(),
-                                       SegmentView::LoadWord(source + 2));
+  const bool in_segment = source[1] == 0;
+  const uint16_t text = SegmentView::LoadWord(source + 2);
   uint8_t code = 0;
   if (!CharacterOf(compiled.character, variables, code)) return AssignmentRun::kGaveUp;
   const uint16_t total = static_cast<uint16_t>(length + 1);
@@ -525,14 +525,22 @@ AssignmentRun RunCharacterAppend(Interpreter& interpreter, const CompiledConcate
   result.any_number = true;
   result.last_number = Number::Of(static_cast<int16_t>(code));
   result.string = StringResult{total, top, segment};
-  // The copies into the temporary area.
-  size_t available = 0;
-  const uint8_t* const image = memory.Span(0, &available);
-  const uint32_t to = (uint32_t{segment} << 4) + top;
-  if (from + length <= Memory::kSize && (from + length <= to || to + length <= from)) {
-    CopyShortBytes(variables + top, image + from, length);
+  // The copies into the temporary area: a string of the same segment that neither wraps nor
+  // overlaps the top, the usual case, straight within the segment's bytes.
+  if (in_segment && uint32_t{text} + length <= 0x10000 &&
+      (text + length <= top || top + length <= text)) {
+    CopyShortBytes(variables + top, variables + text, length);
   } else {
-    CopyStringBytes(memory, from, segment, top, length);
+    const uint32_t from =
+        Memory::Linear(in_segment ? segment : interpreter.work_area().segment(), text);
+    size_t available = 0;
+    const uint8_t* const image = memory.Span(0, &available);
+    const uint32_t to = (uint32_t{segment} << 4) + top;
+    if (from + length <= Memory::kSize && (from + length <= to || to + length <= from)) {
+      CopyShortBytes(variables + top, image + from, length);
+    } else {
+      CopyStringBytes(memory, from, segment, top, length);
+    }
   }
   variables[top + length] = code;
   WriteLookupBytes(compiled, variables);
