@@ -162,9 +162,7 @@ template <typename Holes>
       // the upper entry, plus the copy of the last entry that the shifts leave beyond the end.
       if (index < count && offset + length == holes.Offset(index) &&
           length + holes.Length(index) <= kLongestHole) {
-        const uint16_t last = static_cast<uint16_t>(count - 1);
-        holes.SetLength(count, holes.Length(last));
-        holes.SetOffset(count, holes.Offset(last));
+        holes.MoveEntries(count, static_cast<uint16_t>(count - 1), 1);
         holes.SetLength(index, static_cast<uint16_t>(length + holes.Length(index)));
         holes.SetOffset(index, offset);
         holes.SetCount(count);
