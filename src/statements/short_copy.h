@@ -16,17 +16,22 @@ namespace basic {
       std::memcpy(to, from, count);
       return;
     }
-    // A run of one or two words from the start and one up to the end: together they cover
-    // the 8 to 32 bytes, some twice, with the same values.
-    const size_t words = count > 16 ? 2 : 1;
-    for (size_t i = 0; i < words; ++i) {
-      uint64_t head;
-      uint64_t tail;
-      std::memcpy(&head, from + 8 * i, 8);
-      std::memcpy(&tail, from + count - 8 * (words - i), 8);
-      std::memcpy(to + 8 * i, &head, 8);
-      std::memcpy(to + count - 8 * (words - i), &tail, 8);
+    // Words from the start and words up to the end: together they cover the 8 to 32 bytes,
+    // some twice, with the same values.
+    uint64_t head;
+    uint64_t tail;
+    if (count > 16) {
+      uint64_t second;
+      uint64_t before_tail;
+      std::memcpy(&second, from + 8, 8);
+      std::memcpy(&before_tail, from + count - 16, 8);
+      std::memcpy(to + 8, &second, 8);
+      std::memcpy(to + count - 16, &before_tail, 8);
     }
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + count - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + count - 8, &tail, 8);
     return;
   }
   if (count >= 4) {
