@@ -176,8 +176,7 @@ class ConcatenationCompiler {
     if (out_.argument_count == CompiledConcatenation::kMaxArguments) return -1;
     const uint16_t position = position_;
     const ExpressionCache::Slot& slot = numeric_.SlotFor(position);
-    if (!slot.Holds(position, generation_) || !slot.compiled || slot.expression.assignment)
-      return -1;
+    if (!slot.Holds(position, generation_) || !slot.compiled || slot.expression.assignment) return -1;
     const CompiledExpression& expression = slot.expression;
     // An array element's block may lie anywhere, even where the temporary strings go; a
     // string function copies into the temporary area, which here lies under a concatenation.

@@ -126,9 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
         "50 DATA 65,66.5,-.4,255,255.5,256,-1,0,20,15.9,97,1E+10\n"
         "100 PRINT \"E\";ERR;ERL;:RESUME NEXT\n",
         // A whole-number constant plus a variable as the CHR$ argument (compiled after the first
-        // two rounds): whole, fractional and
-        // negative values, sums below 0 and above 255, a variable of 256 and more brought back
-        // by a negative constant, a negated variable, constants that are fractions or large.
+        // two rounds): whole, fractional and negative values, sums below 0 and above 255, a
+        // variable of 256 and more brought back by a negative constant, a negated variable,
+        // constants that are fractions or large.
         "10 ON ERROR GOTO 100:FOR I=0 TO 14:READ X:Z=-X\n"
         "20 A$=A$+CHR$(64+X):B$=B$+CHR$(-5+X):C$=C$+CHR$(-300+X):D$=D$+CHR$(200+-X)\n"
         "30 E$=E$+CHR$(0+X):F$=F$+CHR$(64.5+X):G$=G$+CHR$(1000+X):H$=H$+CHR$(255+Z)\n"
