@@ -14,6 +14,7 @@
 #include "numeric/conversion.h"
 #include "numeric/format_number.h"
 #include "platform/memory_map.h"
+#include "statements/short_copy.h"
 #include "statements/string_space.h"
 
 namespace basic {
@@ -285,7 +286,7 @@ int PlanWrites(const Context& context, const CompiledConcatenation& compiled, ui
     } else {
       const uint32_t to = base + top;
       if (from + length <= Memory::kSize && (from + length <= to || to + length <= from)) {
-        std::memcpy(variables + top, image + from, length);
+        CopyShortBytes(variables + top, image + from, length);
       } else {
         CopyStringBytes(memory, from, segment, top, length);
       }
@@ -299,6 +300,9 @@ int PlanWrites(const Context& context, const CompiledConcatenation& compiled, ui
 // Nothing the first pass reads (descriptors, variables, the text) is then written before it is
 // read; other layouts, which only a POKE makes, are left to the evaluator. Also the stack room
 // and, for an assignment, a variable that is not a FIELD one (its lookup raises there).
+// With `kKnownTarget` the form is an assignment whose descriptor lies whole in the segment,
+// as the compiler made sure for the append runner.
+template <bool kKnownTarget = false>
 [[gnu::always_inline]] inline bool MayRun(Interpreter& interpreter,
                                           const CompiledConcatenation& compiled,
                                           const uint8_t* variables, uint16_t segment,
@@ -306,7 +310,10 @@ int PlanWrites(const Context& context, const CompiledConcatenation& compiled, ui
   if (interpreter.stack().pointer() < memory_map::kStackFloor + uint32_t{compiled.stack_need}) {
     return false;
   }
-  if (compiled.assignment && (compiled.target > 0xFFFE || variables[compiled.target + 1] != 0)) {
+  if constexpr (kKnownTarget) {
+    if (variables[compiled.target + 1] != 0) return false;
+  } else if (compiled.assignment &&
+             (compiled.target > 0xFFFE || variables[compiled.target + 1] != 0)) {
     return false;
   }
   const uint16_t variable_end = SegmentView::LoadWord(variables + vs::kVariableEnd);
@@ -329,7 +336,7 @@ void Perform(Memory& memory, uint16_t segment, uint8_t* variables, const Tempora
         const uint32_t to = base + write.to;
         if (write.from + write.length <= Memory::kSize &&
             (write.from + write.length <= to || to + write.length <= write.from)) {
-          std::memcpy(variables + write.to, image + write.from, write.length);
+          CopyShortBytes(variables + write.to, image + write.from, write.length);
         } else {
           CopyStringBytes(memory, write.from, segment, write.to, write.length);
         }
@@ -464,12 +471,23 @@ bool ConstantCharacter(Number value, uint8_t& code) { return ByteOf(value, code)
       std::memcpy(&bits, variables + source.at, ValueArea::SizeOf(source.type));
       return ByteOf(Number{source.type, bits}, code);
     }
+    case CharacterSource::Kind::kWholeAdd: {
+      int16_t whole = 0;
+      if (SmallWholeNumber(LoadSingle(variables, source.right), whole)) {
+        const int16_t sum = static_cast<int16_t>(source.addend + whole);
+        if (sum < 0 || sum > 255) return false;
+        code = static_cast<uint8_t>(sum);
+        return true;
+      }
+      // A fraction or a larger value: the singles add below.
+      [[fallthrough]];
+    }
     default: {
       Single value;
       try {
         const Single left = LoadSingle(variables, source.left);
         const Single right = LoadSingle(variables, source.right);
-        value = (source.kind == CharacterSource::Kind::kSinglesAdd
+        value = (source.kind != CharacterSource::Kind::kSinglesMultiply
                      ? ApplySingles<ExpressionOp::kAddSingles>(0, left, right)
                      : ApplySingles<ExpressionOp::kMultiplySingles>(0, left, right))
                     .AsSingle();
@@ -489,12 +507,14 @@ AssignmentRun RunCharacterAppend(Interpreter& interpreter, const CompiledConcate
   uint8_t* const variables = memory.SegmentBase(segment);
   if (variables == nullptr) return AssignmentRun::kGaveUp;
   const uint16_t top = SegmentView::LoadWord(variables + vs::kTemporaryTop);
-  if (!MayRun(interpreter, compiled, variables, segment, top)) return AssignmentRun::kGaveUp;
+  if (!MayRun<true>(interpreter, compiled, variables, segment, top)) {
+    return AssignmentRun::kGaveUp;
+  }
   // The variable's string, then the character: the reads the first pass makes.
   const uint8_t* const source = variables + compiled.steps[0].at;
   const uint8_t length = source[0];
-  const uint32_t from = Memory::Linear(source[1] == 0 ? segment : interpreter.work_area().segment(),
-                                       SegmentView::LoadWord(source + 2));
+  const bool in_segment = source[1] == 0;
+  const uint16_t text = SegmentView::LoadWord(source + 2);
   uint8_t code = 0;
   if (!CharacterOf(compiled.character, variables, code)) return AssignmentRun::kGaveUp;
   const uint16_t total = static_cast<uint16_t>(length + 1);
@@ -505,14 +525,22 @@ AssignmentRun RunCharacterAppend(Interpreter& interpreter, const CompiledConcate
   result.any_number = true;
   result.last_number = Number::Of(static_cast<int16_t>(code));
   result.string = StringResult{total, top, segment};
-  // The copies into the temporary area.
-  size_t available = 0;
-  const uint8_t* const image = memory.Span(0, &available);
-  const uint32_t to = (uint32_t{segment} << 4) + top;
-  if (from + length <= Memory::kSize && (from + length <= to || to + length <= from)) {
-    std::memcpy(variables + top, image + from, length);
+  // The copies into the temporary area: a string of the same segment that neither wraps nor
+  // overlaps the top, the usual case, straight within the segment's bytes.
+  if (in_segment && uint32_t{text} + length <= 0x10000 &&
+      (text + length <= top || top + length <= text)) {
+    CopyShortBytes(variables + top, variables + text, length);
   } else {
-    CopyStringBytes(memory, from, segment, top, length);
+    const uint32_t from =
+        Memory::Linear(in_segment ? segment : interpreter.work_area().segment(), text);
+    size_t available = 0;
+    const uint8_t* const image = memory.Span(0, &available);
+    const uint32_t to = (uint32_t{segment} << 4) + top;
+    if (from + length <= Memory::kSize && (from + length <= to || to + length <= from)) {
+      CopyShortBytes(variables + top, image + from, length);
+    } else {
+      CopyStringBytes(memory, from, segment, top, length);
+    }
   }
   variables[top + length] = code;
   WriteLookupBytes(compiled, variables);

@@ -56,14 +56,38 @@ struct CharacterSource {
     kVariable,         // the numeric variable of type `type` at `at` of the variable segment
     kSinglesAdd,       // `left` + `right`, both singles, as the compiled singles pair adds them
     kSinglesMultiply,  // the same for `left` * `right`
+    // `addend` + the single `right` (a variable): the singles add of a whole-number constant,
+    // taken as a whole-number sum when the variable holds a whole number, else as kSinglesAdd.
+    kWholeAdd,
   };
   Kind kind = Kind::kNone;
   uint8_t code = 0;
   TypeCode type = TypeCode::kInteger;
   uint16_t at = 0;
+  int16_t addend = 0;
   ExpressionStep left;
   ExpressionStep right;
 };
+
+// The whole number a single holds when it is one of magnitude below 256 (zero of either sign
+// included); false for a fraction or anything larger. Such singles and their sums, as long as
+// these stay below 2^24, are exact, so their singles add gives the whole-number sum.
+[[gnu::always_inline]] inline bool SmallWholeNumber(Single value, int16_t& whole) {
+  const uint8_t exponent = value.exponent();
+  if (exponent == 0) {
+    whole = 0;
+    return true;
+  }
+  // 81h..88h: magnitudes 1..255, whose 24-bit mantissa keeps 23 - above fraction bits at its
+  // low end; shifted to the top of the word, nothing else is left of them.
+  const uint32_t above = exponent - 0x81u;
+  if (above > 7) return false;
+  const uint32_t mantissa = value.mantissa();
+  if ((mantissa << (above + 9)) != 0) return false;
+  const int16_t magnitude = static_cast<int16_t>(mantissa >> (23 - above));
+  whole = value.negative() ? static_cast<int16_t>(-magnitude) : magnitude;
+  return true;
+}
 
 struct CompiledConcatenation {
   static constexpr int kMaxSteps = 16;

@@ -106,7 +106,9 @@ bool RunStringFunction(StringFunctionPlan& plan, const CompiledExpression& compi
         result = Number::Of(int16_t{s[0]});
         return true;
       default:  // kVal
-        result = ScanNumber(std::span<const uint8_t>(s, s_length)).value;
+        if (!ScanShortWhole(s, s_length, result)) {
+          result = ScanNumber(std::span<const uint8_t>(s, s_length)).value;
+        }
         return true;
     }
   }

@@ -28,6 +28,22 @@ struct StringArgument {
 // The functions taken as compiled steps.
 bool IsCompiledStringFunction(uint8_t function);
 
+// VAL of the text of STR$ of a small whole number, the usual case: blanks, then one to four
+// digits and the end. The integer ScanNumber reads there, or false for any other text.
+inline bool ScanShortWhole(const uint8_t* text, uint8_t length, Number& value) {
+  uint8_t i = 0;
+  while (i < length && text[i] == ' ') ++i;
+  if (i == length || length - i > 4) return false;
+  int16_t whole = 0;
+  for (; i < length; ++i) {
+    const uint8_t digit = static_cast<uint8_t>(text[i] - '0');
+    if (digit > 9) return false;
+    whole = static_cast<int16_t>(whole * 10 + digit);
+  }
+  value = Number::Of(whole);
+  return true;
+}
+
 // A string concatenation demands 52 bytes of stack to spare, as the evaluator checks them.
 constexpr uint16_t kStringOperandCheck = 52;
 

@@ -6,6 +6,7 @@
 #include "core/interpreter.h"
 #include "eval/compiled_concatenation.h"
 #include "eval/compiled_expression.h"
+#include "eval/compiled_singles.h"
 #include "eval/expression_cache.h"
 #include "eval/grammar.h"
 #include "eval/variable_segment.h"
@@ -239,6 +240,15 @@ class ConcatenationCompiler {
         }
         source.left = expression.steps[0];
         source.right = expression.steps[1];
+        // A whole-number constant plus a variable (64+I) keeps the constant as a number.
+        int16_t addend = 0;
+        if (op == ExpressionOp::kAddSingles &&
+            source.left.operand == ExpressionOperand::kConstant &&
+            source.right.operand != ExpressionOperand::kConstant &&
+            SmallWholeNumber(LoadSingle(nullptr, source.left), addend)) {
+          source.kind = CharacterSource::Kind::kWholeAdd;
+          source.addend = addend;
+        }
         break;
       }
     }

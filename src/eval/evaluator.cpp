@@ -164,7 +164,7 @@ bool Evaluator::CompilableLayout() const {
   const ConcatenationCache::Slot& slot = string_assignments_.SlotFor(name);
   if (!slot.Holds(name, generation, segment) || !slot.compiled) return false;
   const CompiledConcatenation& form = slot.form;
-  ConcatenationResult result;
+  ConcatenationResult& result = assignment_result_;
   // A flat concatenation, the usual case, is stored by its runner; the registers then take
   // what the evaluation leaves, before the error when the string did not fit.
   AssignmentRun run = AssignmentRun::kStored;

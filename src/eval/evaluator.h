@@ -165,6 +165,9 @@ class Evaluator {
   ConcatenationCache string_evaluations_;
   ConcatenationCache concatenations_;
   ConcatenationCache string_assignments_;
+  // What a compiled string assignment's runner found, read at once after it returns: kept
+  // here so that no run pays for setting up a fresh one.
+  ConcatenationResult assignment_result_;
   bool compiling_ = true;
   // The variable segment RunnableSegment last met and its bytes in the image: a function of
   // the segment alone, since the image never moves. No segment is met before the first.

@@ -114,6 +114,28 @@ template <typename Holes>
   return offset;
 }
 
+// Whether the hole at `index` touches the next one and the two fit in one hole.
+template <typename Holes>
+[[gnu::always_inline]] inline bool TouchesNext(const Holes& holes, uint16_t index) {
+  const uint16_t next = static_cast<uint16_t>(index + 1);
+  if (next >= holes.count()) return false;
+  const uint16_t hole_length = holes.Length(index);
+  return holes.Offset(index) + hole_length == holes.Offset(next) &&
+         hole_length + holes.Length(next) <= kLongestHole;
+}
+
+// Merges the hole at `index` with the ones above it while they touch and fit. Out of line: a
+// freed string seldom closes the gap between two holes, and the loop would crowd the
+// registers of the usual path.
+template <typename Holes>
+[[gnu::noinline]] void MergeUpward(Holes& holes, uint16_t index) {
+  do {
+    const uint16_t next = static_cast<uint16_t>(index + 1);
+    holes.SetLength(index, static_cast<uint16_t>(holes.Length(index) + holes.Length(next)));
+    RemoveEntry(holes, next);
+  } while (TouchesNext(holes, index));
+}
+
 // Records `length` freed bytes at `offset`: the hole just below grows when it ends there,
 // else a new entry goes in after it; then the hole merges upward while the holes touch and
 // the sum stays at most 255. Inlined into its callers: almost every assignment passes here.
@@ -140,9 +162,7 @@ template <typename Holes>
       // the upper entry, plus the copy of the last entry that the shifts leave beyond the end.
       if (index < count && offset + length == holes.Offset(index) &&
           length + holes.Length(index) <= kLongestHole) {
-        const uint16_t last = static_cast<uint16_t>(count - 1);
-        holes.SetLength(count, holes.Length(last));
-        holes.SetOffset(count, holes.Offset(last));
+        holes.MoveEntries(count, static_cast<uint16_t>(count - 1), 1);
         holes.SetLength(index, static_cast<uint16_t>(length + holes.Length(index)));
         holes.SetOffset(index, offset);
         holes.SetCount(count);
@@ -157,18 +177,7 @@ template <typename Holes>
       holes.SetCount(static_cast<uint16_t>(count + 1));
     }
   }
-  while (index + 1 < holes.count()) {
-    const uint16_t next = static_cast<uint16_t>(index + 1);
-    const uint16_t hole_length = holes.Length(index);
-    const uint16_t hole_offset = holes.Offset(index);
-    const uint16_t next_length = holes.Length(next);
-    if (hole_offset + hole_length != holes.Offset(next) ||
-        hole_length + next_length > kLongestHole) {
-      break;
-    }
-    holes.SetLength(index, static_cast<uint16_t>(hole_length + next_length));
-    RemoveEntry(holes, next);
-  }
+  if (TouchesNext(holes, index)) MergeUpward(holes, index);
 }
 
 }  // namespace basic::hole_table

@@ -131,11 +131,26 @@ bool StringSpace::TryAssignString(StringDescriptor target, const StringResult& v
   const uint16_t segment = work_area_.VariableSegment();
   if (uint8_t* const base = memory_.SegmentBase(segment)) {
     uint8_t* const descriptor = target.Direct();
-    if (descriptor != nullptr && value.length != 0 &&
-        SegmentView::LoadWord(base + vs::kHoleCount) < vs::kMaxHoles) {
-      if (AssignDirect(base, segment, descriptor, value)) return true;
-      target.Set(0, 0, 0);
-      return false;
+    const uint16_t count = SegmentView::LoadWord(base + vs::kHoleCount);
+    if (descriptor != nullptr && count < vs::kMaxHoles) {
+      if (value.length != 0) {
+        if (AssignDirect(base, segment, descriptor, value)) return true;
+        target.Set(0, 0, 0);
+        return false;
+      }
+      // The empty string: the old value becomes a hole (the table has room), nothing is
+      // placed.
+      const uint8_t old_length = descriptor[0];
+      const uint16_t old_text = SegmentView::LoadWord(descriptor + 2);
+      if (old_length != 0 && descriptor[1] == 0 &&
+          old_text > SegmentView::LoadWord(base + vs::kLimit)) {
+        DirectHoles holes(base, count);
+        AddFreedHole(holes, old_length, old_text);
+      }
+      descriptor[0] = 0;
+      descriptor[1] = 0;
+      SegmentView::StoreWord(descriptor + 2, value.offset);
+      return true;
     }
   }
   VariableSegmentHeader h = header();

@@ -26,6 +26,7 @@
 #include "platform/memory.h"
 #include "platform/segment_view.h"
 #include "statements/hole_table.h"
+#include "statements/short_copy.h"
 
 namespace basic {
 
@@ -163,7 +164,7 @@ class StringSpace {
     // copy; any other goes as the general path copies it.
     if (value.segment == segment && uint32_t{value.offset} + length <= place &&
         uint32_t{place} + length <= 0x10000) {
-      std::memcpy(base + place, base + value.offset, length);
+      CopyShortBytes(base + place, base + value.offset, length);
     } else {
       CopyStringBytes(memory_, Memory::Linear(value.segment, value.offset), segment, place, length,
                       CopyOrder::kLastByteFirst);

@@ -125,6 +125,16 @@ INSTANTIATE_TEST_SUITE_P(
         "40 PRINT I;LEN(A$);LEN(B$);LEN(C$);LEN(D$);LEN(E$);F$;LEN(G$);LEN(H$);K$;L$:NEXT:END\n"
         "50 DATA 65,66.5,-.4,255,255.5,256,-1,0,20,15.9,97,1E+10\n"
         "100 PRINT \"E\";ERR;ERL;:RESUME NEXT\n",
+        // A whole-number constant plus a variable as the CHR$ argument (compiled after the first
+        // two rounds): whole, fractional and negative values, sums below 0 and above 255, a
+        // variable of 256 and more brought back by a negative constant, a negated variable,
+        // constants that are fractions or large.
+        "10 ON ERROR GOTO 100:FOR I=0 TO 14:READ X:Z=-X\n"
+        "20 A$=A$+CHR$(64+X):B$=B$+CHR$(-5+X):C$=C$+CHR$(-300+X):D$=D$+CHR$(200+-X)\n"
+        "30 E$=E$+CHR$(0+X):F$=F$+CHR$(64.5+X):G$=G$+CHR$(1000+X):H$=H$+CHR$(255+Z)\n"
+        "40 PRINT I;A$;LEN(B$);LEN(C$);LEN(D$);LEN(E$);LEN(F$);LEN(G$);LEN(H$):NEXT:END\n"
+        "50 DATA 1,3,26,-64,191,192,2.5,-2.5,.5,0,305,400,1E+10,-1E-10,5.000001\n"
+        "100 PRINT \"E\";ERR;ERL;:RESUME NEXT\n",
         // The same appends with the hole table full (64 holes), then past 255 characters.
         "10 ON ERROR GOTO 100:DEF SEG=SEG(2):DIM S$(130):FOR I=1 TO 5:FOR J=0 TO 129:S$(J)=\"\"\n"
         "15 NEXT:X=FRE(\"\"):FOR J=0 TO 129:S$(J)=\"xy\":NEXT:FOR J=0 TO 127 STEP 2:S$(J)=\"\"\n"
