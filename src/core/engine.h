@@ -93,16 +93,18 @@ class Engine {
   }
   // Prints the trace mark of the line at `line_address` when trace is on (RESUME).
   void TraceLine(uint16_t line_address);
-  // The remembered ends of FOR and WHILE scans.
+  // The remembered ends of the FOR, WHILE and IF scans.
   ScanMemory& scan_memory() { return scan_memory_; }
   // What the NEXT statements met before found for their variables.
   NextSites& next_sites() { return next_sites_; }
   // What the FOR statements met before found before their loops ran.
   ForSites& for_sites() { return for_sites_; }
-  // Whether FOR and NEXT remember their sites (on by default; off for the differential checks).
-  void SetRememberingLoopSites(bool on) {
+  // Whether FOR and NEXT remember their sites and the scans their ends (on by default; off for
+  // the differential checks).
+  void SetRememberingSites(bool on) {
     next_sites_.set_remembering(on);
     for_sites_.set_remembering(on);
+    scan_memory_.set_remembering(on);
   }
 
   // --- memory layout and resets (memory_layout.cpp) ---

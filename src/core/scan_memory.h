@@ -1,5 +1,6 @@
 // ScanMemory: where a forward scan from a position of the program text ended (FOR to its NEXT,
-// WHILE to its WEND, a false IF to its ELSE), remembered so that it need not scan again.
+// WHILE to its WEND, a false IF to its ELSE, a true IF's THEN to the line its reference names),
+// remembered so that it need not scan again.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +29,12 @@ class ScanMemory {
   }
   void Remember(uint16_t position, uint16_t line, uint8_t closing, uint32_t generation,
                 Match match) {
-    entries_[position % kEntries] = Entry{generation, position, line, closing, match};
+    if (remembering_)
+      entries_[position % kEntries] = Entry{generation, position, line, closing, match};
   }
+  // Off: nothing is remembered, so every run scans (for the checks that run programs both ways
+  // and compare the machines).
+  void set_remembering(bool on) { remembering_ = on; }
 
  private:
   struct Entry {
@@ -42,6 +47,7 @@ class ScanMemory {
   static constexpr uint16_t kEntries = 256;
 
   Entry entries_[kEntries];
+  bool remembering_ = true;
 };
 
 }  // namespace basic

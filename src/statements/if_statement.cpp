@@ -3,6 +3,7 @@
 // IFs nested in between.
 #include "core/engine.h"
 #include "core/interpreter.h"
+#include "core/scan_memory.h"
 #include "eval/evaluator.h"
 #include "eval/variables.h"
 #include "program/tokens.h"
@@ -80,8 +81,22 @@ void TakeElse(Interpreter& interpreter) {
 
 void IfStatement(Interpreter& interpreter) {
   TextScanner& text = interpreter.text();
-  interpreter.work_area().SetIfFlag(true);
+  WorkArea& work_area = interpreter.work_area();
+  work_area.SetIfFlag(true);
   const bool condition = interpreter.evaluator().EvaluateCondition();
+  // A true condition followed by THEN or GOTO and a resolved line reference alone, as the same
+  // bytes were found before: the jump without reading them again. Only the TextPointer, which
+  // the jump sets, would differ.
+  const uint16_t after_condition = text.position();
+  const uint32_t generation = interpreter.variables().LookupGeneration();
+  ScanMemory& scan_memory = interpreter.engine().scan_memory();
+  if (condition) {
+    if (const ScanMemory::Match* jump = scan_memory.Find(after_condition, work_area.CurrentLine(),
+                                                         token::kThen, generation)) [[likely]] {
+      interpreter.engine().JumpToLine(jump->line);
+      return;
+    }
+  }
   const uint8_t keyword = text.Next();
   if (keyword != token::kThen && keyword != token::kGoto) Raise(ErrorCode::kSyntaxError);
   if (condition) {
@@ -93,6 +108,11 @@ void IfStatement(Interpreter& interpreter) {
       const uint16_t target = text.WordAt(static_cast<uint16_t>(at + 1));
       text.set_position(static_cast<uint16_t>(at + kLineReferenceBytes));
       text.RequireEndOfStatement();
+      // The direct line is rewritten without a new generation: only the program text is noted.
+      if (after_condition >= work_area.TextStart() && after_condition < work_area.TextEnd()) {
+        scan_memory.Remember(after_condition, work_area.CurrentLine(), token::kThen, generation,
+                             ScanMemory::Match{0, target});
+      }
       interpreter.engine().JumpToLine(target);
     } else if (keyword == token::kGoto || next == token::kLineNumber) {
       GotoStatement(interpreter);

@@ -89,7 +89,7 @@ std::vector<uint8_t> RunOnce(const uint8_t* data, size_t size, bool compiling) {
   FuzzKeyboard keyboard(interpreter, data, size);
   machine.SetKeyboardHost(&keyboard);
   interpreter.evaluator().set_compiling(compiling);
-  interpreter.engine().SetRememberingLoopSites(compiling);
+  interpreter.engine().SetRememberingSites(compiling);
   try {
     interpreter.engine().Start();
   } catch (const SessionEnd&) {

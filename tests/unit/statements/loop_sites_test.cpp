@@ -1,6 +1,7 @@
-// Programs run with the FOR and NEXT sites remembered and with every scan and lookup made anew
-// must leave the emulated machine byte for byte the same (name buffer, lookup mode, frames,
-// loop variables, screen shadow), apart from the scratch bytes below the machine stack pointer.
+// Programs run with the FOR and NEXT sites and the scans' ends remembered and with every scan and
+// lookup made anew must leave the emulated machine byte for byte the same (name buffer, lookup
+// mode, frames, loop variables, screen shadow), apart from the scratch bytes below the machine
+// stack pointer.
 // Each loop statement runs at least four times, so the later runs take their remembered sites.
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ using testing_support::MachineState;
 
 MachineState RunKeys(const std::string& keys, bool remembering) {
   return testing_support::RunTypedSession(keys, [remembering](Interpreter& interpreter) {
-    interpreter.engine().SetRememberingLoopSites(remembering);
+    interpreter.engine().SetRememberingSites(remembering);
   });
 }
 
@@ -114,6 +115,18 @@ INSTANTIATE_TEST_SUITE_P(
         "100 PRINT ERR;ERL;Y;: RESUME NEXT\n"
         "RUN\n"
         "FOR P=1 TO 3: GOTO 80: NEXT P\n",
+        // IF jumps taken again and again (THEN and GOTO, with ELSE, traced), one whose
+        // reference is followed by more text, and false conditions that take their ELSE.
+        "10 ON ERROR GOTO 90: N=0\n"
+        "20 N=N+1: IF N<5 THEN 20 ELSE 30\n"
+        "30 IF N<9 THEN N=N+1: GOTO 30\n"
+        "40 IF N<12 GOTO 45 ELSE 50\n"
+        "45 N=N+1: IF N=11 THEN TRON: GOTO 40 ELSE 40\n"
+        "50 TROFF: M=M+1: IF M<4 THEN 60 X\n"
+        "55 IF M<4 THEN 50\n"
+        "60 PRINT N;M: END\n"
+        "90 PRINT ERR;ERL;: RESUME NEXT\n"
+        "RUN\n",
         // A FOR whose bounds find the machine stack too low to evaluate them, after runs
         // with room to spare: the error, and the line it names, are the FOR's.
         "10 ON ERROR GOTO 100\n"
