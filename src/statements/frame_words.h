@@ -60,14 +60,22 @@ struct ViewWords {
   uint16_t At(uint16_t offset) const { return static_cast<uint16_t>(origin + offset); }
 };
 
+// The rare case of WithRecordWords, out of line so that the usual one stays small in its
+// callers.
+template <typename Action>
+[[gnu::noinline]] auto WithViewWords(const SegmentView& segment, uint16_t origin, Action action) {
+  return action(ViewWords{segment, origin});
+}
+
 // Runs `action` with the words of the `size`-byte record at `origin` in `segment`: RawWords
 // when it lies wholly inside the image and its segment, ViewWords otherwise.
 template <typename Action>
-auto WithRecordWords(const SegmentView& segment, uint16_t origin, uint16_t size, Action action) {
-  if (segment.bytes() != nullptr && origin <= 0x10000 - size) {
+[[gnu::always_inline]] inline auto WithRecordWords(const SegmentView& segment, uint16_t origin,
+                                                   uint16_t size, Action action) {
+  if (segment.bytes() != nullptr && origin <= 0x10000 - size) [[likely]] {
     return action(RawWords{segment.bytes() + origin});
   }
-  return action(ViewWords{segment, origin});
+  return WithViewWords(segment, origin, action);
 }
 
 }  // namespace basic

@@ -4,6 +4,7 @@
 
 #include "core/engine.h"
 #include "core/interpreter.h"
+#include "core/scan_memory.h"
 #include "eval/evaluator.h"
 #include "eval/variables.h"
 #include "program/program_store.h"
@@ -34,7 +35,7 @@ uint16_t JumpTarget(Interpreter& interpreter) {
 
 // GOSUB from its step 2 on: the statement pointer becomes the return position (the end of
 // the statement at the TextPointer) and the frame goes on the stack.
-void GosubTo(Interpreter& interpreter, uint16_t target_line) {
+[[gnu::always_inline]] inline void GosubTo(Interpreter& interpreter, uint16_t target_line) {
   const uint16_t return_position = interpreter.text().position();
   interpreter.work_area().SetCurrentStatement(return_position);
   ControlStack::PushGosubFrame(interpreter, return_position);
@@ -97,8 +98,28 @@ void GotoStatement(Interpreter& interpreter) {
 }
 
 void GosubStatement(Interpreter& interpreter) {
+  TextScanner& text = interpreter.text();
+  const WorkArea& work_area = interpreter.work_area();
+  ScanMemory& scan_memory = interpreter.engine().scan_memory();
+  // A resolved reference alone in its statement, as the same bytes were found before: its line
+  // and the statement's end without reading them again.
+  const uint16_t at = text.position();
+  const uint16_t line = work_area.CurrentLine();
+  const uint32_t generation = interpreter.variables().LookupGeneration();
+  if (const ScanMemory::Match* known = scan_memory.Find(at, line, token::kGosub, generation))
+      [[likely]] {
+    text.set_position(known->position);
+    GosubTo(interpreter, known->line);
+    return;
+  }
+  const bool resolved = text.Peek() == token::kLinePointer;
   const uint16_t target = JumpTarget(interpreter);
-  interpreter.text().RequireEndOfStatement();
+  text.RequireEndOfStatement();
+  // The direct line is rewritten without a new generation: only the program text is noted.
+  if (resolved && at >= work_area.TextStart() && at < work_area.TextEnd()) {
+    scan_memory.Remember(at, line, token::kGosub, generation,
+                         ScanMemory::Match{text.position(), target});
+  }
   GosubTo(interpreter, target);
 }
 

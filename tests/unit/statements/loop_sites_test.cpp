@@ -127,6 +127,18 @@ INSTANTIATE_TEST_SUITE_P(
         "60 PRINT N;M: END\n"
         "90 PRINT ERR;ERL;: RESUME NEXT\n"
         "RUN\n",
+        // GOSUB from the same statements again and again (in a loop, after THEN, one with
+        // more text after its reference, from the direct line) and RETURN to each.
+        "10 ON ERROR GOTO 90\n"
+        "20 FOR I=1 TO 5: GOSUB 100: GOSUB 100 X: NEXT I\n"
+        "30 GOSUB 110: PRINT N;M: END\n"
+        "90 M=M+1: RESUME NEXT\n"
+        "100 N=N+1: RETURN\n"
+        "110 IF N<20 THEN GOSUB 100: GOTO 110\n"
+        "115 RETURN\n"
+        "RUN\n"
+        "GOSUB 100: PRINT N\n"
+        "GOSUB 100: PRINT N\n",
         // A FOR whose bounds find the machine stack too low to evaluate them, after runs
         // with room to spare: the error, and the line it names, are the FOR's.
         "10 ON ERROR GOTO 100\n"
