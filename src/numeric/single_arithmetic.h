@@ -165,10 +165,12 @@ inline Unpacked Multiply(Unpacked left, const Multiplier& right) {
   const auto& a = right.bytes;
   const uint32_t b = left.field >> 8;
   uint32_t field = a[2] * b + a[1] * (b >> 8) + a[0] * (b >> 16);
-  if (!(field & kTopBit)) {
-    field <<= 1;
-    if (--exponent == 0) return {};
-  }
+  // The normalising shift as arithmetic rather than a branch: whether the product's top bit
+  // is clear depends on the mantissas alone, about half the time.
+  const uint32_t top_clear = ~field >> 31;
+  field <<= top_clear;
+  exponent -= static_cast<int>(top_clear);
+  if (exponent == 0) return {};
   return Round<kMayOverflow>(field, exponent, negative);
 }
 
