@@ -149,28 +149,31 @@ template <ExpressionOp kOp>
   Single value;
   try {
     const Single x = LoadSingle(variables, compiled.steps[0]);
-    switch (compiled.steps[1].count) {
-      case token::fn::kSin:
-        value = SingleSin(x);
-        break;
-      case token::fn::kLog:
-        value = SingleLog(x);
-        break;
-      case token::fn::kCos:
-        value = SingleCos(x);
-        break;
-      case token::fn::kTan:
-        value = SingleTan(x);
-        break;
-      case token::fn::kAtn:
-        value = SingleAtn(x);
-        break;
-      case token::fn::kExp:
-        value = SingleExp(x);
-        break;
-      default:  // kSqr
-        value = SingleSqr(x);
-        break;
+    // SIN and LOG by plain tests ahead of the table jump: forms of both in one loop take
+    // turns, which an indirect jump foresees worse than the two branches.
+    const uint8_t function = compiled.steps[1].count;
+    if (function == token::fn::kSin) {
+      value = SingleSin(x);
+    } else if (function == token::fn::kLog) {
+      value = SingleLog(x);
+    } else {
+      switch (function) {
+        case token::fn::kCos:
+          value = SingleCos(x);
+          break;
+        case token::fn::kTan:
+          value = SingleTan(x);
+          break;
+        case token::fn::kAtn:
+          value = SingleAtn(x);
+          break;
+        case token::fn::kExp:
+          value = SingleExp(x);
+          break;
+        default:  // kSqr
+          value = SingleSqr(x);
+          break;
+      }
     }
   } catch (const BasicError&) {
     return Number{kNotRun, 0};
