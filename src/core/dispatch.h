@@ -16,6 +16,9 @@ using StatementHandler = void (*)(Interpreter&);
 struct DispatchTables {
   std::array<StatementHandler, 256> statements{};           // by one-byte token
   std::array<StatementHandler, 256> prefixed_statements{};  // by function token after 0xFF
+  // An assignment without LET read from the text, entered on its name once the evaluator's
+  // compiled form has declined it (the statement loop tries that first itself).
+  StatementHandler assignment_in_text = nullptr;
 };
 
 // One per interpreter folder, each in that folder's statement registry file.

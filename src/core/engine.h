@@ -192,6 +192,8 @@ class Engine {
   // handler (an unbuilt one to Illegal function call), and any other byte to Syntax error. So
   // the statement loop dispatches with one load and no range tests.
   std::array<StatementHandler, 256> first_byte_handlers_{};
+  // The assignment read from the text, after its compiled form declined it.
+  StatementHandler assignment_in_text_ = nullptr;
 };
 
 }  // namespace basic

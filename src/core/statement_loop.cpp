@@ -78,6 +78,7 @@ void Engine::BuildFirstByteTable() {
     }
     first_byte_handlers_[byte] = handler;
   }
+  assignment_in_text_ = or_unbuilt(tables.assignment_in_text);
 }
 
 void Engine::Stop() { transfer_ = Transfer::kStop; }
@@ -115,7 +116,8 @@ Engine::RunEnd Engine::RunStatements() {
   TextScanner& text = interpreter_.text();
   MachineStack& stack = interpreter_.stack();
   const StatementHandler* const handlers = first_byte_handlers_.data();
-  const StatementHandler assignment = first_byte_handlers_['A'];
+  Evaluator& evaluator = interpreter_.evaluator();
+  const StatementHandler assignment_in_text = assignment_in_text_;
   const KeyboardBios& keyboard_bios = interpreter_.machine().keyboard();
   // Entered with the transfer to the first line pending; afterwards the inner loop runs
   // statements until one asks for a transfer (empty statements and line ends cannot, so they
@@ -173,15 +175,15 @@ Engine::RunEnd Engine::RunStatements() {
         return keyboard_bios.PollDue() | (work_area.Byte(work_area::kPendingKeyHeld) != 0);
       };
       // Every byte has its handler in the table; only an assignment is entered on its letter.
-      // Assignments, the commonest statements, have a path and a call of their own: an
-      // indirect call whose target never changes is always foreseen, and the other call then
-      // has fewer targets to tell apart.
+      // Assignments, the commonest statements, have a path of their own: their compiled form
+      // is called directly, and only an assignment it declines takes the (always foreseen)
+      // indirect call; the table's call then has fewer targets to tell apart.
       if (IsAssignmentLetter(byte)) {
         text.set_position(at);
         work_area.SetCurrentStatement(at);
         if (poll_due() && PollBeforeStatement()) [[unlikely]]
           break;  // a trap subroutine starts first
-        assignment(interpreter);
+        if (!evaluator.RunCompiledAssignmentAt(at)) assignment_in_text(interpreter);
       } else {
         text.set_position(static_cast<uint16_t>(at + 1));
         work_area.SetCurrentStatement(at);

@@ -27,16 +27,16 @@ namespace basic {
 
 using grammar::FamilyTop;
 using grammar::IsPrefixSign;
+using grammar::kAdditiveLevel;
 using grammar::kBinaryLevels;
 using grammar::kEvaluationCheck;
 using grammar::kEvaluationFrame;
+using grammar::kIntegerDivisionLevel;
+using grammar::kModuloLevel;
 using grammar::kMultiplicativeLevel;
 using grammar::kParenthesisBytes;
 using grammar::kRelationalLevel;
 using grammar::kTightestLogicalLevel;
-using grammar::kAdditiveLevel;
-using grammar::kModuloLevel;
-using grammar::kIntegerDivisionLevel;
 using grammar::LogicalResult;
 using grammar::RelationBit;
 using grammar::RelationHolds;
@@ -188,9 +188,8 @@ bool Evaluator::CompilableLayout() const {
   return true;
 }
 
-void Evaluator::LearnStringAssignment(uint16_t name, uint16_t expression,
-                                      const VariableRef& target, uint32_t generation,
-                                      uint16_t segment) {
+void Evaluator::LearnStringAssignment(uint16_t name, uint16_t expression, const VariableRef& target,
+                                      uint32_t generation, uint16_t segment) {
   const ConcatenationCache::Slot& source = string_evaluations_.SlotFor(expression);
   ConcatenationCache::Slot& slot = string_assignments_.SlotFor(name);
   if (!source.Holds(expression, generation, segment) || !source.compiled ||
@@ -225,31 +224,36 @@ void Evaluator::LearnString(ConcatenationCache& cache, uint16_t start, bool eval
   slot.position = start;
   slot.segment = segment;
   ConcatenationResult result;
-  slot.compiled =
-      CompileConcatenation(interpreter_, compiled_, start, evaluation, slot.form) &&
-      slot.form.end == interpreter_.text().position() &&
-      CheckCompiledConcatenation(interpreter_, compiled_, slot.form, top, result) &&
-      result.string.length == string_result_.length &&
-      result.string.offset == string_result_.offset;
+  slot.compiled = CompileConcatenation(interpreter_, compiled_, start, evaluation, slot.form) &&
+                  slot.form.end == interpreter_.text().position() &&
+                  CheckCompiledConcatenation(interpreter_, compiled_, slot.form, top, result) &&
+                  result.string.length == string_result_.length &&
+                  result.string.offset == string_result_.offset;
 }
 
 void Evaluator::Learn(ExpressionCache::Slot& slot, uint16_t start, uint32_t generation) {
   slot.generation = generation;
   slot.position = start;
-  slot.compiled = CompileExpression(interpreter_, start, slot.expression) &&
-                  slot.expression.end == interpreter_.text().position() &&
-                  RunCompiledExpression(interpreter_, slot.expression, false) == accumulator_.value();
+  slot.compiled =
+      CompileExpression(interpreter_, start, slot.expression) &&
+      slot.expression.end == interpreter_.text().position() &&
+      RunCompiledExpression(interpreter_, slot.expression, false) == accumulator_.value();
 }
 
 bool Evaluator::RunCompiledAssignment() {
   TextScanner& text = interpreter_.text();
   text.SkipBlanks();
+  return RunCompiledAssignmentAt(text.position());
+}
+
+bool Evaluator::RunCompiledAssignmentAt(uint16_t name) {
+  TextScanner& text = interpreter_.text();
   if (!compiling_) return false;
-  const uint16_t name = text.position();
   const ExpressionCache::Slot& slot = compiled_.SlotFor(name);
   const uint32_t generation = interpreter_.variables().LookupGeneration();
   if (!slot.Ready(name, generation) || !slot.expression.assignment) [[unlikely]] {
-    return RunCompiledStringAssignment(name, generation, interpreter_.work_area().VariableSegment());
+    return RunCompiledStringAssignment(name, generation,
+                                       interpreter_.work_area().VariableSegment());
   }
   const CompiledExpression& compiled = slot.expression;
   uint8_t* const variables = RunnableSegment(compiled);
@@ -263,10 +267,8 @@ bool Evaluator::RunCompiledAssignment() {
       shape == ExpressionShape::kSinglesPair ? RunSinglesPair(variables, compiled, true)
       : shape == ExpressionShape::kQuickElementStore
           ? RunQuickElementStoreIn(interpreter_.memory(), variables, compiled)
-      : shape == ExpressionShape::kSingles
-          ? RunSinglesIn(variables, compiled)
-      : shape == ExpressionShape::kSingleFunction
-          ? RunSingleFunction(variables, compiled, true)
+      : shape == ExpressionShape::kSingles        ? RunSinglesIn(variables, compiled)
+      : shape == ExpressionShape::kSingleFunction ? RunSingleFunction(variables, compiled, true)
       : shape == ExpressionShape::kSinglePower
           ? RunSinglePower(variables, compiled, true)
           : RunCompiledIn(interpreter_, variables, compiled, true);
@@ -528,9 +530,15 @@ void Evaluator::Climb(int min_level) {
       continue;
     }
     switch (op) {
-      case '*': accumulator_.Set(NumberMultiply(left, accumulator_.value())); break;
-      case '/': accumulator_.Set(NumberDivide(left, accumulator_.value())); break;
-      default: accumulator_.Set(NumberAdd(left, accumulator_.value())); break;
+      case '*':
+        accumulator_.Set(NumberMultiply(left, accumulator_.value()));
+        break;
+      case '/':
+        accumulator_.Set(NumberDivide(left, accumulator_.value()));
+        break;
+      default:
+        accumulator_.Set(NumberAdd(left, accumulator_.value()));
+        break;
     }
   }
 }
@@ -611,7 +619,8 @@ void Evaluator::CompareStrings(uint8_t relation) {
   const auto [a, b] =
       std::mismatch(left_bytes.data(), left_bytes.data() + common, right_bytes.data());
   int comparison = a == left_bytes.data() + common ? 0 : (*a < *b ? -1 : 1);
-  if (comparison == 0) comparison = left.length < right.length ? -1 : (left.length > right.length ? 1 : 0);
+  if (comparison == 0)
+    comparison = left.length < right.length ? -1 : (left.length > right.length ? 1 : 0);
   accumulator_.SetInteger(RelationHolds(relation, comparison) ? -1 : 0);
 }
 
@@ -754,7 +763,8 @@ bool Evaluator::StringOperandAhead() const {
     }
     return false;
   }
-  return Variables::IsLetter(byte) && interpreter_.variables().NameTypeAt(position) == TypeCode::kString;
+  return Variables::IsLetter(byte) &&
+         interpreter_.variables().NameTypeAt(position) == TypeCode::kString;
 }
 
 uint8_t Evaluator::EvaluateConcatenation() {

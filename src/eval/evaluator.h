@@ -60,6 +60,9 @@ class Evaluator {
   // expression; false, with nothing done but the blanks skipped, when there is none or it
   // gives the statement back.
   bool RunCompiledAssignment();
+  // The same with the name at `name`, the TextPointer, no blank before it (the statement loop's
+  // assignments).
+  bool RunCompiledAssignmentAt(uint16_t name);
   // After LET has run in full from `name`, its variable `target` read up to `after_target` and
   // its expression from `expression`: remembers the compiled assignment when the expression
   // has a compiled form and the variable one that finds the value just stored.
@@ -144,8 +147,8 @@ class Evaluator {
   // After the string expression at `start` was read from the text, its result in the
   // StringResult and the TextPointer after it: compiles it into `cache`, keeping the compiled
   // form only when, run from the temporary top `top`, it finds the same string and end.
-  void LearnString(ConcatenationCache& cache, uint16_t start, bool evaluation,
-                   uint32_t generation, uint16_t segment, uint16_t top);
+  void LearnString(ConcatenationCache& cache, uint16_t start, bool evaluation, uint32_t generation,
+                   uint16_t segment, uint16_t top);
   // One string operand copied to the temporary top, which is advanced past it.
   uint8_t ParseStringOperand();
   void CompareStrings(uint8_t relation);

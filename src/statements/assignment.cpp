@@ -62,6 +62,10 @@ namespace {
 
 }  // namespace
 
+void AssignmentInText(Interpreter& interpreter) {
+  LetInText(interpreter, interpreter.text().position());
+}
+
 void LetStatement(Interpreter& interpreter) {
   // The compiled run skips the blanks before the name and leaves the TextPointer on it when it
   // gives the statement back.

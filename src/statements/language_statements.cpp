@@ -21,6 +21,7 @@ void RegisterLanguageStatements(DispatchTables& tables) {
   statements[token::kWend] = WendStatement;
 
   statements[token::kLet] = LetStatement;
+  tables.assignment_in_text = AssignmentInText;
   statements[token::kSwap] = SwapStatement;
   statements[token::kDefint] = DefintStatement;
   statements[token::kDefsng] = DefsngStatement;

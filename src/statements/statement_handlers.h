@@ -24,6 +24,8 @@ void WendStatement(Interpreter& interpreter);
 
 // assignment.cpp
 void LetStatement(Interpreter& interpreter);
+// The assignment at the TextPointer (on its name) read from the text, without its compiled form.
+void AssignmentInText(Interpreter& interpreter);
 void SwapStatement(Interpreter& interpreter);
 void MidAssignStatement(Interpreter& interpreter);
 
