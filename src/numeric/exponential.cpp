@@ -1,8 +1,6 @@
 // LOG for both float types; EXP and the power routine, both computed in double precision.
 #include "numeric/exponential.h"
 
-#include <optional>
-
 #include "core/basic_error.h"
 #include "numeric/conversion.h"
 #include "numeric/float_traits.h"
@@ -137,7 +135,9 @@ Number NumberExp(Number x) { return ApplyFloatFunction<SingleExp, DoubleExp>(x);
 // The shortcut first, before the tests for zero (it takes no zero base or exponent); the rest
 // out of line, so that the shortcut's path saves no registers.
 Number NumberPower(Number base, Number exponent) {
-  if (const std::optional<Number> exact = ExactWholePower(base, exponent)) return *exact;
+  // The shortcut's bits rather than a Number, so that the result is formed in registers (a
+  // Number assembled in memory and read back whole stalls).
+  if (const uint32_t bits = ExactWholePowerBits(base, exponent)) return Number::Of(Single{bits});
   return PowerByRoutine(base, exponent);
 }
 

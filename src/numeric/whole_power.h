@@ -4,7 +4,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <optional>
 
 #include "numeric/number.h"
 
@@ -42,24 +41,25 @@ inline uint32_t WholeMagnitude(Number value, uint32_t largest) {
 
 }  // namespace whole_power_detail
 
-// base ^ exponent as the single the power routine gives, when the operands lie in the domain
-// above; nothing otherwise. A negative base gives a negative power for an odd exponent, as the
-// operator's sign rule does. A zero base or exponent lies outside the domain.
-inline std::optional<Number> ExactWholePower(Number base, Number exponent) {
+// The bits of base ^ exponent as the single the power routine gives, when the operands lie in
+// the domain above; 0 otherwise (no power in the domain is zero). A negative base gives a
+// negative power for an odd exponent, as the operator's sign rule does. A zero base or exponent
+// lies outside the domain.
+inline uint32_t ExactWholePowerBits(Number base, Number exponent) {
   const uint32_t magnitude = whole_power_detail::WholeMagnitude(base, kLargestWholePowerBase);
-  if (magnitude == 0) return std::nullopt;
+  if (magnitude == 0) return 0;
   const uint32_t count = whole_power_detail::WholeMagnitude(exponent, kLargestWholePowerExponent);
-  if (count == 0 || exponent.IsNegative()) return std::nullopt;
+  if (count == 0 || exponent.IsNegative()) return 0;
   uint64_t power = magnitude;
   for (uint32_t step = 1; step < count; ++step) {
     power *= magnitude;
-    if (power >= kWholePowerBound) return std::nullopt;
+    if (power >= kWholePowerBound) return 0;
   }
   const bool negative = base.IsNegative() && (count & 1) != 0;
   const int width = std::bit_width(power);
   const uint32_t mantissa = static_cast<uint32_t>(power) << (24 - width);
-  return Number::Of(Single{static_cast<uint32_t>(0x80 + width) << 24 |
-                           (negative ? Single::kSignBit : 0) | (mantissa & Single::kMantissaMask)});
+  return static_cast<uint32_t>(0x80 + width) << 24 | (negative ? Single::kSignBit : 0) |
+         (mantissa & Single::kMantissaMask);
 }
 
 }  // namespace basic

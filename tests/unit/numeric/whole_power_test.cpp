@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <optional>
 #include <random>
 #include <vector>
 
@@ -54,11 +53,13 @@ TEST(WholePowerTest, EveryPowerInTheDomainIsTheRoutinesResult) {
         for (const Number b : {AsInteger(base), AsSingle(base)}) {
           for (const Number e : {AsInteger(static_cast<int>(y)), AsSingle(static_cast<int>(y))}) {
             ++cases;
-            const std::optional<Number> got = ExactWholePower(b, e);
-            if ((!got || *got != want || NumberPower(b, e) != want) && ++mismatches <= 5) {
+            const uint32_t got = ExactWholePowerBits(b, e);
+            if ((got == 0 || Number::Of(Single{got}) != want || NumberPower(b, e) != want) &&
+                ++mismatches <= 5) {
               ADD_FAILURE() << base << " ^ " << y << ": the routine gives "
                             << ::testing::PrintToString(want) << ", the shortcut "
-                            << (got ? ::testing::PrintToString(*got) : "nothing");
+                            << (got != 0 ? ::testing::PrintToString(Number::Of(Single{got}))
+                                         : "nothing");
             }
           }
         }
@@ -96,7 +97,7 @@ TEST(WholePowerTest, OperandsOutsideTheDomainTakeTheRoutine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(ExactWholePower(c.base, c.exponent), std::nullopt);
+    EXPECT_EQ(ExactWholePowerBits(c.base, c.exponent), 0u);
     const auto want = ErrorOf([&] { RoutinePower(c.base, c.exponent); });
     EXPECT_EQ(ErrorOf([&] { NumberPower(c.base, c.exponent); }), want);
     if (!want) {
@@ -105,7 +106,7 @@ TEST(WholePowerTest, OperandsOutsideTheDomainTakeTheRoutine) {
   }
   // Doubles keep the routine: 10# ^ 2 is one unit below 100.
   const Number ten = Number::Of(DoubleFromInteger(10));
-  EXPECT_EQ(ExactWholePower(ten, AsInteger(2)), std::nullopt);
+  EXPECT_EQ(ExactWholePowerBits(ten, AsInteger(2)), 0u);
   EXPECT_EQ(NumberPower(ten, AsInteger(2)), Number::Of(reference::DoublePowerOfPositive(
                                                 DoubleFromInteger(10), DoubleFromInteger(2))));
 }
