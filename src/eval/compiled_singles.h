@@ -17,6 +17,7 @@
 #include "numeric/single_arithmetic.h"
 #include "numeric/square_root.h"
 #include "numeric/trigonometry.h"
+#include "numeric/whole_increment.h"
 #include "program/tokens.h"
 
 namespace basic {
@@ -38,6 +39,11 @@ namespace basic {
 template <ExpressionOp kOp>
 [[gnu::always_inline]] inline Number ApplySingles(uint8_t relation, Single left, Single right) {
   if constexpr (kOp == ExpressionOp::kAddSingles) {
+    // A whole number plus exactly 1.0 (K=K+1): the exact sum on the host integers.
+    uint32_t sum;
+    if (right.bits == kSingleOneBits && IncrementWholeSingle(left.bits, sum)) [[likely]] {
+      return Number::Of(Single{sum});
+    }
     return Number::Of(SingleAdd(left, right));
   } else if constexpr (kOp == ExpressionOp::kMultiplySingles) {
     return Number::Of(SingleMultiply(left, right));

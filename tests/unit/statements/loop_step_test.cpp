@@ -1,5 +1,6 @@
-// The FOR loop's integer step by 1.0 and its limit test against the bit-level single add and
-// compare: over every value the step accepts, and over a table of values it must refuse.
+// The whole-number step by 1.0 (a FOR loop's usual step, and the add of K=K+1) and the FOR
+// loop's limit test against the bit-level single add and compare: over every value the step
+// accepts, and over a table of values it must refuse.
 #include "statements/loop_step.h"
 
 #include <gtest/gtest.h>
