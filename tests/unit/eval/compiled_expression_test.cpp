@@ -44,6 +44,13 @@ INSTANTIATE_TEST_SUITE_P(
         "55 R=B-5+B*-3-B/-2-B- -1>B-0:S#=C#-7:Q=-B+1:P=-(-B)*-B+-&H8000-B*-0-D%\n"
         "56 L=B<I:L%=B/2>=I:L#=B*2<>I*1.5:M(I)=B<I\n"
         "60 PRINT X;Y;Z;W;V#;U%;T;R;S#;Q;P;L;L%;L#;M(I):NEXT\n",
+        // Adding exactly 1 to singles: whole numbers up to and past 2^24, zero, negatives,
+        // fractions, near the largest single (the add's overflow), 1 plus a whole number.
+        "10 ON ERROR GOTO 90: FOR I=1 TO 4\n"
+        "20 K=16777214+I: K=K+1: L=I*8388608!: L=L+1: M=-I: M=M+1: N=I/2: N=N+1: O=0: O=O+1\n"
+        "30 P=1.7E+38: P=P+1: Q=2^(I+20)-1: Q=Q+1: R=1+Q: S=-0: S=S+1\n"
+        "40 PRINT K;L;M;N;O;P;Q;R;S: NEXT: END\n"
+        "90 PRINT ERR;ERL: RESUME NEXT\n",
         // Functions of one number, with integer, single and double arguments.
         "10 FOR I=1 TO 4:K=I*1.7:K#=K*3#\n"
         "20 PRINT SIN(K);COS(K#);TAN(I);ATN(K);LOG(K);EXP(I);SQR(K#);INT(-K);FIX(-K)\n"
