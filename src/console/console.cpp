@@ -6,8 +6,9 @@
 
 #include "console/keyboard.h"
 #include "core/interpreter.h"
+#include "core/tokens.h"
+#include "errors/error_messages.h"
 #include "platform/memory_map.h"
-#include "program/tokens.h"
 
 namespace basic {
 
@@ -164,6 +165,11 @@ void Console::ConsolePrintText(const char* text) {
 
 void Console::ConsolePrintCounted(std::string_view text) {
   ConsoleWriteBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+void Console::ConsolePrintErrorMessage(ErrorCode code) {
+  ConsoleNewLine();
+  ConsolePrintCounted(ErrorMessageText(code));
 }
 
 void Console::ConsoleNewLine() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "errors/basic_error.h"
 #include "platform/video_bios.h"
 
 namespace basic {
@@ -47,6 +48,8 @@ class Console {
   void ConsolePrintCounted(std::string_view text);
   // Carriage return, line feed, then the new row blanked with TextAttribute.
   void ConsoleNewLine();
+  // A new line, then the message of `code` ("Unprintable error" for codes without text).
+  void ConsolePrintErrorMessage(ErrorCode code);
   // Marks the end of a typed line at the cursor (blank, LineEndMark), then ConsoleNewLine.
   void ConsoleEndInputLine();
   ScreenPosition ConsoleGetCursor() const;

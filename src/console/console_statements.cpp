@@ -7,7 +7,6 @@
 #include "console/keyboard.h"
 #include "console/printer.h"
 #include "core/dispatch.h"
-#include "core/engine.h"
 #include "core/interpreter.h"
 #include "eval/evaluator.h"
 #include "numeric/conversion.h"
@@ -113,7 +112,7 @@ void KeyStatement(Interpreter& interpreter) {
       if (!done) {
         // Ctrl-C ended the listing: a beep, and the program stops without a message.
         interpreter.console().ConsoleBell();
-        interpreter.engine().Stop();
+        interpreter.execution().Stop();
       }
       return;
     }

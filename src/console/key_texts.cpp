@@ -4,8 +4,8 @@
 #include "console/keyboard.h"
 #include "console/printer.h"
 #include "core/interpreter.h"
+#include "core/tokens.h"
 #include "platform/memory_map.h"
-#include "program/tokens.h"
 
 namespace basic {
 

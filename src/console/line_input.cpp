@@ -6,7 +6,7 @@
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "core/interpreter.h"
-#include "program/tokens.h"
+#include "core/tokens.h"
 
 namespace basic {
 

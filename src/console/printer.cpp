@@ -4,7 +4,7 @@
 
 #include "console/keyboard.h"
 #include "core/interpreter.h"
-#include "program/tokens.h"
+#include "core/tokens.h"
 
 namespace basic {
 

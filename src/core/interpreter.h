@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "core/dispatch.h"
+#include "core/execution.h"
 #include "core/machine_stack.h"
+#include "core/resets.h"
 #include "core/text_scanner.h"
 #include "core/work_area.h"
 #include "platform/machine.h"
@@ -20,6 +22,7 @@ class Evaluator;
 class Variables;
 class StringSpace;
 class Engine;
+class Acceleration;
 
 class Interpreter {
  public:
@@ -34,6 +37,10 @@ class Interpreter {
   MachineStack& stack() { return stack_; }
   TextScanner& text() { return text_; }
   const DispatchTables& dispatch() const { return dispatch_; }
+  // The transfer the running handler leaves and the execution state every folder asks about.
+  Execution& execution() { return execution_; }
+  // The resets that reach into several subsystems (the engine does them).
+  Resets& resets() { return *resets_; }
 
   Console& console() { return *console_; }
   Keyboard& keyboard() { return *keyboard_; }
@@ -43,6 +50,7 @@ class Interpreter {
   Variables& variables() { return *variables_; }
   StringSpace& strings() { return *strings_; }
   Engine& engine() { return *engine_; }
+  Acceleration& acceleration() { return *acceleration_; }
 
  private:
   Machine& machine_;
@@ -50,6 +58,7 @@ class Interpreter {
   MachineStack stack_;
   TextScanner text_;
   DispatchTables dispatch_;
+  Execution execution_;
   std::unique_ptr<Console> console_;
   std::unique_ptr<Keyboard> keyboard_;
   std::unique_ptr<Printer> printer_;
@@ -57,7 +66,9 @@ class Interpreter {
   std::unique_ptr<Evaluator> evaluator_;
   std::unique_ptr<Variables> variables_;
   std::unique_ptr<StringSpace> strings_;
+  std::unique_ptr<Acceleration> acceleration_;
   std::unique_ptr<Engine> engine_;
+  Resets* resets_ = nullptr;
 };
 
 }  // namespace basic

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/basic_error.h"
+#include "errors/basic_error.h"
 #include "platform/memory.h"
 #include "platform/memory_map.h"
 #include "platform/segment_view.h"
@@ -63,7 +63,8 @@ class MachineStack {
 // harmless there too.
 class StackCharge {
  public:
-  StackCharge(MachineStack& stack, uint16_t check, uint16_t bytes) : stack_(stack), saved_(stack.pointer()) {
+  StackCharge(MachineStack& stack, uint16_t check, uint16_t bytes)
+      : stack_(stack), saved_(stack.pointer()) {
     stack.Check(check);
     stack.set_pointer(static_cast<uint16_t>(saved_ - bytes));
   }

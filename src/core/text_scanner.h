@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "core/basic_error.h"
+#include "core/tokens.h"
 #include "core/work_area.h"
-#include "program/tokens.h"
+#include "errors/basic_error.h"
 
 namespace basic {
 

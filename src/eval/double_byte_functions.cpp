@@ -4,10 +4,10 @@
 #include <array>
 
 #include "core/interpreter.h"
+#include "core/tokens.h"
 #include "eval/evaluator.h"
 #include "eval/function_handlers.h"
 #include "eval/string_support.h"
-#include "program/tokens.h"
 
 namespace basic {
 

@@ -1,13 +1,12 @@
 // Fills the dispatch-table entries of the statements this folder handles: DEF, POKE (the
 // writing counterpart of PEEK in the DEF SEG segment) and RANDOMIZE, which moves RND's seed.
 #include "core/dispatch.h"
-#include "core/engine.h"
 #include "core/interpreter.h"
+#include "core/tokens.h"
 #include "eval/evaluator.h"
 #include "eval/user_functions.h"
 #include "eval/variables.h"
 #include "numeric/random.h"
-#include "program/tokens.h"
 
 namespace basic {
 
@@ -19,7 +18,7 @@ void PokeStatement(Interpreter& interpreter) {
   WorkArea& work_area = interpreter.work_area();
   const uint16_t address = evaluator.EvaluateWord();
   // A protected program's memory may not be patched from the command level.
-  if (interpreter.engine().IsDirectMode() && work_area.Byte(work_area::kProtectedFlag) != 0) {
+  if (interpreter.execution().IsDirectMode() && work_area.Byte(work_area::kProtectedFlag) != 0) {
     Raise(ErrorCode::kIllegalFunctionCall);
   }
   const uint8_t value = evaluator.EvaluateCommaByte();

@@ -6,12 +6,13 @@
 #include <algorithm>
 #include <array>
 
+#include "accel/compiled_concatenation.h"
+#include "accel/compiled_expression.h"
+#include "accel/compiled_singles.h"
 #include "core/interpreter.h"
-#include "eval/compiled_concatenation.h"
-#include "eval/compiled_expression.h"
-#include "eval/compiled_singles.h"
-#include "eval/function_table.h"
+#include "core/tokens.h"
 #include "eval/grammar.h"
+#include "eval/string_space.h"
 #include "eval/user_functions.h"
 #include "eval/variable_segment.h"
 #include "eval/variables.h"
@@ -20,8 +21,6 @@
 #include "numeric/integer_arithmetic.h"
 #include "numeric/number_arithmetic.h"
 #include "platform/memory_map.h"
-#include "program/tokens.h"
-#include "statements/string_space.h"
 
 namespace basic {
 
@@ -739,7 +738,7 @@ void Evaluator::ParseOperand() {
 
 void Evaluator::ParseNumericFunction(uint8_t token) {
   TextScanner& text = interpreter_.text();
-  const NumericFunction& function = NumericFunctionFor(token);
+  const NumericFunction& function = interpreter_.dispatch().NumericFunctionFor(token);
   if (function.form == FunctionForm::kFramed) text.Expect('(');
   function.handler(*this);
   if (function.form == FunctionForm::kFramed) text.Expect(')');
@@ -833,7 +832,7 @@ uint8_t Evaluator::ParseStringOperand() {
     const uint16_t top = strings.TemporaryTop();
     if (function >= token::fn::kFirstString && function <= token::fn::kLastString) {
       text.set_position(static_cast<uint16_t>(text.position() + 2));
-      const StringFunction& handler = StringFunctionFor(function);
+      const StringFunction& handler = interpreter_.dispatch().StringFunctionFor(function);
       if (handler.form == FunctionForm::kFramed) text.Expect('(');
       length = handler.handler(*this);
       if (handler.form == FunctionForm::kFramed) text.Expect(')');

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "eval/concatenation_cache.h"
-#include "eval/expression_cache.h"
+#include "accel/concatenation_cache.h"
+#include "accel/expression_cache.h"
 #include "eval/registers.h"
 #include "numeric/number.h"
 #include "numeric/random.h"

@@ -59,7 +59,6 @@ uint8_t FunctionCvkanString(Evaluator& evaluator);
 // system_functions.cpp: memory, state of other subsystems, devices.
 void FunctionColor(Evaluator& evaluator);
 void FunctionCom(Evaluator& evaluator);
-void FunctionCsrlin(Evaluator& evaluator);
 void FunctionDskf(Evaluator& evaluator);
 void FunctionEof(Evaluator& evaluator);
 void FunctionErl(Evaluator& evaluator);
@@ -68,10 +67,8 @@ void FunctionFre(Evaluator& evaluator);
 void FunctionInp(Evaluator& evaluator);
 void FunctionLoc(Evaluator& evaluator);
 void FunctionLof(Evaluator& evaluator);
-void FunctionLpos(Evaluator& evaluator);
 void FunctionPeek(Evaluator& evaluator);
 void FunctionPoint(Evaluator& evaluator);
-void FunctionPos(Evaluator& evaluator);
 void FunctionPreset(Evaluator& evaluator);
 void FunctionPset(Evaluator& evaluator);
 void FunctionSeg(Evaluator& evaluator);
@@ -81,8 +78,6 @@ void FunctionVarptr(Evaluator& evaluator);
 void FunctionView(Evaluator& evaluator);
 void FunctionWindow(Evaluator& evaluator);
 uint8_t FunctionDateString(Evaluator& evaluator);
-uint8_t FunctionInkeyString(Evaluator& evaluator);
-uint8_t FunctionInputString(Evaluator& evaluator);
 uint8_t FunctionTimeString(Evaluator& evaluator);
 
 }  // namespace basic

@@ -1,12 +1,12 @@
-// The two function dispatch tables in token order; the static_asserts tie each table to its
-// token range so a missing or extra entry cannot slip in.
-#include "eval/function_table.h"
-
+// The evaluator's entries of the two function dispatch tables, in token order; the
+// static_asserts tie each table to its token range so a missing or extra entry cannot slip in.
+// The console's functions (null here) are its own to fill.
 #include <array>
 
+#include "core/dispatch.h"
+#include "core/tokens.h"
 #include "eval/function_handlers.h"
 #include "eval/user_functions.h"
-#include "program/tokens.h"
 
 namespace basic {
 
@@ -15,92 +15,89 @@ namespace {
 constexpr FunctionForm kFramed = FunctionForm::kFramed;
 constexpr FunctionForm kOwn = FunctionForm::kOwnSyntax;
 
-constexpr std::array<NumericFunction, 49> kNumericFunctions = {{
-    {FunctionAbs, kFramed},             // 80 ABS
-    {FunctionAsc, kFramed},             // 81 ASC
-    {FunctionAtn, kFramed},             // 82 ATN
-    {FunctionCdbl, kFramed},            // 83 CDBL
-    {FunctionCint, kFramed},            // 84 CINT
-    {FunctionCos, kFramed},             // 85 COS
-    {FunctionCsng, kFramed},            // 86 CSNG
-    {FunctionCsrlin, kOwn},             // 87 CSRLIN
-    {FunctionCvd, kFramed},             // 88 CVD
-    {FunctionCvi, kFramed},             // 89 CVI
-    {FunctionCvs, kFramed},             // 8A CVS
-    {FunctionDskf, kFramed},            // 8B DSKF
-    {FunctionEof, kFramed},             // 8C EOF
-    {FunctionErl, kOwn},                // 8D ERL
-    {FunctionErr, kOwn},                // 8E ERR
-    {FunctionExp, kFramed},             // 8F EXP
-    {FunctionFix, kFramed},             // 90 FIX
-    {FunctionFre, kOwn},                // 91 FRE
-    {FunctionInp, kFramed},             // 92 INP
-    {FunctionInstr, kFramed},           // 93 INSTR
-    {FunctionInt, kFramed},             // 94 INT
-    {FunctionLen, kFramed},             // 95 LEN
-    {FunctionLoc, kFramed},             // 96 LOC
-    {FunctionLof, kFramed},             // 97 LOF
-    {FunctionLog, kFramed},             // 98 LOG
-    {FunctionLpos, kOwn},               // 99 LPOS
-    {FunctionPeek, kFramed},            // 9A PEEK
-    {FunctionPos, kOwn},                // 9B POS
-    {FunctionRnd, kOwn},                // 9C RND
-    {FunctionSgn, kFramed},             // 9D SGN
-    {FunctionSin, kFramed},             // 9E SIN
-    {FunctionSqr, kFramed},             // 9F SQR
-    {FunctionTan, kFramed},             // A0 TAN
-    {FunctionVal, kFramed},             // A1 VAL
-    {FunctionVarptr, kFramed},          // A2 VARPTR
-    {CallNumericUserFunction, kOwn},    // A3 FN
-    {CallNumericUsr, kOwn},             // A4 USR
-    {FunctionSeg, kOwn},                // A5 SEG
-    {FunctionPoint, kFramed},           // A6 POINT
-    {FunctionView, kFramed},            // A7 VIEW
-    {FunctionWindow, kFramed},          // A8 WINDOW
-    {FunctionColor, kOwn},              // A9 COLOR
-    {FunctionKlen, kFramed},            // AA KLEN
-    {FunctionKcode, kFramed},           // AB KCODE
-    {FunctionPreset, kOwn},             // AC PRESET
-    {FunctionPset, kOwn},               // AD PSET
-    {FunctionCom, kFramed},             // AE COM
-    {FunctionStick, kFramed},           // AF STICK
-    {FunctionStrig, kFramed},           // B0 STRIG
-}};
-static_assert(kNumericFunctions.size() == token::fn::kLastNumeric - token::fn::kFirstNumeric + 1);
+constexpr auto kEvalNumericFunctions = std::to_array<NumericFunction>({
+    {FunctionAbs, kFramed},           // 80 ABS
+    {FunctionAsc, kFramed},           // 81 ASC
+    {FunctionAtn, kFramed},           // 82 ATN
+    {FunctionCdbl, kFramed},          // 83 CDBL
+    {FunctionCint, kFramed},          // 84 CINT
+    {FunctionCos, kFramed},           // 85 COS
+    {FunctionCsng, kFramed},          // 86 CSNG
+    {nullptr, kOwn},                  // 87 CSRLIN (console)
+    {FunctionCvd, kFramed},           // 88 CVD
+    {FunctionCvi, kFramed},           // 89 CVI
+    {FunctionCvs, kFramed},           // 8A CVS
+    {FunctionDskf, kFramed},          // 8B DSKF
+    {FunctionEof, kFramed},           // 8C EOF
+    {FunctionErl, kOwn},              // 8D ERL
+    {FunctionErr, kOwn},              // 8E ERR
+    {FunctionExp, kFramed},           // 8F EXP
+    {FunctionFix, kFramed},           // 90 FIX
+    {FunctionFre, kOwn},              // 91 FRE
+    {FunctionInp, kFramed},           // 92 INP
+    {FunctionInstr, kFramed},         // 93 INSTR
+    {FunctionInt, kFramed},           // 94 INT
+    {FunctionLen, kFramed},           // 95 LEN
+    {FunctionLoc, kFramed},           // 96 LOC
+    {FunctionLof, kFramed},           // 97 LOF
+    {FunctionLog, kFramed},           // 98 LOG
+    {nullptr, kOwn},                  // 99 LPOS (console)
+    {FunctionPeek, kFramed},          // 9A PEEK
+    {nullptr, kOwn},                  // 9B POS (console)
+    {FunctionRnd, kOwn},              // 9C RND
+    {FunctionSgn, kFramed},           // 9D SGN
+    {FunctionSin, kFramed},           // 9E SIN
+    {FunctionSqr, kFramed},           // 9F SQR
+    {FunctionTan, kFramed},           // A0 TAN
+    {FunctionVal, kFramed},           // A1 VAL
+    {FunctionVarptr, kFramed},        // A2 VARPTR
+    {CallNumericUserFunction, kOwn},  // A3 FN
+    {CallNumericUsr, kOwn},           // A4 USR
+    {FunctionSeg, kOwn},              // A5 SEG
+    {FunctionPoint, kFramed},         // A6 POINT
+    {FunctionView, kFramed},          // A7 VIEW
+    {FunctionWindow, kFramed},        // A8 WINDOW
+    {FunctionColor, kOwn},            // A9 COLOR
+    {FunctionKlen, kFramed},          // AA KLEN
+    {FunctionKcode, kFramed},         // AB KCODE
+    {FunctionPreset, kOwn},           // AC PRESET
+    {FunctionPset, kOwn},             // AD PSET
+    {FunctionCom, kFramed},           // AE COM
+    {FunctionStick, kFramed},         // AF STICK
+    {FunctionStrig, kFramed},         // B0 STRIG
+});
+static_assert(kEvalNumericFunctions.size() == kNumericFunctions);
 
-constexpr std::array<StringFunction, 21> kStringFunctions = {{
-    {FunctionAttrString, kFramed},      // C0 ATTR$
-    {FunctionChrString, kFramed},       // C1 CHR$
-    {FunctionDateString, kOwn},         // C2 DATE$
-    {FunctionHexString, kFramed},       // C3 HEX$
-    {FunctionInkeyString, kOwn},        // C4 INKEY$
-    {FunctionInputString, kFramed},     // C5 INPUT$
-    {FunctionLeftString, kFramed},      // C6 LEFT$
-    {FunctionMidString, kFramed},       // C7 MID$
-    {FunctionMkdString, kFramed},       // C8 MKD$
-    {FunctionMkiString, kFramed},       // C9 MKI$
-    {FunctionMksString, kFramed},       // CA MKS$
-    {FunctionOctString, kFramed},       // CB OCT$
-    {FunctionPackString, kFramed},      // CC PACK$
-    {FunctionRightString, kFramed},     // CD RIGHT$
-    {FunctionSpaceString, kFramed},     // CE SPACE$
-    {FunctionStrString, kFramed},       // CF STR$
-    {FunctionStringString, kFramed},    // D0 STRING$
-    {FunctionTimeString, kOwn},         // D1 TIME$
-    {FunctionUnpackString, kFramed},    // D2 UNPACK$
-    {FunctionKanString, kFramed},       // D3 KAN$
-    {FunctionCvkanString, kFramed},     // D4 CVKAN$
-}};
-static_assert(kStringFunctions.size() == token::fn::kLastString - token::fn::kFirstString + 1);
+constexpr auto kEvalStringFunctions = std::to_array<StringFunction>({
+    {FunctionAttrString, kFramed},    // C0 ATTR$
+    {FunctionChrString, kFramed},     // C1 CHR$
+    {FunctionDateString, kOwn},       // C2 DATE$
+    {FunctionHexString, kFramed},     // C3 HEX$
+    {nullptr, kOwn},                  // C4 INKEY$ (console)
+    {nullptr, kFramed},               // C5 INPUT$ (console)
+    {FunctionLeftString, kFramed},    // C6 LEFT$
+    {FunctionMidString, kFramed},     // C7 MID$
+    {FunctionMkdString, kFramed},     // C8 MKD$
+    {FunctionMkiString, kFramed},     // C9 MKI$
+    {FunctionMksString, kFramed},     // CA MKS$
+    {FunctionOctString, kFramed},     // CB OCT$
+    {FunctionPackString, kFramed},    // CC PACK$
+    {FunctionRightString, kFramed},   // CD RIGHT$
+    {FunctionSpaceString, kFramed},   // CE SPACE$
+    {FunctionStrString, kFramed},     // CF STR$
+    {FunctionStringString, kFramed},  // D0 STRING$
+    {FunctionTimeString, kOwn},       // D1 TIME$
+    {FunctionUnpackString, kFramed},  // D2 UNPACK$
+    {FunctionKanString, kFramed},     // D3 KAN$
+    {FunctionCvkanString, kFramed},   // D4 CVKAN$
+});
+static_assert(kEvalStringFunctions.size() == kStringFunctions);
 
 }  // namespace
 
-const NumericFunction& NumericFunctionFor(uint8_t token) {
-  return kNumericFunctions[token - token::fn::kFirstNumeric];
-}
-
-const StringFunction& StringFunctionFor(uint8_t token) {
-  return kStringFunctions[token - token::fn::kFirstString];
+void RegisterEvalFunctions(DispatchTables& tables) {
+  tables.numeric_functions = kEvalNumericFunctions;
+  tables.string_functions = kEvalStringFunctions;
 }
 
 }  // namespace basic

@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdint>
 
+#include "core/tokens.h"
 #include "numeric/conversion.h"
 #include "numeric/number.h"
-#include "program/tokens.h"
 
 namespace basic::grammar {
 

@@ -7,12 +7,12 @@
 #include "core/interpreter.h"
 #include "eval/evaluator.h"
 #include "eval/function_handlers.h"
+#include "eval/string_space.h"
 #include "eval/string_support.h"
 #include "numeric/conversion.h"
 #include "numeric/format_number.h"
 #include "numeric/scan_number.h"
 #include "numeric/word_digits.h"
-#include "statements/string_space.h"
 
 namespace basic {
 

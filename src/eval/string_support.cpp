@@ -3,7 +3,7 @@
 
 #include "core/interpreter.h"
 #include "eval/evaluator.h"
-#include "statements/string_space.h"
+#include "eval/string_space.h"
 
 namespace basic {
 

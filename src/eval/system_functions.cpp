@@ -1,21 +1,17 @@
 // Functions that read memory, the state of other subsystems or devices: FRE, SEG, VARPTR, PEEK,
-// INP, ERR, ERL, POS, CSRLIN, LPOS, the colour and graphics queries, the joystick, the file
-// functions, and the keyboard and clock strings INKEY$, INPUT$, DATE$ and TIME$.
+// INP, ERR, ERL, the colour and graphics queries, the joystick, the file functions, and the
+// clock strings DATE$ and TIME$.
 #include <array>
 #include <cstdio>
 
-#include "console/console.h"
-#include "console/keyboard.h"
-#include "console/printer.h"
-#include "core/engine.h"
 #include "core/interpreter.h"
 #include "eval/evaluator.h"
 #include "eval/function_handlers.h"
+#include "eval/string_space.h"
 #include "eval/string_support.h"
 #include "eval/variables.h"
 #include "numeric/conversion.h"
 #include "numeric/single_arithmetic.h"
-#include "statements/string_space.h"
 
 namespace basic {
 
@@ -51,14 +47,9 @@ int OptionalIntegerArgument(Evaluator& evaluator) {
 
 uint8_t WriteDigits(Evaluator& evaluator, uint16_t at, int value) {
   PutTemporaryByte(evaluator, at, static_cast<uint8_t>('0' + value / 10 % 10));
-  PutTemporaryByte(evaluator, static_cast<uint16_t>(at + 1), static_cast<uint8_t>('0' + value % 10));
+  PutTemporaryByte(evaluator, static_cast<uint16_t>(at + 1),
+                   static_cast<uint8_t>('0' + value % 10));
   return 2;
-}
-
-void RaiseBreakUnlessPollingOff(Evaluator& evaluator, uint8_t key) {
-  if (key == Keyboard::kBreakCode && !evaluator.interpreter().engine().BreakPollingOff()) {
-    Raise(ErrorCode::kBreak);
-  }
 }
 
 }  // namespace
@@ -86,10 +77,18 @@ void FunctionFre(Evaluator& evaluator) {
   const uint32_t high_free = 16 * (high_end - interpreter.variables().header().NextFreeParagraph());
   uint32_t bytes = 0;
   switch (kind) {
-    case 1: bytes = segment_free + below_segment; break;
-    case 2: bytes = segment_free; break;
-    case 3: bytes = high_free; break;
-    default: bytes = segment_free + below_segment + high_free; break;
+    case 1:
+      bytes = segment_free + below_segment;
+      break;
+    case 2:
+      bytes = segment_free;
+      break;
+    case 3:
+      bytes = high_free;
+      break;
+    default:
+      bytes = segment_free + below_segment + high_free;
+      break;
   }
   evaluator.accumulator().Set(Number::Of(SingleFromCount(bytes)));
 }
@@ -101,12 +100,23 @@ void FunctionSeg(Evaluator& evaluator) {
   uint16_t segment = 0;
   switch (n) {
     case -1:
-    case 0: segment = work_area.DefSegSegment(); break;
-    case 1: segment = work_area.segment(); break;
-    case 2: segment = work_area.VariableSegment(); break;
-    case 3: segment = work_area.Word(work_area::kHighDataSegment); break;
-    case 4: segment = work_area.Word(work_area::kTopOfUsableMemory); break;
-    default: Raise(ErrorCode::kIllegalFunctionCall);
+    case 0:
+      segment = work_area.DefSegSegment();
+      break;
+    case 1:
+      segment = work_area.segment();
+      break;
+    case 2:
+      segment = work_area.VariableSegment();
+      break;
+    case 3:
+      segment = work_area.Word(work_area::kHighDataSegment);
+      break;
+    case 4:
+      segment = work_area.Word(work_area::kTopOfUsableMemory);
+      break;
+    default:
+      Raise(ErrorCode::kIllegalFunctionCall);
   }
   evaluator.accumulator().SetInteger(static_cast<int16_t>(segment));
 }
@@ -144,24 +154,11 @@ void FunctionInp(Evaluator& evaluator) {
 }
 
 void FunctionErr(Evaluator& evaluator) {
-  evaluator.accumulator().SetInteger(evaluator.interpreter().engine().ErrValue());
+  evaluator.accumulator().SetInteger(evaluator.interpreter().execution().ErrValue());
 }
 
 void FunctionErl(Evaluator& evaluator) {
-  evaluator.accumulator().Set(UnsignedResult(evaluator.interpreter().engine().ErlLineNumber()));
-}
-
-void FunctionPos(Evaluator& evaluator) {
-  evaluator.accumulator().SetInteger(static_cast<int16_t>(evaluator.interpreter().console().Pos()));
-}
-
-void FunctionCsrlin(Evaluator& evaluator) {
-  evaluator.accumulator().SetInteger(
-      static_cast<int16_t>(evaluator.interpreter().console().Csrlin()));
-}
-
-void FunctionLpos(Evaluator& evaluator) {
-  evaluator.accumulator().SetInteger(evaluator.interpreter().printer().PrinterColumn());
+  evaluator.accumulator().Set(UnsignedResult(evaluator.interpreter().execution().ErlLineNumber()));
 }
 
 // PSET and PRESET as functions: the current foreground and background colours.
@@ -223,36 +220,6 @@ void FunctionStick(Evaluator& evaluator) {
 void FunctionStrig(Evaluator& evaluator) {
   evaluator.EvaluateInteger();
   Raise(ErrorCode::kIllegalFunctionCall);
-}
-
-// INKEY$: the waiting key or the empty string; never waits.
-uint8_t FunctionInkeyString(Evaluator& evaluator) {
-  const uint16_t top = TemporarySpace(evaluator, kFullReservation);
-  const std::optional<uint8_t> key = evaluator.interpreter().keyboard().TakeKeyNoWait();
-  if (!key) return 0;
-  RaiseBreakUnlessPollingOff(evaluator, *key);
-  PutTemporaryByte(evaluator, top, *key);
-  return 1;
-}
-
-// INPUT$(n [, #file]): n characters from the keyboard, waiting for each.
-uint8_t FunctionInputString(Evaluator& evaluator) {
-  TextScanner& text = evaluator.interpreter().text();
-  const uint8_t count = evaluator.EvaluateByte();
-  if (count == 0) Raise(ErrorCode::kIllegalFunctionCall);
-  if (text.Accept(',')) {
-    text.Accept('#');
-    evaluator.EvaluateInteger();
-    Raise(ErrorCode::kBadFileNumber);
-  }
-  const uint16_t top = TemporarySpace(evaluator, kFullReservation);
-  Keyboard& keyboard = evaluator.interpreter().keyboard();
-  for (uint16_t i = 0; i < count; ++i) {
-    const uint8_t key = keyboard.ReadKey();
-    RaiseBreakUnlessPollingOff(evaluator, key);
-    PutTemporaryByte(evaluator, static_cast<uint16_t>(top + i), key);
-  }
-  return count;
 }
 
 // DATE$: MM-DD-YYYY

@@ -18,14 +18,13 @@
 // values during the call and unbinding puts them back; calls nest and recurse freely.
 #include "eval/user_functions.h"
 
-#include "core/engine.h"
 #include "core/interpreter.h"
+#include "core/match_scan.h"
+#include "core/tokens.h"
 #include "eval/evaluator.h"
+#include "eval/string_space.h"
 #include "eval/variables.h"
 #include "numeric/conversion.h"
-#include "program/tokens.h"
-#include "statements/match_scan.h"
-#include "statements/string_space.h"
 
 namespace basic {
 
@@ -147,7 +146,9 @@ int ReadUsrDigit(TextScanner& text) {
   return digit;
 }
 
-uint16_t UsrEntry(int digit) { return static_cast<uint16_t>(vs::kUsrTable + vs::kUsrEntryBytes * digit); }
+uint16_t UsrEntry(int digit) {
+  return static_cast<uint16_t>(vs::kUsrTable + vs::kUsrEntryBytes * digit);
+}
 
 // Evaluates the arguments of a call into the records and binds them; returns the definition
 // text position of its ")".
@@ -236,7 +237,8 @@ uint8_t CallUserFunction(Evaluator& evaluator, bool want_string) {
   const bool string_function = function.value_type() == TypeCode::kString;
   if (string_function != want_string) Raise(ErrorCode::kTypeMismatch);
   const uint16_t count = memory.Read16(function.segment, function.offset);
-  const uint16_t definition = memory.Read16(function.segment, static_cast<uint16_t>(function.offset + 2));
+  const uint16_t definition =
+      memory.Read16(function.segment, static_cast<uint16_t>(function.offset + 2));
   const uint16_t temporary_top = strings.TemporaryTop();
 
   StackCharge header(stack, kFrameHeaderBytes, kFrameHeaderBytes);
@@ -272,7 +274,8 @@ uint8_t CallUserFunction(Evaluator& evaluator, bool want_string) {
     text.RequireEndOfStatement();
     // The result lies above the temporary top; keep it there while the old strings go back.
     const StringResult result = evaluator.string_result();
-    if (string_function) strings.SetTemporaryTop(static_cast<uint16_t>(result.offset + result.length));
+    if (string_function)
+      strings.SetTemporaryTop(static_cast<uint16_t>(result.offset + result.length));
     guard.Release();
     frame.Unbind(true);
     text.set_position(call_site);
@@ -312,7 +315,8 @@ uint8_t CallUsr(Evaluator& evaluator, bool want_string) {
   if (string_routine) {
     evaluator.EvaluateConcatenation();
   } else {
-    evaluator.accumulator().Set(ConvertNumber(evaluator.EvaluateNumber(), static_cast<TypeCode>(type)));
+    evaluator.accumulator().Set(
+        ConvertNumber(evaluator.EvaluateNumber(), static_cast<TypeCode>(type)));
   }
   text.Expect(')');
   Raise(ErrorCode::kIllegalFunctionCall);
@@ -323,7 +327,7 @@ void DefineFunction(Interpreter& interpreter) {
   TextScanner& text = interpreter.text();
   Variables& variables = interpreter.variables();
   const VariableRef function = variables.FindOrCreateFunction();
-  if (interpreter.engine().IsDirectMode()) Raise(ErrorCode::kIllegalDirect);
+  if (interpreter.execution().IsDirectMode()) Raise(ErrorCode::kIllegalDirect);
   uint16_t count = 0;
   uint16_t position = 0;
   if (text.Accept('(')) {
@@ -395,10 +399,17 @@ void DefStatement(Interpreter& interpreter) {
   TextScanner& text = interpreter.text();
   if (text.Next() != token::kFunctionPrefix) Raise(ErrorCode::kSyntaxError);
   switch (text.NextRaw()) {
-    case token::fn::kFn: DefineFunction(interpreter); break;
-    case token::fn::kUsr: DefineUsr(interpreter); break;
-    case token::fn::kSeg: DefineSegment(interpreter); break;
-    default: Raise(ErrorCode::kSyntaxError);
+    case token::fn::kFn:
+      DefineFunction(interpreter);
+      break;
+    case token::fn::kUsr:
+      DefineUsr(interpreter);
+      break;
+    case token::fn::kSeg:
+      DefineSegment(interpreter);
+      break;
+    default:
+      Raise(ErrorCode::kSyntaxError);
   }
 }
 

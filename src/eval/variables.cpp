@@ -8,8 +8,8 @@
 #include "core/machine_stack.h"
 #include "eval/evaluator.h"
 #include "eval/grammar.h"
+#include "eval/string_space.h"
 #include "numeric/conversion.h"
-#include "statements/string_space.h"
 
 namespace basic {
 
@@ -32,17 +32,20 @@ bool IsNameCharacter(uint8_t byte) {
 // The type a suffix character names, or 0.
 uint8_t SuffixType(uint8_t byte) {
   switch (byte) {
-    case '%': return static_cast<uint8_t>(TypeCode::kInteger);
-    case '!': return static_cast<uint8_t>(TypeCode::kSingle);
-    case '#': return static_cast<uint8_t>(TypeCode::kDouble);
-    case '$': return static_cast<uint8_t>(TypeCode::kString);
-    default: return 0;
+    case '%':
+      return static_cast<uint8_t>(TypeCode::kInteger);
+    case '!':
+      return static_cast<uint8_t>(TypeCode::kSingle);
+    case '#':
+      return static_cast<uint8_t>(TypeCode::kDouble);
+    case '$':
+      return static_cast<uint8_t>(TypeCode::kString);
+    default:
+      return 0;
   }
 }
 
-uint16_t ValueSize(uint8_t type) {
-  return ValueArea::SizeOf(static_cast<TypeCode>(type));
-}
+uint16_t ValueSize(uint8_t type) { return ValueArea::SizeOf(static_cast<TypeCode>(type)); }
 
 }  // namespace
 
@@ -176,7 +179,8 @@ Variables::NameInspection Variables::InspectName(uint16_t position) const {
   const uint16_t head = name.subscripted ? VariableSegmentHeader::ArrayChainWord(name.letter)
                                          : VariableSegmentHeader::SimpleChainWord(name.letter);
   const uint8_t mark = name.subscripted ? vs::kArrayMark : 0;
-  name.entry = SearchChainFor(head, static_cast<uint8_t>(name.type | mark), name.length, name.bytes);
+  name.entry =
+      SearchChainFor(head, static_cast<uint8_t>(name.type | mark), name.length, name.bytes);
   return name;
 }
 
@@ -337,8 +341,7 @@ VariableRef Variables::FindArrayElement(Mode mode, uint16_t known_entry) {
     if (want > count) Raise(ErrorCode::kSubscriptOutOfRange);
     index = index * count + (want - 1u);
   }
-  const uint16_t block =
-      memory.Read16(seg, static_cast<uint16_t>(field + 2 + 2 * dimensions + 2));
+  const uint16_t block = memory.Read16(seg, static_cast<uint16_t>(field + 2 + 2 * dimensions + 2));
   return VariableRef{block, static_cast<uint16_t>(index * element_size), type, entry};
 }
 
@@ -458,7 +461,8 @@ Number Variables::ReadNumber(const VariableRef& ref) const {
     case TypeCode::kDouble:
       memory.CopyOut(ref.segment, ref.offset, bytes, 8);
       return Number::Of(Double::FromBytes(bytes));
-    default: Raise(ErrorCode::kTypeMismatch);
+    default:
+      Raise(ErrorCode::kTypeMismatch);
   }
 }
 
@@ -495,7 +499,8 @@ void Variables::WriteNumber(const VariableRef& ref, Number value) {
 
 void Variables::SetDefaultType(int letter, TypeCode type) {
   InvalidateLookups();
-  header().SetByte(static_cast<uint16_t>(vs::kDefaultTypeTable + letter), static_cast<uint8_t>(type));
+  header().SetByte(static_cast<uint16_t>(vs::kDefaultTypeTable + letter),
+                   static_cast<uint8_t>(type));
 }
 TypeCode Variables::DefaultType(int letter) const {
   return static_cast<TypeCode>(header().DefaultType(letter));

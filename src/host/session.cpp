@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "core/engine.h"
-#include "core/engine_links.h"
 #include "core/interpreter.h"
+#include "engine/engine.h"
+#include "engine/engine_links.h"
 #include "host/batch_keyboard.h"
 #include "host/batch_transcript.h"
 #include "host/file_printer.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/basic_error.h"
+#include "errors/basic_error.h"
 
 namespace basic {
 

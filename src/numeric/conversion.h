@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "core/basic_error.h"
+#include "errors/basic_error.h"
 #include "numeric/number.h"
 
 namespace basic {

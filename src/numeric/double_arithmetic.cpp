@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/basic_error.h"
+#include "errors/basic_error.h"
 #include "numeric/float_constants.h"
 
 namespace basic {

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "core/basic_error.h"
+#include "errors/basic_error.h"
 #include "numeric/number.h"
 
 namespace basic {

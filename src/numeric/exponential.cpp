@@ -1,7 +1,7 @@
 // LOG for both float types; EXP and the power routine, both computed in double precision.
 #include "numeric/exponential.h"
 
-#include "core/basic_error.h"
+#include "errors/basic_error.h"
 #include "numeric/conversion.h"
 #include "numeric/float_traits.h"
 #include "numeric/number_arithmetic.h"

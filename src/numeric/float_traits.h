@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "core/basic_error.h"
+#include "errors/basic_error.h"
 #include "numeric/conversion.h"
 #include "numeric/double_arithmetic.h"
 #include "numeric/float_constants.h"

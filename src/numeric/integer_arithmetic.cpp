@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/basic_error.h"
+#include "errors/basic_error.h"
 #include "numeric/conversion.h"
 #include "numeric/single_arithmetic.h"
 

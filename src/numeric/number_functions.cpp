@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/basic_error.h"
+#include "errors/basic_error.h"
 #include "numeric/number_arithmetic.h"
 
 namespace basic {

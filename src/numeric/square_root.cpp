@@ -1,7 +1,7 @@
 // SQR: Newton steps g' = (g + x / g) / 2 until two successive guesses agree in every byte.
 #include "numeric/square_root.h"
 
-#include "core/basic_error.h"
+#include "errors/basic_error.h"
 #include "numeric/float_traits.h"
 
 namespace basic {

@@ -4,14 +4,13 @@
 
 #include "console/console.h"
 #include "console/keyboard.h"
-#include "core/basic_error.h"
-#include "core/engine.h"
 #include "core/interpreter.h"
+#include "core/tokens.h"
+#include "errors/basic_error.h"
 #include "numeric/word_digits.h"
 #include "program/program_commands.h"
 #include "program/program_store.h"
 #include "program/tokenizer.h"
-#include "program/tokens.h"
 
 namespace basic {
 namespace {
@@ -62,7 +61,7 @@ void AutoStatement(Interpreter& interpreter) {
   const uint16_t increment = interpreter.work_area().Word(work_area::kAutoIncrement);
   WorkArea& work_area = interpreter.work_area();
   Console& console = interpreter.console();
-  Engine& engine = interpreter.engine();
+  Resets& resets = interpreter.resets();
   for (uint32_t number = start; number <= 0xFFFF; number += increment) {
     // The offered number is part of the line: typed text follows it in the line buffer.
     const WordDigits digits = DecimalWordDigits(static_cast<uint16_t>(number));
@@ -82,12 +81,12 @@ void AutoStatement(Interpreter& interpreter) {
     } catch (const BasicError&) {
       // AUTO ends at the command level whatever failed: the reset leaves direct mode, so the
       // message then shows without a line number and no ON ERROR handler takes it.
-      engine.FullReset();
+      resets.FullReset();
       throw;
     }
   }
-  engine.FullReset();
-  engine.ReturnToReady();
+  resets.FullReset();
+  interpreter.execution().ReturnToReady();
 }
 
 }  // namespace basic

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstddef>
 
-#include "program/tokens.h"
+#include "core/tokens.h"
 
 namespace basic {
 namespace {

@@ -5,13 +5,12 @@
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/printer.h"
-#include "core/basic_error.h"
-#include "core/engine.h"
 #include "core/interpreter.h"
+#include "core/tokens.h"
+#include "errors/basic_error.h"
 #include "program/listing.h"
 #include "program/program_commands.h"
 #include "program/program_store.h"
-#include "program/tokens.h"
 
 namespace basic {
 namespace {
@@ -34,11 +33,11 @@ void ListRange(Interpreter& interpreter, LineRange range, PutLine put_line) {
     at += program.LineAt(static_cast<uint16_t>(at)).Size();
     if (interpreter.keyboard().ListingPause()) {
       interpreter.console().ConsoleBell();
-      interpreter.engine().ReturnToReady();
+      interpreter.execution().ReturnToReady();
       return;
     }
   }
-  interpreter.engine().Stop();
+  interpreter.execution().Stop();
 }
 
 // The page part of LLIST: nothing (no paging), a comma (60 lines a page) or a comma and a

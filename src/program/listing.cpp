@@ -4,14 +4,14 @@
 #include <array>
 #include <string_view>
 
-#include "core/basic_error.h"
 #include "core/interpreter.h"
+#include "core/program_line.h"
+#include "core/tokens.h"
+#include "errors/basic_error.h"
 #include "numeric/format_number.h"
 #include "numeric/word_digits.h"
 #include "program/keyword_table.h"
-#include "program/program_line.h"
 #include "program/program_store.h"
-#include "program/tokens.h"
 
 namespace basic {
 namespace {

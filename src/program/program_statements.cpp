@@ -1,7 +1,7 @@
 // Fills the dispatch-table entries of the statements this folder handles.
 #include "core/dispatch.h"
+#include "core/tokens.h"
 #include "program/program_commands.h"
-#include "program/tokens.h"
 
 namespace basic {
 

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "core/basic_error.h"
 #include "core/interpreter.h"
+#include "core/tokens.h"
+#include "errors/basic_error.h"
 #include "program/token_walk.h"
 #include "program/tokenizer.h"
-#include "program/tokens.h"
 
 namespace basic {
 

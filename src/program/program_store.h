@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "program/program_line.h"
+#include "core/program_line.h"
 
 namespace basic {
 

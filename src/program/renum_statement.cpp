@@ -3,14 +3,13 @@
 #include <cstdint>
 
 #include "console/console.h"
-#include "core/basic_error.h"
-#include "core/engine.h"
 #include "core/interpreter.h"
+#include "core/tokens.h"
+#include "errors/basic_error.h"
 #include "numeric/word_digits.h"
 #include "program/program_commands.h"
 #include "program/program_store.h"
 #include "program/token_walk.h"
-#include "program/tokens.h"
 
 namespace basic {
 namespace {
@@ -62,7 +61,7 @@ RenumArguments ParseRenum(Interpreter& interpreter) {
 // "Undefined line number in N " on a line of its own, for a reference RENUM cannot follow.
 void ReportMissingTarget(Interpreter& interpreter, uint16_t line_number) {
   Console& console = interpreter.console();
-  interpreter.engine().PrintMessage(ErrorCode::kUndefinedLineNumber);
+  interpreter.console().ConsolePrintErrorMessage(ErrorCode::kUndefinedLineNumber);
   console.ConsolePrintCounted(" in ");
   const WordDigits digits = DecimalWordDigits(line_number);
   for (uint8_t digit : digits.Text()) console.ConsolePutChar(digit);
@@ -116,8 +115,8 @@ void RenumStatement(Interpreter& interpreter) {
     }
     UnresolveAndReport(interpreter);
   }
-  interpreter.engine().FullReset();
-  interpreter.engine().ReturnToReady();
+  interpreter.resets().FullReset();
+  interpreter.execution().ReturnToReady();
 }
 
 }  // namespace basic

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
+#include "core/program_line.h"
+#include "core/tokens.h"
 #include "core/work_area.h"
-#include "program/program_line.h"
-#include "program/tokens.h"
 
 namespace basic {
 

@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
-#include "core/basic_error.h"
 #include "core/interpreter.h"
+#include "core/program_line.h"
+#include "core/tokens.h"
 #include "core/work_area.h"
+#include "errors/basic_error.h"
 #include "numeric/scan_number.h"
 #include "program/keyword_table.h"
-#include "program/program_line.h"
 #include "program/program_store.h"
-#include "program/tokens.h"
 
 namespace basic {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "core/interpreter.h"
 #include "eval/evaluator.h"
+#include "eval/string_space.h"
 #include "numeric/conversion.h"
 #include "statements/statement_handlers.h"
-#include "statements/string_space.h"
 
 namespace basic {
 namespace {

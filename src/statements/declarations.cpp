@@ -2,14 +2,13 @@
 // CLEAR (which lays memory out anew and empties the variables).
 #include <array>
 
-#include "core/engine.h"
 #include "core/interpreter.h"
+#include "core/tokens.h"
 #include "eval/evaluator.h"
+#include "eval/string_space.h"
 #include "eval/variables.h"
-#include "program/tokens.h"
 #include "statements/control_stack.h"
 #include "statements/statement_handlers.h"
-#include "statements/string_space.h"
 
 namespace basic {
 namespace {
@@ -105,7 +104,7 @@ void ClearStatement(Interpreter& interpreter) {
   TextScanner& text = interpreter.text();
   Evaluator& evaluator = interpreter.evaluator();
   WorkArea& work_area = interpreter.work_area();
-  Engine& engine = interpreter.engine();
+  Resets& resets = interpreter.resets();
   if (!text.AtEndOfStatement()) {
     uint16_t reserve = work_area.Word(work_area::kReserveParagraphs);
     uint16_t array_space = 0;
@@ -123,8 +122,8 @@ void ClearStatement(Interpreter& interpreter) {
     Memory& memory = interpreter.memory();
     std::array<uint8_t, kKeptHeaderBytes> kept;
     memory.CopyOut(work_area.VariableSegment(), 0, kept.data(), kept.size());
-    engine.SetMemory(reserve, array_space);
-    engine.PlaceVariableSegment();
+    resets.SetMemory(reserve, array_space);
+    resets.PlaceVariableSegment();
     memory.CopyIn(work_area.VariableSegment(), 0, kept.data(), kept.size());
   }
   interpreter.stack().Reset();

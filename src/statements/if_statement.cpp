@@ -1,13 +1,13 @@
 // IF condition THEN/GOTO ... [ELSE ...]: a true condition runs the rest of the line (an ELSE
 // then ends the statement); a false one scans forward for the ELSE of this IF, counting the
 // IFs nested in between.
-#include "core/engine.h"
+#include "accel/acceleration.h"
+#include "accel/scan_memory.h"
 #include "core/interpreter.h"
-#include "core/scan_memory.h"
+#include "core/match_scan.h"
+#include "core/tokens.h"
 #include "eval/evaluator.h"
 #include "eval/variables.h"
-#include "program/tokens.h"
-#include "statements/match_scan.h"
 #include "statements/statement_handlers.h"
 
 namespace basic {
@@ -55,8 +55,8 @@ uint16_t FindElse(Interpreter& interpreter, uint16_t position) {
   const WorkArea& work_area = interpreter.work_area();
   const uint16_t end = FindElse(interpreter, position);
   if (position >= work_area.TextStart() && position < work_area.TextEnd()) {
-    interpreter.engine().scan_memory().Remember(position, line, token::kElse, generation,
-                                                {end, line});
+    interpreter.acceleration().scan_memory().Remember(position, line, token::kElse, generation,
+                                                      {end, line});
   }
   return end;
 }
@@ -70,7 +70,7 @@ void TakeElse(Interpreter& interpreter) {
   const uint32_t generation = interpreter.variables().LookupGeneration();
   const uint16_t line = interpreter.work_area().CurrentLine();
   const ScanMemory::Match* known =
-      interpreter.engine().scan_memory().Find(position, line, token::kElse, generation);
+      interpreter.acceleration().scan_memory().Find(position, line, token::kElse, generation);
   text.set_position(known != nullptr ? known->position
                                      : ScanForElse(interpreter, position, line, generation));
   if (text.PeekRaw() == token::kEndOfLine) return;
@@ -89,11 +89,11 @@ void IfStatement(Interpreter& interpreter) {
   // the jump sets, would differ.
   const uint16_t after_condition = text.position();
   const uint32_t generation = interpreter.variables().LookupGeneration();
-  ScanMemory& scan_memory = interpreter.engine().scan_memory();
+  ScanMemory& scan_memory = interpreter.acceleration().scan_memory();
   if (condition) {
     if (const ScanMemory::Match* jump = scan_memory.Find(after_condition, work_area.CurrentLine(),
                                                          token::kThen, generation)) [[likely]] {
-      interpreter.engine().JumpToLine(jump->line);
+      interpreter.execution().JumpToLine(jump->line);
       return;
     }
   }
@@ -113,7 +113,7 @@ void IfStatement(Interpreter& interpreter) {
         scan_memory.Remember(after_condition, work_area.CurrentLine(), token::kThen, generation,
                              ScanMemory::Match{0, target});
       }
-      interpreter.engine().JumpToLine(target);
+      interpreter.execution().JumpToLine(target);
     } else if (keyword == token::kGoto || next == token::kLineNumber) {
       GotoStatement(interpreter);
     }

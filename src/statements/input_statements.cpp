@@ -5,15 +5,14 @@
 
 #include "console/console.h"
 #include "console/keyboard.h"
-#include "core/engine.h"
 #include "core/interpreter.h"
+#include "core/tokens.h"
 #include "eval/evaluator.h"
+#include "eval/string_space.h"
 #include "numeric/scan_number.h"
-#include "program/tokens.h"
 #include "statements/assignment.h"
 #include "statements/device_forms.h"
 #include "statements/statement_handlers.h"
-#include "statements/string_space.h"
 #include "statements/typed_line.h"
 
 namespace basic {
@@ -102,7 +101,7 @@ bool AssignTypedItems(Interpreter& interpreter, TypedLine& line, VariableRef tar
         // A number too large is reported before the redo; a malformed one (an octal digit 8
         // or 9) is only redone.
         if (error.code == ErrorCode::kOverflow) {
-          interpreter.engine().PrintMessage(ErrorCode::kOverflow);
+          interpreter.console().ConsolePrintErrorMessage(ErrorCode::kOverflow);
           return false;
         }
         if (error.code == ErrorCode::kSyntaxError) return false;

@@ -2,13 +2,13 @@
 // the line lists they share with the event traps.
 #include "statements/jumps.h"
 
-#include "core/engine.h"
+#include "accel/acceleration.h"
+#include "accel/scan_memory.h"
 #include "core/interpreter.h"
-#include "core/scan_memory.h"
+#include "core/tokens.h"
 #include "eval/evaluator.h"
 #include "eval/variables.h"
 #include "program/program_store.h"
-#include "program/tokens.h"
 #include "statements/control_stack.h"
 #include "statements/statement_handlers.h"
 
@@ -39,7 +39,7 @@ uint16_t JumpTarget(Interpreter& interpreter) {
   const uint16_t return_position = interpreter.text().position();
   interpreter.work_area().SetCurrentStatement(return_position);
   ControlStack::PushGosubFrame(interpreter, return_position);
-  interpreter.engine().JumpToLine(target_line);
+  interpreter.execution().JumpToLine(target_line);
 }
 
 // The trap statements ON KEY, ON COM and ON STRIG ... GOSUB: their handler lists belong to the
@@ -67,7 +67,7 @@ void OnErrorGoto(Interpreter& interpreter) {
     if (!search.found) Raise(ErrorCode::kUndefinedLineNumber);
     target = search.address;
   }
-  interpreter.engine().SetOnErrorTarget(target);
+  interpreter.execution().SetOnErrorTarget(target);
 }
 
 }  // namespace
@@ -94,13 +94,13 @@ uint16_t SelectFromLineList(Interpreter& interpreter, uint8_t n) {
 void GotoStatement(Interpreter& interpreter) {
   const uint16_t target = JumpTarget(interpreter);
   interpreter.text().RequireEndOfStatement();
-  interpreter.engine().JumpToLine(target);
+  interpreter.execution().JumpToLine(target);
 }
 
 void GosubStatement(Interpreter& interpreter) {
   TextScanner& text = interpreter.text();
   const WorkArea& work_area = interpreter.work_area();
-  ScanMemory& scan_memory = interpreter.engine().scan_memory();
+  ScanMemory& scan_memory = interpreter.acceleration().scan_memory();
   // A resolved reference alone in its statement, as the same bytes were found before: its line
   // and the statement's end without reading them again.
   const uint16_t at = text.position();
@@ -133,10 +133,10 @@ void ReturnStatement(Interpreter& interpreter) {
   // Every loop frame of the subroutine lies above its GOSUB frame and goes with it.
   const uint16_t statement = ControlStack::PopGosub(interpreter, frame);
   if (target != 0) {
-    interpreter.engine().StartAtLine(target);
+    interpreter.execution().StartAtLine(target);
   } else {
     interpreter.work_area().SetCurrentStatement(statement);
-    interpreter.engine().ContinueAtStatement(statement);
+    interpreter.execution().ContinueAtStatement(statement);
   }
 }
 
@@ -173,7 +173,7 @@ void OnStatement(Interpreter& interpreter) {
   const uint16_t target = SelectFromLineList(interpreter, value);
   if (target == 0) return;
   if (kind == token::kGoto) {
-    interpreter.engine().StartAtLine(target);
+    interpreter.execution().StartAtLine(target);
   } else {
     GosubTo(interpreter, target);
   }

@@ -1,7 +1,7 @@
 // Fills the dispatch-table entries of the language statements: jumps, IF, loops, assignment
 // and declarations, and the PRINT and INPUT families.
 #include "core/dispatch.h"
-#include "program/tokens.h"
+#include "core/tokens.h"
 #include "statements/statement_handlers.h"
 
 namespace basic {

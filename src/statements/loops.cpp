@@ -3,9 +3,14 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/engine.h"
+#include "accel/acceleration.h"
+#include "accel/loop_match_scan.h"
+#include "accel/next_round.h"
 #include "core/interpreter.h"
+#include "core/match_scan.h"
+#include "core/program_line.h"
 #include "core/statement_scan.h"
+#include "core/tokens.h"
 #include "eval/evaluator.h"
 #include "eval/grammar.h"
 #include "eval/variable_segment.h"
@@ -14,12 +19,8 @@
 #include "numeric/single_arithmetic.h"
 #include "platform/memory_map.h"
 #include "platform/segment_view.h"
-#include "program/program_line.h"
-#include "program/tokens.h"
 #include "statements/control_stack.h"
 #include "statements/frame_words.h"
-#include "statements/match_scan.h"
-#include "statements/next_round.h"
 #include "statements/statement_handlers.h"
 
 namespace basic {
@@ -310,14 +311,14 @@ bool FirstNextRound(Interpreter& interpreter, uint16_t position, uint16_t offset
   site.end = end;
   site.variables = variables;
   if (position >= work_area.TextStart() && position < work_area.TextEnd()) {
-    interpreter.engine().next_sites().Remember(site);
+    interpreter.acceleration().next_sites().Remember(site);
   }
   return true;
 }
 
 void NoteBodyStart(Interpreter& interpreter, uint16_t position, uint16_t body_line, uint16_t body) {
-  NextSites::Site* const site =
-      interpreter.engine().next_sites().Find(position, interpreter.variables().LookupGeneration());
+  NextSites::Site* const site = interpreter.acceleration().next_sites().Find(
+      position, interpreter.variables().LookupGeneration());
   if (site == nullptr) return;
   // Until the scan is known to pass, the round leads to the frame's own line and position.
   site->body_line = body_line;
@@ -380,7 +381,7 @@ void ForStatement(Interpreter& interpreter) {
   const uint16_t position = text.position();
   const uint16_t line = work_area.CurrentLine();
   const uint32_t generation = interpreter.variables().LookupGeneration();
-  ForSites& sites = interpreter.engine().for_sites();
+  ForSites& sites = interpreter.acceleration().for_sites();
 
   // The matching NEXT and the loop variable: as this FOR found them when it ran before, or
   // found now (the scan and the lookup), to be noted for next time.
@@ -471,7 +472,7 @@ void ForStatement(Interpreter& interpreter) {
 }
 
 void NextStatement(Interpreter& interpreter) {
-  if (!QuickNext(interpreter, interpreter.work_area(), interpreter.engine().next_sites(),
+  if (!QuickNext(interpreter, interpreter.work_area(), interpreter.acceleration().next_sites(),
                  interpreter.text().position())) {
     RunNext(interpreter, false);
   }
@@ -495,7 +496,7 @@ void WhileStatement(Interpreter& interpreter) {
   if (!holds) {
     if (reused) control.DropLoop(frame);
     work_area.SetCurrentLine(wend.line);
-    interpreter.engine().ContinueAtStatement(wend.position);
+    interpreter.execution().ContinueAtStatement(wend.position);
     return;
   }
   if (reused) {
@@ -526,7 +527,7 @@ void WendStatement(Interpreter& interpreter) {
   if (interpreter.evaluator().EvaluateCondition()) return;
   control.DropLoop(frame);
   work_area.SetCurrentLine(wend_line);
-  interpreter.engine().ContinueAtStatement(after_wend);
+  interpreter.execution().ContinueAtStatement(after_wend);
 }
 
 }  // namespace basic

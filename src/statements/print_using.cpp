@@ -2,9 +2,9 @@
 // with decimal rounding, and the string fields.
 #include "statements/print_using.h"
 
-#include "core/basic_error.h"
+#include "core/tokens.h"
+#include "errors/basic_error.h"
 #include "numeric/format_number.h"
-#include "program/tokens.h"
 
 namespace basic {
 namespace {

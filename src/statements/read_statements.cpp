@@ -4,14 +4,14 @@
 
 #include "console/keyboard.h"
 #include "core/interpreter.h"
+#include "core/match_scan.h"
+#include "core/program_line.h"
+#include "core/tokens.h"
+#include "eval/string_space.h"
 #include "numeric/scan_number.h"
-#include "program/program_line.h"
 #include "program/program_store.h"
-#include "program/tokens.h"
 #include "statements/assignment.h"
-#include "statements/match_scan.h"
 #include "statements/statement_handlers.h"
-#include "statements/string_space.h"
 
 namespace basic {
 namespace {
@@ -92,8 +92,8 @@ class DataReader {
  private:
   uint8_t Byte() const { return work_area_.Byte(position_); }
   void Step() {
-    position_ =
-        static_cast<uint16_t>(position_ + (double_byte_mode_ && Byte() == token::kDoubleByteChar ? 3 : 1));
+    position_ = static_cast<uint16_t>(
+        position_ + (double_byte_mode_ && Byte() == token::kDoubleByteChar ? 3 : 1));
   }
   void SkipBlanksAndLineFeeds() {
     while (Byte() == ' ' || Byte() == kLineFeed) ++position_;

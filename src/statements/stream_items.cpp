@@ -3,9 +3,9 @@
 
 #include <span>
 
-#include "core/basic_error.h"
+#include "core/tokens.h"
+#include "errors/basic_error.h"
 #include "numeric/scan_number.h"
-#include "program/tokens.h"
 
 namespace basic {
 namespace {

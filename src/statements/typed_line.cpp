@@ -5,8 +5,8 @@
 #include <cstring>
 #include <span>
 
+#include "core/tokens.h"
 #include "numeric/scan_number.h"
-#include "program/tokens.h"
 
 namespace basic {
 namespace {

@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/engine.h"
+#include "accel/acceleration.h"
 #include "core/interpreter.h"
 #include "core/work_area.h"
+#include "engine/engine.h"
 #include "eval/evaluator.h"
 #include "platform/host_interfaces.h"
 #include "platform/machine.h"
@@ -88,8 +89,7 @@ std::vector<uint8_t> RunOnce(const uint8_t* data, size_t size, bool compiling) {
   Interpreter interpreter(machine);
   FuzzKeyboard keyboard(interpreter, data, size);
   machine.SetKeyboardHost(&keyboard);
-  interpreter.evaluator().set_compiling(compiling);
-  interpreter.engine().SetRememberingSites(compiling);
+  interpreter.acceleration().SetEnabled(compiling);
   try {
     interpreter.engine().Start();
   } catch (const SessionEnd&) {

@@ -4,17 +4,17 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/basic_error.h"
-#include "core/engine.h"
 #include "core/interpreter.h"
+#include "core/program_line.h"
+#include "core/tokens.h"
+#include "engine/engine.h"
+#include "errors/basic_error.h"
 #include "platform/machine.h"
 #include "platform/memory_map.h"
 #include "program/listing.h"
 #include "program/program_commands.h"
-#include "program/program_line.h"
 #include "program/program_store.h"
 #include "program/tokenizer.h"
-#include "program/tokens.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "console_fixture.h"
-#include "core/engine.h"
+#include "engine/engine.h"
 #include "program/tokenizer.h"
 
 namespace basic::testing {

@@ -1,5 +1,5 @@
 // The message table: every code with a text, and the codes that print "Unprintable error".
-#include "core/error_messages.h"
+#include "errors/error_messages.h"
 
 #include <gtest/gtest.h>
 

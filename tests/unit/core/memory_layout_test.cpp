@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/engine.h"
 #include "core/interpreter.h"
+#include "engine/engine.h"
 #include "platform/machine.h"
 
 namespace basic {

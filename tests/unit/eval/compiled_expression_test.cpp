@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../support/machine_comparison.h"
+#include "accel/acceleration.h"
 #include "core/interpreter.h"
 #include "eval/evaluator.h"
 
@@ -19,7 +20,7 @@ using testing_support::MachineState;
 
 MachineState RunProgram(const std::string& program, bool compiling) {
   return testing_support::RunTypedSession(program + "RUN\n", [compiling](Interpreter& interpreter) {
-    interpreter.evaluator().set_compiling(compiling);
+    interpreter.acceleration().SetEnabled(compiling);
   });
 }
 

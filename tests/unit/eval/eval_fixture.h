@@ -7,16 +7,16 @@
 #include <cstdint>
 #include <string>
 
-#include "core/basic_error.h"
-#include "core/engine.h"
 #include "core/interpreter.h"
+#include "engine/engine.h"
+#include "errors/basic_error.h"
 #include "eval/evaluator.h"
+#include "eval/string_space.h"
 #include "eval/variables.h"
 #include "numeric/format_number.h"
 #include "platform/machine.h"
 #include "program/tokenizer.h"
 #include "statements/assignment.h"
-#include "statements/string_space.h"
 
 namespace basic {
 
@@ -39,8 +39,8 @@ class EvalFixture : public ::testing::Test {
   // Puts `source` as the direct line, the TextPointer on its first byte, the stack empty.
   void SetText(const std::string& source) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(source.data());
-    const TokenizedText tokens =
-        TokenizeText(std::span<const uint8_t>(bytes, source.size()), TokenizeMode::kTyped, double_byte_tokens_);
+    const TokenizedText tokens = TokenizeText(std::span<const uint8_t>(bytes, source.size()),
+                                              TokenizeMode::kTyped, double_byte_tokens_);
     WorkArea& work_area = interpreter_.work_area();
     const uint16_t line = work_area::kTokenizedLine;
     work_area.SetWord(line, 0);

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "core/tokens.h"
 #include "eval_fixture.h"
-#include "program/tokens.h"
 
 namespace basic {
 namespace {
@@ -26,30 +26,33 @@ class EvaluatorTest : public EvalFixture {
 
 TEST_F(EvaluatorTest, PrecedenceAndSigns) {
   const Case cases[] = {
-      {"1 - 2 - 3", "-4"},         {"2 ^ 3 ^ 2", "64"},        {"-2 ^ 2", "-4"},
-      {"2 ^ -2", ".25"},           {"- - 5", "5"},             {"- + - 5", "5"},
-      {"2 ^ -1 ^ 2", ".25"},       {"2 + 3 * 4", "14"},        {"(2 + 3) * 4", "20"},
-      {"10 - 2 * 3 ^ 2", "-8"},    {"7 \\ 2 * 3", "1"},        {"7 MOD 4 \\ 2", "1"},
-      {"1 + 7 MOD 4", "4"},        {"NOT 0", "-1"},            {"NOT 1 = 1", "0"},
-      {"- NOT 0", "1"},            {"NOT NOT 5", "5"},         {"5 AND 3", "1"},
-      {"5 OR 3", "7"},             {"5 XOR 3", "6"},           {"0 IMP 0", "-1"},
-      {"-1 IMP 0", "0"},           {"5 EQV 3", "-7"},          {"1 OR 2 AND 0", "1"},
-      {"3 = 3 AND 2 < 1", "0"},    {"1 < 2 < 3", "-1"},        {"3 > 2 > 1", "0"},
-      {"1 =< 2", "-1"},            {"2 => 3", "0"},            {"1 >< 1", "0"},
-      {"1 <> 2", "-1"},            {"2 >= 2", "-1"},
+      {"1 - 2 - 3", "-4"},      {"2 ^ 3 ^ 2", "64"}, {"-2 ^ 2", "-4"},
+      {"2 ^ -2", ".25"},        {"- - 5", "5"},      {"- + - 5", "5"},
+      {"2 ^ -1 ^ 2", ".25"},    {"2 + 3 * 4", "14"}, {"(2 + 3) * 4", "20"},
+      {"10 - 2 * 3 ^ 2", "-8"}, {"7 \\ 2 * 3", "1"}, {"7 MOD 4 \\ 2", "1"},
+      {"1 + 7 MOD 4", "4"},     {"NOT 0", "-1"},     {"NOT 1 = 1", "0"},
+      {"- NOT 0", "1"},         {"NOT NOT 5", "5"},  {"5 AND 3", "1"},
+      {"5 OR 3", "7"},          {"5 XOR 3", "6"},    {"0 IMP 0", "-1"},
+      {"-1 IMP 0", "0"},        {"5 EQV 3", "-7"},   {"1 OR 2 AND 0", "1"},
+      {"3 = 3 AND 2 < 1", "0"}, {"1 < 2 < 3", "-1"}, {"3 > 2 > 1", "0"},
+      {"1 =< 2", "-1"},         {"2 => 3", "0"},     {"1 >< 1", "0"},
+      {"1 <> 2", "-1"},         {"2 >= 2", "-1"},
   };
   Check(cases, std::size(cases));
 }
 
 TEST_F(EvaluatorTest, ResultTypesOfTheOperators) {
   const Case cases[] = {
-      {"7 \\ 2", "3"},           {"-7 \\ 2", "-3"},      {"7.6 \\ 2", "4"},
-      {"7 MOD -2", "1"},         {"-7 MOD 2", "-1"},     {"-32768 MOD -1", "0"},
-      {"1 / 3", ".333333"},      {"1# / 3", ".3333333333333333"},
-      {"32767 + 1", "32768"},    {"200 * 200", "40000"}, {"181 * 181", "32761"},
-      {"-32767 - 2", "-32769"},  {"0 ^ 0", "1"},         {"(-2) ^ 3", "-8"},
-      {"(-1) ^ 129", "-1"},      {"(-1) ^ 128", "1"},    {"0 / 0", "0"},
-      {"&HFFFF", "-1"},          {"40000", "40000"},     {"1.5 + 1#", "2.5"},
+      {"7 \\ 2", "3"},        {"-7 \\ 2", "-3"},
+      {"7.6 \\ 2", "4"},      {"7 MOD -2", "1"},
+      {"-7 MOD 2", "-1"},     {"-32768 MOD -1", "0"},
+      {"1 / 3", ".333333"},   {"1# / 3", ".3333333333333333"},
+      {"32767 + 1", "32768"}, {"200 * 200", "40000"},
+      {"181 * 181", "32761"}, {"-32767 - 2", "-32769"},
+      {"0 ^ 0", "1"},         {"(-2) ^ 3", "-8"},
+      {"(-1) ^ 129", "-1"},   {"(-1) ^ 128", "1"},
+      {"0 / 0", "0"},         {"&HFFFF", "-1"},
+      {"40000", "40000"},     {"1.5 + 1#", "2.5"},
   };
   Check(cases, std::size(cases));
   // Whatever the operands, / gives a float and the integer operators an integer.
@@ -65,12 +68,12 @@ TEST_F(EvaluatorTest, ResultTypesOfTheOperators) {
 
 TEST_F(EvaluatorTest, Errors) {
   const Case cases[] = {
-      {"5 MOD 0", "error 11"},        {"1 / 0", "error 11"},        {"0 \\ 0", "error 11"},
-      {"-32768 \\ -1", "error 6"},    {"0 ^ -1", "error 5"},        {"(-8) ^ (1 / 3)", "error 5"},
-      {"1 < = 2", "error 2"},         {"(1 + 2", "error 2"},        {"1 +", "error 2"},
-      {"(\"A\")", "error 13"},        {"1 + \"A\"", "error 13"},    {"NOT \"A\"", "error 13"},
-      {"\"A\" + 1", "error 13"},      {"-\"A\"", "error 13"},       {"40000 AND 1", "error 6"},
-      {"1 AND \"A\"", "error 13"},    {"1E38 * 10", "error 6"},
+      {"5 MOD 0", "error 11"},     {"1 / 0", "error 11"},     {"0 \\ 0", "error 11"},
+      {"-32768 \\ -1", "error 6"}, {"0 ^ -1", "error 5"},     {"(-8) ^ (1 / 3)", "error 5"},
+      {"1 < = 2", "error 2"},      {"(1 + 2", "error 2"},     {"1 +", "error 2"},
+      {"(\"A\")", "error 13"},     {"1 + \"A\"", "error 13"}, {"NOT \"A\"", "error 13"},
+      {"\"A\" + 1", "error 13"},   {"-\"A\"", "error 13"},    {"40000 AND 1", "error 6"},
+      {"1 AND \"A\"", "error 13"}, {"1E38 * 10", "error 6"},
   };
   Check(cases, std::size(cases));
 }
@@ -79,10 +82,17 @@ TEST_F(EvaluatorTest, StringsAndComparisons) {
   Let("A$", "\"ABC\"");
   Let("B$", "\"ABD\"");
   const Case cases[] = {
-      {"A$ + B$", "\"ABCABD\""},   {"A$ < B$", "-1"},           {"\"AB\" < \"ABC\"", "-1"},
-      {"\"\" = \"\"", "-1"},       {"\"a\" > \"B\"", "-1"},     {"\"\" < \"A\"", "-1"},
-      {"A$ = \"ABC\" AND B$ > A$", "-1"},  {"(A$ = \"ABC\") + 1", "0"},
-      {"A$ < B$ < 0", "-1"},        {"+ A$", "\"ABC\""},         {"C$", "\"\""},
+      {"A$ + B$", "\"ABCABD\""},
+      {"A$ < B$", "-1"},
+      {"\"AB\" < \"ABC\"", "-1"},
+      {"\"\" = \"\"", "-1"},
+      {"\"a\" > \"B\"", "-1"},
+      {"\"\" < \"A\"", "-1"},
+      {"A$ = \"ABC\" AND B$ > A$", "-1"},
+      {"(A$ = \"ABC\") + 1", "0"},
+      {"A$ < B$ < 0", "-1"},
+      {"+ A$", "\"ABC\""},
+      {"C$", "\"\""},
       {"A$ = B$ + \"\"", "0"},
   };
   Check(cases, std::size(cases));
@@ -101,9 +111,7 @@ TEST_F(EvaluatorTest, StringLengthLimits) {
 }
 
 TEST_F(EvaluatorTest, EighteenParenthesesFitTheStackAndNineteenDoNot) {
-  auto nested = [](int depth) {
-    return std::string(depth, '(') + "1" + std::string(depth, ')');
-  };
+  auto nested = [](int depth) { return std::string(depth, '(') + "1" + std::string(depth, ')'); };
   EXPECT_EQ(Eval(nested(18)), "1");
   EXPECT_EQ(Eval(nested(19)), "error 27");
   // The stack pointer is back where the evaluation began, after success and after failure.

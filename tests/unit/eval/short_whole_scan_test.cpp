@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "eval/compiled_string_functions.h"
+#include "accel/compiled_string_functions.h"
 #include "numeric/scan_number.h"
 
 namespace basic {

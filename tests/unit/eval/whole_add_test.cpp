@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "eval/compiled_concatenation.h"
+#include "accel/compiled_concatenation.h"
 #include "numeric/conversion.h"
 #include "numeric/single_arithmetic.h"
 

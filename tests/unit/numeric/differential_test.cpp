@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/basic_error.h"
+#include "errors/basic_error.h"
 #include "numeric/conversion.h"
 #include "numeric/double_arithmetic.h"
 #include "numeric/exponential.h"
@@ -186,14 +186,14 @@ class EdgeSinglePairs {
     int second_exponent;
     if (Draw() % 3 == 0) {
       // A product exponent of -1 .. 2 or 254 .. 257 before the normalising step.
-      const int sum = Draw() % 2 ? 127 + static_cast<int>(Draw() % 4)
-                                 : 382 + static_cast<int>(Draw() % 4);
+      const int sum =
+          Draw() % 2 ? 127 + static_cast<int>(Draw() % 4) : 382 + static_cast<int>(Draw() % 4);
       first_exponent = std::clamp(static_cast<int>(Draw() % 256), sum - 255, 255);
       second_exponent = sum - first_exponent;
     } else {
       const int difference = static_cast<int>(Draw() % 34);
-      const int low = Draw() % 4 ? 0x60 + static_cast<int>(Draw() % 0x40)
-                                 : static_cast<int>(Draw() % 256);
+      const int low =
+          Draw() % 4 ? 0x60 + static_cast<int>(Draw() % 0x40) : static_cast<int>(Draw() % 256);
       first_exponent = std::clamp(low + difference, 0, 255);
       second_exponent = std::clamp(first_exponent - difference, 0, 255);
     }

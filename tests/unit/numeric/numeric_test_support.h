@@ -10,7 +10,7 @@
 #include <ostream>
 #include <span>
 
-#include "core/basic_error.h"
+#include "errors/basic_error.h"
 #include "numeric/number.h"
 #include "numeric/scan_number.h"
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/basic_error.h"
-#include "core/engine.h"
 #include "core/interpreter.h"
+#include "engine/engine.h"
+#include "errors/basic_error.h"
 #include "platform/machine.h"
 #include "platform/memory_map.h"
 #include "program/listing.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/basic_error.h"
-#include "program/tokens.h"
+#include "core/tokens.h"
+#include "errors/basic_error.h"
 #include "program_fixture.h"
 
 namespace basic {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/basic_error.h"
+#include "errors/basic_error.h"
 #include "program/program_commands.h"
 #include "program_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/basic_error.h"
+#include "errors/basic_error.h"
 #include "program_fixture.h"
 
 namespace basic {

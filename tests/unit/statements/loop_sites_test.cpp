@@ -8,8 +8,9 @@
 #include <string>
 
 #include "../support/machine_comparison.h"
-#include "core/engine.h"
+#include "accel/acceleration.h"
 #include "core/interpreter.h"
+#include "engine/engine.h"
 
 namespace basic {
 namespace {
@@ -19,7 +20,7 @@ using testing_support::MachineState;
 
 MachineState RunKeys(const std::string& keys, bool remembering) {
   return testing_support::RunTypedSession(keys, [remembering](Interpreter& interpreter) {
-    interpreter.engine().SetRememberingSites(remembering);
+    interpreter.acceleration().SetEnabled(remembering);
   });
 }
 

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/basic_error.h"
+#include "errors/basic_error.h"
 #include "numeric/scan_number.h"
 
 namespace basic {

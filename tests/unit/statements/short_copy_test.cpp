@@ -1,6 +1,6 @@
 // The short copy against the library copy: every length up to past its word cases, at every
 // alignment of source and destination within a word, leaving the bytes around the run alone.
-#include "statements/short_copy.h"
+#include "eval/short_copy.h"
 
 #include <gtest/gtest.h>
 

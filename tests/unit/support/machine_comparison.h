@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/engine.h"
 #include "core/interpreter.h"
+#include "engine/engine.h"
 #include "platform/host_interfaces.h"
 #include "platform/machine.h"
 

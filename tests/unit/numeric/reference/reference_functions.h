@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/basic_error.h"
+#include "errors/basic_error.h"
 #include "numeric/conversion.h"
 #include "numeric/float_constants.h"
 #include "numeric/float_traits.h"

@@ -1,0 +1,39 @@
+// The acceleration component's own state: the memories the statements keep by text position
+// (loop sites, the ends of scans, remembered jumps) and the one switch that turns every
+// remembered form off, so that the interpreter runs its plain path alone.
+#pragma once
+
+#include "accel/for_sites.h"
+#include "accel/next_sites.h"
+#include "accel/scan_memory.h"
+
+namespace basic {
+
+class Interpreter;
+
+class Acceleration {
+ public:
+  explicit Acceleration(Interpreter& interpreter) : interpreter_(interpreter) {}
+
+  // What the NEXT statements met before found for their variables.
+  NextSites& next_sites() { return next_sites_; }
+  // What the FOR statements met before found before their loops ran.
+  ForSites& for_sites() { return for_sites_; }
+  // The remembered ends of the FOR, WHILE and IF scans and the lines of IF and GOSUB jumps.
+  ScanMemory& scan_memory() { return scan_memory_; }
+
+  // On (the default), the compiled expressions and assignments, the loop sites and the
+  // remembered scans and jumps are made and used; off, every statement runs the plain path:
+  // the reference the differential tests compare with.
+  void SetEnabled(bool on);
+  bool enabled() const { return enabled_; }
+
+ private:
+  Interpreter& interpreter_;
+  NextSites next_sites_;
+  ForSites for_sites_;
+  ScanMemory scan_memory_;
+  bool enabled_ = true;
+};
+
+}  // namespace basic

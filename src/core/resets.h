@@ -1,0 +1,29 @@
+// The resets that reach into several subsystems at once. The engine, which holds them all,
+// implements them; a handler of any folder asks for one through the interpreter.
+#pragma once
+
+#include <cstdint>
+
+namespace basic {
+
+class Resets {
+ public:
+  // Lays memory out with `reserve` paragraphs set aside below the stack and a high data area of
+  // `high` paragraphs (0 = default). Raises Illegal function call and changes nothing when the
+  // split is impossible (CLEAR relies on that).
+  virtual void SetMemory(uint16_t reserve, uint16_t high) = 0;
+  // Moves the VariableSegment to float just above the program text.
+  virtual void PlaceVariableSegment() = 0;
+  // Empties variables, arrays and strings; resets DEF SEG, DATA, traps, the pending key, the
+  // current line and statement, the IF flag, error state and the stop point.
+  virtual void ClearVariables() = 0;
+  // Clears the CONT N flag and resets the graphics window (RUN, command-line program).
+  virtual void RunReset() = 0;
+  // Place variable segment, Clear variables, close all files: after every program change.
+  virtual void FullReset() = 0;
+
+ protected:
+  ~Resets() = default;
+};
+
+}  // namespace basic

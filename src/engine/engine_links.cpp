@@ -1,0 +1,23 @@
+// The engine's links to subsystems that are not there yet or do not expose the entry yet.
+#include "engine/engine_links.h"
+
+#include "core/interpreter.h"
+#include "core/program_line.h"
+
+namespace basic::links {
+
+void ResetDataPointer(Interpreter& interpreter) {
+  WorkArea& work_area = interpreter.work_area();
+  const uint16_t first_line = work_area.TextStart();
+  work_area.SetWord(work_area::kDataLine, first_line);
+  work_area.SetWord(work_area::kDataPointer, ProgramLine(work_area, first_line).Text());
+  work_area.SetByte(work_area::kDataInside, 0);
+}
+
+// No file can be open before the file layer exists.
+void CloseAllFiles(Interpreter& /*interpreter*/) {}
+
+// The graphics window arrives with the graphics state.
+void ResetGraphicsWindow(Interpreter& /*interpreter*/) {}
+
+}  // namespace basic::links

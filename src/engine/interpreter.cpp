@@ -1,0 +1,44 @@
+// Builds the interpreter's subsystems and fills the dispatch tables.
+#include "core/interpreter.h"
+
+#include "accel/acceleration.h"
+#include "console/console.h"
+#include "console/keyboard.h"
+#include "console/printer.h"
+#include "engine/engine.h"
+#include "eval/evaluator.h"
+#include "eval/string_space.h"
+#include "eval/variables.h"
+#include "platform/memory_map.h"
+#include "program/program_store.h"
+
+namespace basic {
+
+Interpreter::Interpreter(Machine& machine)
+    : machine_(machine),
+      work_area_(machine.memory(), memory_map::kWorkAreaSegment),
+      stack_(machine.memory()),
+      text_(work_area_),
+      execution_(work_area_, text_, machine.keyboard()) {
+  console_ = std::make_unique<Console>(*this);
+  keyboard_ = std::make_unique<Keyboard>(*this);
+  printer_ = std::make_unique<Printer>(*this);
+  program_ = std::make_unique<ProgramStore>(*this);
+  evaluator_ = std::make_unique<Evaluator>(*this);
+  variables_ = std::make_unique<Variables>(*this);
+  strings_ = std::make_unique<StringSpace>(*this);
+  acceleration_ = std::make_unique<Acceleration>(*this);
+  engine_ = std::make_unique<Engine>(*this);
+  resets_ = engine_.get();
+  RegisterEngineStatements(dispatch_);
+  RegisterProgramStatements(dispatch_);
+  RegisterConsoleStatements(dispatch_);
+  RegisterLanguageStatements(dispatch_);
+  RegisterEvalStatements(dispatch_);
+  RegisterEvalFunctions(dispatch_);
+  RegisterConsoleFunctions(dispatch_);
+}
+
+Interpreter::~Interpreter() = default;
+
+}  // namespace basic
