@@ -14,7 +14,7 @@
 
 namespace basic {
 
-class Engine : public Resets {
+class Engine final : public Resets {
  public:
   explicit Engine(Interpreter& interpreter);
 

@@ -17,7 +17,6 @@ namespace basic {
 
 namespace {
 
-constexpr uint16_t kFullReservation = 255;
 constexpr uint16_t kDateReservation = 11;
 constexpr uint16_t kTimeReservation = 9;
 
