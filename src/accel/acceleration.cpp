@@ -3,6 +3,7 @@
 
 #include "core/interpreter.h"
 #include "eval/evaluator.h"
+#include "eval/variables.h"
 
 namespace basic {
 
@@ -12,6 +13,22 @@ void Acceleration::SetEnabled(bool on) {
   for_sites_.set_remembering(on);
   scan_memory_.set_remembering(on);
   interpreter_.evaluator().set_compiling(on);
+  interpreter_.variables().set_remembering_lookups(on);
 }
+
+void Acceleration::Forget() {
+  next_sites_.Forget();
+  for_sites_.Forget();
+  scan_memory_.Forget();
+  interpreter_.evaluator().ForgetCompiledForms();
+  interpreter_.variables().ForgetLookups();
+}
+
+Acceleration::Acceleration(Interpreter& interpreter) : interpreter_(interpreter) {
+  interpreter.memory().SetWrapHook(
+      [](void* acceleration) { static_cast<Acceleration*>(acceleration)->Forget(); }, this);
+}
+
+Acceleration::~Acceleration() { interpreter_.memory().SetWrapHook(nullptr, nullptr); }
 
 }  // namespace basic

@@ -13,7 +13,11 @@ class Interpreter;
 
 class Acceleration {
  public:
-  explicit Acceleration(Interpreter& interpreter) : interpreter_(interpreter) {}
+  // Installs Forget as memory's hook for the generation's coming round.
+  explicit Acceleration(Interpreter& interpreter);
+  ~Acceleration();
+  Acceleration(const Acceleration&) = delete;
+  Acceleration& operator=(const Acceleration&) = delete;
 
   // What the NEXT statements met before found for their variables.
   NextSites& next_sites() { return next_sites_; }
@@ -27,6 +31,8 @@ class Acceleration {
   // the reference the differential tests compare with.
   void SetEnabled(bool on);
   bool enabled() const { return enabled_; }
+  // Empties every memory of remembered forms.
+  void Forget();
 
  private:
   Interpreter& interpreter_;

@@ -349,7 +349,7 @@ void Perform(Memory& memory, uint16_t segment, uint8_t* variables, const Tempora
         std::memcpy(variables + write.to, texts[write.from].bytes.data(), write.length);
         break;
       case TemporaryWrite::Kind::kMove:
-        memory.Move(segment, write.to, static_cast<uint16_t>(write.from), write.length);
+        memory.StoreMove(segment, write.to, static_cast<uint16_t>(write.from), write.length);
         break;
     }
   }
@@ -407,7 +407,7 @@ bool RunCompiledConcatenation(Interpreter& interpreter, ExpressionCache& numeric
   const uint16_t top = SegmentView::LoadWord(variables + vs::kTemporaryTop);
   if (!MayRun(interpreter, compiled, variables, segment, top)) return false;
   const Context context{interpreter, numeric, variables, segment,
-                        interpreter.variables().LookupGeneration()};
+                        interpreter.memory().generation()};
   const uint16_t limit = SegmentView::LoadWord(variables + vs::kLimit);
   result.any_number = false;
   if (compiled.flat) {
@@ -441,7 +441,7 @@ AssignmentRun RunFlatStringAssignment(Interpreter& interpreter, ExpressionCache&
   const uint16_t top = SegmentView::LoadWord(variables + vs::kTemporaryTop);
   if (!MayRun(interpreter, compiled, variables, segment, top)) return AssignmentRun::kGaveUp;
   const Context context{interpreter, numeric, variables, segment,
-                        interpreter.variables().LookupGeneration()};
+                        interpreter.memory().generation()};
   result.any_number = false;
   uint8_t lengths[CompiledConcatenation::kMaxSteps];
   uint32_t sources[CompiledConcatenation::kMaxSteps];
@@ -557,7 +557,7 @@ bool CheckCompiledConcatenation(Interpreter& interpreter, ExpressionCache& numer
     return false;
   }
   const Context context{interpreter, numeric, variables, segment,
-                        interpreter.variables().LookupGeneration()};
+                        interpreter.memory().generation()};
   Plan plan;
   result.any_number = false;
   return PlanWrites(context, compiled, top, SegmentView::LoadWord(variables + vs::kLimit),

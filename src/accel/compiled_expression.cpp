@@ -373,8 +373,8 @@ template <bool kStrings>
     } else {
       ValueArea area;
       area.Write(stored);
-      memory.CopyIn(element_block, element_offset, area.ValueBytes(compiled.target_type),
-                    ValueArea::SizeOf(compiled.target_type));
+      memory.StoreCopyIn(element_block, element_offset, area.ValueBytes(compiled.target_type),
+                         ValueArea::SizeOf(compiled.target_type));
     }
   } else if (compiled.assignment) {
     if (bytes != nullptr && compiled.target <= 0xFFF8) {
@@ -382,14 +382,16 @@ template <bool kStrings>
     } else {
       ValueArea area;
       area.Write(stored);
-      memory.CopyIn(variables.segment(), compiled.target, area.ValueBytes(compiled.target_type),
-                    ValueArea::SizeOf(compiled.target_type));
+      memory.StoreCopyIn(variables.segment(), compiled.target,
+                         area.ValueBytes(compiled.target_type),
+                         ValueArea::SizeOf(compiled.target_type));
     }
   }
   if (bytes != nullptr) {
     WritePrefix(bytes + vs::kNameLetter, compiled.name_image, compiled.name_bytes);
   } else {
-    memory.CopyIn(variables.segment(), vs::kNameLetter, compiled.name_image, compiled.name_bytes);
+    memory.StoreCopyIn(variables.segment(), vs::kNameLetter, compiled.name_image,
+                       compiled.name_bytes);
   }
   if (compiled.sets_lookup_mode) variables.SetByte(vs::kLookupMode, compiled.lookup_mode);
   if (compiled.any_element) {
@@ -577,7 +579,7 @@ template <bool kQuick>
   } else {
     ValueArea area;
     area.Write(stored);
-    memory.CopyIn(block, offset, area.ValueBytes(type), ValueArea::SizeOf(type));
+    memory.StoreCopyIn(block, offset, area.ValueBytes(type), ValueArea::SizeOf(type));
   }
   // The element's store is made; the rest is what the lookups leave.
   WritePrefix(variables + vs::kNameLetter, compiled.name_image, compiled.name_bytes);

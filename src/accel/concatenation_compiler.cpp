@@ -33,7 +33,7 @@ class ConcatenationCompiler {
       : text_(interpreter.text()),
         variables_(interpreter.variables()),
         numeric_(numeric),
-        generation_(interpreter.variables().LookupGeneration()),
+        generation_(interpreter.memory().generation()),
         segment_(interpreter.work_area().VariableSegment()),
         out_(out) {}
 

@@ -1,7 +1,7 @@
 // The compiled forms of the expressions met in the program text, one slot per text position
-// (direct-mapped). A slot holds while the variables' lookup generation is the one it was made
-// under: every change to the program text, the variable chains, the default types or the
-// place of the variable segment, and every POKE, moves the generation on. An expression is
+// (direct-mapped). A slot holds while memory's write generation is the one it was made under:
+// every counted write (the program text, the variable chains, a POKE, a loaded image) and every
+// owner's change of the default types or the variable segment's place moves it on. An expression is
 // compiled the second time it is met, so that text run once (or slots that keep evicting each
 // other in a large program) pays little more than a note.
 #pragma once
@@ -11,14 +11,14 @@
 #include <cstring>
 
 #include "accel/compiled_expression.h"
-#include "accel/text_position_table.h"
+#include "accel/position_memo.h"
 
 namespace basic {
 
 class ExpressionCache {
  public:
   struct Slot {
-    uint32_t generation = 0;  // 0: empty (lookup generations start at 1)
+    uint32_t generation = 0;  // 0: empty (generations start at 1)
     uint16_t position = 0;
     bool compiled = false;  // the expression holds its compiled form
     bool met_once = false;  // not compiled yet: it has been met once under this generation
@@ -38,9 +38,10 @@ class ExpressionCache {
                 offsetof(Slot, met_once) == 7 && sizeof(bool) == 1);
 
   Slot& SlotFor(uint16_t position) { return table_.SlotFor(position); }
+  void Forget() { table_.Forget(); }
 
  private:
-  TextPositionTable<Slot, 4096> table_;
+  PositionMemo<Slot, 4096> table_;
 };
 
 }  // namespace basic

@@ -183,7 +183,7 @@ template <typename FrameWords>
   // was remembered, so only the other rounds test it here.
   constexpr uint16_t kLastValueOffset = 0xFFFF - 4;
 
-  const uint32_t generation = interpreter.variables().LookupGeneration();
+  const uint32_t generation = interpreter.memory().generation();
   uint16_t end;
   uint8_t* variables;
   const NextSites::Site* const site = sites.Find(position, generation);

@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
+#include "accel/position_memo.h"
+
 namespace basic {
 
-// Entries are keyed by the scan's start position, line and closing token and stamped with the
-// variables' lookup generation, which every change to the program text (through the resets)
-// and every POKE moves on; only scans that start inside the program text are remembered, as
-// the direct line is rewritten by each typed line without a reset.
+// Entries are keyed by the scan's start position, line and closing token and stamped with
+// memory's write generation; only scans that start inside the program text are remembered.
 class ScanMemory {
  public:
   struct Match {
@@ -20,34 +20,28 @@ class ScanMemory {
 
   // The remembered end of the scan from `position` on `line` for `closing`, or nullptr.
   const Match* Find(uint16_t position, uint16_t line, uint8_t closing, uint32_t generation) const {
-    const Entry& entry = entries_[position % kEntries];
-    if (entry.generation != generation || entry.position != position || entry.line != line ||
-        entry.closing != closing) {
-      return nullptr;
-    }
-    return &entry.match;
+    const Entry* entry = entries_.Find(position, generation, [=](const Entry& e) {
+      return e.line == line && e.closing == closing;
+    });
+    return entry != nullptr ? &entry->match : nullptr;
   }
-  void Remember(uint16_t position, uint16_t line, uint8_t closing, uint32_t generation,
-                Match match) {
-    if (remembering_)
-      entries_[position % kEntries] = Entry{generation, position, line, closing, match};
+  void Remember(uint16_t position, uint16_t line, uint8_t closing, uint32_t generation, Match match,
+                const WorkArea& work_area) {
+    entries_.Remember(Entry{generation, position, line, closing, match}, work_area);
   }
-  // Off: nothing is remembered, so every run scans (for the checks that run programs both ways
-  // and compare the machines).
-  void set_remembering(bool on) { remembering_ = on; }
+  void set_remembering(bool on) { entries_.set_remembering(on); }
+  void Forget() { entries_.Forget(); }
 
  private:
   struct Entry {
-    uint32_t generation = 0;  // 0: empty (lookup generations start at 1)
+    uint32_t generation = 0;  // 0: empty (generations start at 1)
     uint16_t position = 0;
     uint16_t line = 0;
     uint8_t closing = 0;
     Match match{};
   };
-  static constexpr uint16_t kEntries = 256;
 
-  Entry entries_[kEntries];
-  bool remembering_ = true;
+  PositionMemo<Entry, 256> entries_;
 };
 
 }  // namespace basic

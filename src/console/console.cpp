@@ -119,7 +119,7 @@ void Console::ConsolePutChar(uint8_t c) {
 // The cell under the cursor takes TextAttribute, then the teletype writes the byte into it.
 void Console::PutCell(uint8_t c) {
   const BiosCursor cursor = video_.GetCursor();
-  interpreter_.memory().Write8(shadow_segment_,
+  interpreter_.memory().Store8(shadow_segment_,
                                static_cast<uint16_t>(ShadowCell(cursor.row, cursor.column) + 1),
                                TextAttribute());
   // The attribute byte lies in the shadow, never on the cursor bytes, so the cursor holds.
@@ -184,7 +184,7 @@ void Console::ConsoleEndInputLine() {
   BiosCursor cursor = video_.GetCursor();
   uint16_t cell =
       static_cast<uint16_t>(shadow_offset_ + 2 * (cursor.row * ScreenWidth() + cursor.column));
-  interpreter_.memory().Write8(memory_map::kBiosDataSegment, cell, kLineEndMark);
+  interpreter_.memory().Store8(memory_map::kBiosDataSegment, cell, kLineEndMark);
   ConsoleNewLine();
 }
 

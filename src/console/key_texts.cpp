@@ -20,24 +20,24 @@ uint16_t FunctionSlot(int key) {
 void Keyboard::DefineKey(int key, std::string_view text) {
   Memory& memory = interpreter_.memory();
   const uint16_t slot = FunctionSlot(key);
-  memory.Fill(memory_map::kCodeSegment, slot, kSlotBytes, 0);
+  memory.StoreFill(memory_map::kCodeSegment, slot, kSlotBytes, 0);
   int placed = 0;
   for (size_t i = 0; i < text.size() && placed < kSlotBytes;) {
     const uint8_t c = static_cast<uint8_t>(text[i]);
     if (c == token::kDoubleByteChar && DoubleByteMode()) {
       // A double-byte character goes in whole or not at all; blanks fill the slot then.
       if (kSlotBytes - placed < 3 || text.size() - i < 3) {
-        memory.Fill(memory_map::kCodeSegment, static_cast<uint16_t>(slot + placed),
+        memory.StoreFill(memory_map::kCodeSegment, static_cast<uint16_t>(slot + placed),
                     static_cast<size_t>(kSlotBytes - placed), ' ');
         return;
       }
       for (int k = 0; k < 3; ++k) {
-        memory.Write8(memory_map::kCodeSegment, static_cast<uint16_t>(slot + placed++),
+        memory.Store8(memory_map::kCodeSegment, static_cast<uint16_t>(slot + placed++),
                       static_cast<uint8_t>(text[i++]));
       }
       continue;
     }
-    memory.Write8(memory_map::kCodeSegment, static_cast<uint16_t>(slot + placed++), c);
+    memory.Store8(memory_map::kCodeSegment, static_cast<uint16_t>(slot + placed++), c);
     ++i;
   }
 }

@@ -16,8 +16,8 @@ Keyboard::Keyboard(Interpreter& interpreter) : interpreter_(interpreter) {
   Memory& memory = interpreter_.memory();
   for (int slot = 0; slot < key_table::kEntries; ++slot) {
     std::string_view text = key_table::kInitialTexts[slot];
-    memory.Fill(memory_map::kCodeSegment, SlotOffset(slot), kSlotBytes, 0);
-    memory.CopyIn(memory_map::kCodeSegment, SlotOffset(slot),
+    memory.StoreFill(memory_map::kCodeSegment, SlotOffset(slot), kSlotBytes, 0);
+    memory.StoreCopyIn(memory_map::kCodeSegment, SlotOffset(slot),
                   reinterpret_cast<const uint8_t*>(text.data()), text.size());
   }
   WorkArea& work = interpreter_.work_area();

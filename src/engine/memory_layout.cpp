@@ -82,7 +82,7 @@ void Engine::ClearVariables() {
   interpreter_.variables().Reset();
   work_area.SetWord(work_area::kDefSegSegment, work_area.Word(work_area::kDefaultDefSeg));
   links::ResetDataPointer(interpreter_);
-  work_area.memory().Fill(work_area.segment(), work_area::kEventTraps,
+  work_area.memory().StoreFill(work_area.segment(), work_area::kEventTraps,
                           kEventTrapsEnd - work_area::kEventTraps, 0);
   interpreter_.execution().SetEventPoll(nullptr);
   interpreter_.keyboard().ClearPendingKey();

@@ -23,8 +23,9 @@ void PokeStatement(Interpreter& interpreter) {
   }
   const uint8_t value = evaluator.EvaluateCommaByte();
   interpreter.text().RequireEndOfStatement();
+  // A counted write: it may patch the text, a chain or the type table, so whatever was
+  // remembered about memory is dropped.
   interpreter.memory().Write8(work_area.DefSegSegment(), address, value);
-  interpreter.variables().InvalidateLookups();
 }
 
 // RANDOMIZE n: the number is required; it is added to the seed modulo 65536.

@@ -64,11 +64,18 @@ class CountRestore {
 
 Evaluator::Evaluator(Interpreter& interpreter) : interpreter_(interpreter) {}
 
+void Evaluator::ForgetCompiledForms() {
+  compiled_.Forget();
+  string_evaluations_.Forget();
+  concatenations_.Forget();
+  string_assignments_.Forget();
+}
+
 [[gnu::always_inline]] inline TypeCode Evaluator::Evaluate() {
   if (!compiling_) return EvaluateInText();
   TextScanner& text = interpreter_.text();
   const uint16_t start = text.position();
-  const uint32_t generation = interpreter_.variables().LookupGeneration();
+  const uint32_t generation = interpreter_.memory().generation();
   ExpressionCache::Slot& slot = compiled_.SlotFor(start);
   // A slot of the same position made for a LET (never an expression start in text the
   // tokenizer makes, but any byte can be poked or fuzzed) is not taken for an expression.
@@ -125,7 +132,7 @@ Evaluator::Evaluator(Interpreter& interpreter) : interpreter_(interpreter) {}
   // Only program text is compiled: the direct line is rewritten by every typed line.
   const WorkArea& work_area = interpreter_.work_area();
   if (start < work_area.TextStart() || start >= work_area.TextEnd() ||
-      interpreter_.variables().LookupGeneration() != generation || !CompilableLayout()) {
+      interpreter_.memory().generation() != generation || !CompilableLayout()) {
     return type;
   }
   ExpressionCache::Slot& noted = compiled_.SlotFor(start);
@@ -249,7 +256,7 @@ bool Evaluator::RunCompiledAssignmentAt(uint16_t name) {
   TextScanner& text = interpreter_.text();
   if (!compiling_) return false;
   const ExpressionCache::Slot& slot = compiled_.SlotFor(name);
-  const uint32_t generation = interpreter_.variables().LookupGeneration();
+  const uint32_t generation = interpreter_.memory().generation();
   if (!slot.Ready(name, generation) || !slot.expression.assignment) [[unlikely]] {
     return RunCompiledStringAssignment(name, generation,
                                        interpreter_.work_area().VariableSegment());
@@ -307,8 +314,8 @@ void Evaluator::LearnAssignment(uint16_t name, uint16_t after_target, uint16_t e
                                 const VariableRef& target, uint32_t generation) {
   const WorkArea& work_area = interpreter_.work_area();
   Variables& variables = interpreter_.variables();
-  if (!compiling_ || variables.LookupGeneration() != generation || name < work_area.TextStart() ||
-      name >= work_area.TextEnd() || !CompilableLayout()) {
+  if (!compiling_ || interpreter_.memory().generation() != generation ||
+      name < work_area.TextStart() || name >= work_area.TextEnd() || !CompilableLayout()) {
     return;
   }
   if (target.value_type() == TypeCode::kString) {
@@ -370,7 +377,7 @@ bool Evaluator::EvaluateCondition() {
   } else {
     TextScanner& text = interpreter_.text();
     const uint16_t start = text.position();
-    const uint32_t generation = interpreter_.variables().LookupGeneration();
+    const uint32_t generation = interpreter_.memory().generation();
     ExpressionCache::Slot& slot = compiled_.SlotFor(start);
     const CompiledExpression& compiled = slot.expression;
     if (slot.Ready(start, generation) && !compiled.assignment) [[likely]] {
@@ -429,6 +436,7 @@ uint8_t Evaluator::EvaluateCommaByte() {
 }
 
 bool Evaluator::EvaluateSimpleSubscript(int16_t& value) {
+  if (!compiling_) return false;
   TextScanner& text = interpreter_.text();
   uint16_t position = text.position();
   while (text.ByteAt(position) == ' ') ++position;
@@ -654,6 +662,7 @@ void Evaluator::ParseSignedOperand() {
 }
 
 [[gnu::always_inline]] inline bool Evaluator::ParseDirectOperand() {
+  if (!compiling_) return false;
   TextScanner& text = interpreter_.text();
   const uint8_t byte = text.PeekRaw();
   if (byte == token::kIntegerConstant) {
@@ -769,7 +778,7 @@ bool Evaluator::StringOperandAhead() const {
 uint8_t Evaluator::EvaluateConcatenation() {
   if (!compiling_) return ConcatenateInText();
   const uint16_t start = interpreter_.text().position();
-  const uint32_t generation = interpreter_.variables().LookupGeneration();
+  const uint32_t generation = interpreter_.memory().generation();
   const uint16_t segment = interpreter_.work_area().VariableSegment();
   if (RunCompiledString(concatenations_, start, generation, segment)) {
     return static_cast<uint8_t>(string_result_.length);
@@ -778,7 +787,7 @@ uint8_t Evaluator::EvaluateConcatenation() {
   const uint8_t length = ConcatenateInText();
   const WorkArea& work_area = interpreter_.work_area();
   if (start >= work_area.TextStart() && start < work_area.TextEnd() &&
-      interpreter_.variables().LookupGeneration() == generation) {
+      interpreter_.memory().generation() == generation) {
     LearnString(concatenations_, start, false, generation, segment, temporary_top);
   }
   return length;

@@ -69,9 +69,12 @@ class Evaluator {
   void LearnAssignment(uint16_t name, uint16_t after_target, uint16_t expression,
                        const VariableRef& target, uint32_t generation);
 
-  // Whether compiled forms of program expressions are made and used (the default). Off, every
-  // expression is read from the text: for the tests that compare the two ways.
+  // Whether compiled forms of program expressions are made and used, and operands and
+  // subscripts taken directly (the default; the acceleration's switch). Off, every expression
+  // is read from the text by the grammar alone.
   void set_compiling(bool on) { compiling_ = on; }
+  // Forgets every compiled form (when the write generation comes round again).
+  void ForgetCompiledForms();
 
   // The statement loop's recovery after an error or a stop: forgets every partial evaluation
   // and releases the temporary strings.

@@ -39,7 +39,7 @@ class MaskedHoles {
   void SetOffset(uint16_t index, uint16_t offset) { h_.SetWord(HoleOffsetWord(index), offset); }
   void SetCount(uint16_t count) { h_.SetHoleCount(count); }
   void MoveEntries(uint16_t to, uint16_t from, uint16_t entries) {
-    memory_.Move(h_.segment(), HoleLengthWord(to), HoleLengthWord(from), size_t{4} * entries);
+    memory_.StoreMove(h_.segment(), HoleLengthWord(to), HoleLengthWord(from), size_t{4} * entries);
   }
 
  private:
@@ -234,8 +234,8 @@ void StringSpace::CompactStrings() {
   auto move_run = [&](int32_t low) {
     const int32_t bytes = top - low + 1;
     if (bytes <= 0) return;
-    memory.Move(segment, static_cast<uint16_t>(destination - bytes + 1), static_cast<uint16_t>(low),
-                static_cast<size_t>(bytes));
+    memory.StoreMove(segment, static_cast<uint16_t>(destination - bytes + 1),
+                     static_cast<uint16_t>(low), static_cast<size_t>(bytes));
     destination -= bytes;
   };
   for (int i = count - 1; i >= 0; --i) {

@@ -64,9 +64,9 @@ class StringDescriptor {
       SegmentView::StoreWord(bytes + 2, text);
       return;
     }
-    memory_.Write8(segment_, offset_, length);
-    memory_.Write8(segment_, static_cast<uint16_t>(offset_ + 1), location);
-    memory_.Write16(segment_, static_cast<uint16_t>(offset_ + 2), text);
+    memory_.Store8(segment_, offset_, length);
+    memory_.Store8(segment_, static_cast<uint16_t>(offset_ + 1), location);
+    memory_.Store16(segment_, static_cast<uint16_t>(offset_ + 2), text);
   }
   uint16_t segment() const { return segment_; }
   uint16_t offset() const { return offset_; }
@@ -101,14 +101,14 @@ inline void CopyStringBytes(Memory& memory, uint32_t from, uint16_t segment, uin
     if (uint8_t* const base = memory.SegmentBase(segment)) {
       std::memcpy(base + offset, source, count);
     } else {
-      memory.CopyIn(segment, offset, source, count);
+      memory.StoreCopyIn(segment, offset, source, count);
     }
     return;
   }
   if (order == CopyOrder::kFirstByteFirst) {
-    for (uint32_t i = 0; i < count; ++i) memory.Write8(to + i, memory.Read8(from + i));
+    for (uint32_t i = 0; i < count; ++i) memory.Store8(to + i, memory.Read8(from + i));
   } else {
-    for (uint32_t i = count; i-- > 0;) memory.Write8(to + i, memory.Read8(from + i));
+    for (uint32_t i = count; i-- > 0;) memory.Store8(to + i, memory.Read8(from + i));
   }
 }
 

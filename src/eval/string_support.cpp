@@ -17,18 +17,18 @@ uint16_t TemporarySpace(Evaluator& evaluator, uint16_t reserve) {
 
 void PutTemporaryByte(Evaluator& evaluator, uint16_t at, uint8_t byte) {
   Interpreter& interpreter = evaluator.interpreter();
-  interpreter.memory().Write8(interpreter.work_area().VariableSegment(), at, byte);
+  interpreter.memory().Store8(interpreter.work_area().VariableSegment(), at, byte);
 }
 
 void PutTemporaryBytes(Evaluator& evaluator, uint16_t at, std::span<const uint8_t> text) {
   Interpreter& interpreter = evaluator.interpreter();
-  interpreter.memory().CopyIn(interpreter.work_area().VariableSegment(), at, text.data(),
-                              text.size());
+  interpreter.memory().StoreCopyIn(interpreter.work_area().VariableSegment(), at, text.data(),
+                                   text.size());
 }
 
 void FillTemporary(Evaluator& evaluator, uint16_t at, uint8_t count, uint8_t byte) {
   Interpreter& interpreter = evaluator.interpreter();
-  interpreter.memory().Fill(interpreter.work_area().VariableSegment(), at, count, byte);
+  interpreter.memory().StoreFill(interpreter.work_area().VariableSegment(), at, count, byte);
 }
 
 void CopyStringOut(Evaluator& evaluator, const StringResult& string, uint8_t* out) {
@@ -51,8 +51,8 @@ OutputSlot::OutputSlot(Evaluator& evaluator) : evaluator_(evaluator) {
 
 void OutputSlot::CopyDown(uint16_t from, uint8_t count) {
   Interpreter& interpreter = evaluator_.interpreter();
-  interpreter.memory().Move(interpreter.work_area().VariableSegment(), slot_,
-                            static_cast<uint16_t>(argument_ + from), count);
+  interpreter.memory().StoreMove(interpreter.work_area().VariableSegment(), slot_,
+                                 static_cast<uint16_t>(argument_ + from), count);
 }
 
 uint8_t OutputSlot::Finish(uint8_t result_length) {

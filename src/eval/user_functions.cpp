@@ -55,13 +55,13 @@ class ParameterFrame {
     return memory().Read8(segment(), static_cast<uint16_t>(Record(index) + field));
   }
   void SetByte(uint16_t index, uint16_t field, uint8_t value) {
-    memory().Write8(segment(), static_cast<uint16_t>(Record(index) + field), value);
+    memory().Store8(segment(), static_cast<uint16_t>(Record(index) + field), value);
   }
   uint16_t Word(uint16_t index, uint16_t field) const {
     return memory().Read16(segment(), static_cast<uint16_t>(Record(index) + field));
   }
   void SetWord(uint16_t index, uint16_t field, uint16_t value) {
-    memory().Write16(segment(), static_cast<uint16_t>(Record(index) + field), value);
+    memory().Store16(segment(), static_cast<uint16_t>(Record(index) + field), value);
   }
   TypeCode Type(uint16_t index) const { return static_cast<TypeCode>(Byte(index, kRecordType)); }
   StringDescriptor Variable(uint16_t index) const {
@@ -75,7 +75,7 @@ class ParameterFrame {
     for (uint16_t i = 0; i < size; ++i) {
       const uint16_t at = static_cast<uint16_t>(value_offset + i);
       const uint8_t old = memory().Read8(value_segment, at);
-      memory().Write8(value_segment, at, Byte(index, static_cast<uint16_t>(kRecordValue + i)));
+      memory().Store8(value_segment, at, Byte(index, static_cast<uint16_t>(kRecordValue + i)));
       SetByte(index, static_cast<uint16_t>(kRecordValue + i), old);
     }
   }
@@ -212,7 +212,7 @@ uint16_t BindArguments(Evaluator& evaluator, ParameterFrame& frame, uint16_t def
     uint16_t old_text = variable.text();
     if (length != 0 && location == 0 && old_text > header.Limit()) {
       const uint16_t copy = header.TemporaryTop();
-      memory.Move(header.segment(), copy, old_text, length);
+      memory.StoreMove(header.segment(), copy, old_text, length);
       header.SetTemporaryTop(static_cast<uint16_t>(copy + length));
       strings.FreeString(variable);
       old_text = copy;
@@ -242,11 +242,11 @@ uint8_t CallUserFunction(Evaluator& evaluator, bool want_string) {
   const uint16_t temporary_top = strings.TemporaryTop();
 
   StackCharge header(stack, kFrameHeaderBytes, kFrameHeaderBytes);
-  memory.Write16(stack.segment(), static_cast<uint16_t>(stack.pointer() + 4), temporary_top);
-  memory.Write8(stack.segment(), static_cast<uint16_t>(stack.pointer() + 3), function.type);
-  memory.Write8(stack.segment(), static_cast<uint16_t>(stack.pointer() + 2),
+  memory.Store16(stack.segment(), static_cast<uint16_t>(stack.pointer() + 4), temporary_top);
+  memory.Store8(stack.segment(), static_cast<uint16_t>(stack.pointer() + 3), function.type);
+  memory.Store8(stack.segment(), static_cast<uint16_t>(stack.pointer() + 2),
                 static_cast<uint8_t>(count));
-  memory.Write16(stack.segment(), stack.pointer(), definition);
+  memory.Store16(stack.segment(), stack.pointer(), definition);
 
   uint16_t body = definition;
   uint16_t call_site;
@@ -281,7 +281,7 @@ uint8_t CallUserFunction(Evaluator& evaluator, bool want_string) {
     text.set_position(call_site);
     strings.SetTemporaryTop(temporary_top);
     if (!string_function) return 0;
-    memory.Move(result.segment, temporary_top, result.offset, result.length);
+    memory.StoreMove(result.segment, temporary_top, result.offset, result.length);
     evaluator.string_result() = StringResult{result.length, temporary_top, result.segment};
     return static_cast<uint8_t>(result.length);
   }
@@ -297,7 +297,7 @@ uint8_t CallUserFunction(Evaluator& evaluator, bool want_string) {
   strings.SetTemporaryTop(temporary_top);
   if (!string_function) return 0;
   const StringResult result = evaluator.string_result();
-  memory.Move(result.segment, temporary_top, result.offset, result.length);
+  memory.StoreMove(result.segment, temporary_top, result.offset, result.length);
   evaluator.string_result() = StringResult{result.length, temporary_top, result.segment};
   return static_cast<uint8_t>(result.length);
 }

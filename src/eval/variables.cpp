@@ -49,7 +49,8 @@ uint16_t ValueSize(uint8_t type) { return ValueArea::SizeOf(static_cast<TypeCode
 
 }  // namespace
 
-Variables::Variables(Interpreter& interpreter) : interpreter_(interpreter) {}
+Variables::Variables(Interpreter& interpreter)
+    : interpreter_(interpreter), memory_(interpreter.memory()) {}
 
 uint16_t Variables::segment() const { return interpreter_.work_area().VariableSegment(); }
 
@@ -254,7 +255,7 @@ VariableRef Variables::FindArrayElement(Mode mode, uint16_t known_entry) {
   // The name buffer is kept aside while a subscript is evaluated: it may name arrays. A
   // subscript that is one constant or remembered variable leaves the buffer and the DIM flag
   // as they were, so they are saved before the first other one.
-  const uint32_t generation = generation_;
+  const uint32_t generation = memory_.generation();
   std::array<uint8_t, vs::kNameBufferBytes> name{};
   bool name_saved = false;
   const bool dim = h.DimFlag();
@@ -270,7 +271,7 @@ VariableRef Variables::FindArrayElement(Mode mode, uint16_t known_entry) {
       h.SetByte(vs::kDimFlag, 0);
       subscript = in.evaluator().EvaluateInteger();
       h.SetByte(vs::kDimFlag, dim ? 1 : 0);
-      memory.CopyIn(seg, vs::kNameLetter, name.data(), name.size());
+      memory.StoreCopyIn(seg, vs::kNameLetter, name.data(), name.size());
     }
     if (subscript < 0 || (base == 1 && subscript == 0)) Raise(ErrorCode::kSubscriptOutOfRange);
     stack.Check(2);
@@ -293,7 +294,8 @@ VariableRef Variables::FindArrayElement(Mode mode, uint16_t known_entry) {
   const uint16_t head = VariableSegmentHeader::ArrayChainWord(h.Word(vs::kNameLetter));
   const uint8_t name_length = h.Byte(vs::kNameLength);
   // A remembered entry stands while no subscript changed the chains.
-  uint16_t entry = known_entry != 0 && generation == generation_ ? known_entry : SearchChain(head);
+  uint16_t entry =
+      known_entry != 0 && generation == memory_.generation() ? known_entry : SearchChain(head);
 
   if (entry != 0) {
     if (dim) Raise(ErrorCode::kDuplicateDefinition);
@@ -393,27 +395,23 @@ VariableRef Variables::FindRememberedForReading() {
 
 void Variables::MarkReadLookup() { header().SetByte(vs::kLookupMode, vs::kLookupRead); }
 
-// Only names in the program text are remembered: the tokenized line buffer is rewritten by
-// every direct line, while any change to the program text resets the variables.
 void Variables::Remember(uint16_t position, uint16_t end, const VariableRef& ref) {
   if (!ref.exists()) return;
-  RememberedLookup& slot = remembered_[position % kRememberedLookups];
   // An array found through its remembered lookup usually finds it still there.
-  if (slot.generation == generation_ && slot.position == position && slot.entry == ref.entry) {
-    return;
-  }
-  const WorkArea& work_area = interpreter_.work_area();
-  if (position < work_area.TextStart() || position >= work_area.TextEnd()) return;
+  const RememberedLookup* known = Remembered(position);
+  if (known != nullptr && known->entry == ref.entry) return;
   const VariableSegmentHeader h = header();
-  slot.generation = generation_;
-  slot.position = position;
-  slot.end = end;
-  slot.segment = h.segment();
-  slot.entry = ref.entry;
-  slot.letter = static_cast<uint8_t>(h.Word(vs::kNameLetter));
-  slot.type = static_cast<uint8_t>(ref.type & ~vs::kArrayMark);
-  slot.length = h.Byte(vs::kNameLength);
-  slot.array = ref.is_array_element();
+  RememberedLookup lookup;
+  lookup.generation = memory_.generation();
+  lookup.position = position;
+  lookup.end = end;
+  lookup.segment = h.segment();
+  lookup.entry = ref.entry;
+  lookup.letter = static_cast<uint8_t>(h.Word(vs::kNameLetter));
+  lookup.type = static_cast<uint8_t>(ref.type & ~vs::kArrayMark);
+  lookup.length = h.Byte(vs::kNameLength);
+  lookup.array = ref.is_array_element();
+  remembered_.Remember(lookup, interpreter_.work_area());
 }
 
 VariableRef Variables::FindForReading() { return Find(Mode::kRead); }
@@ -477,21 +475,21 @@ void Variables::WriteNumber(const VariableRef& ref, Number value) {
     case TypeCode::kInteger:
       bytes[0] = static_cast<uint8_t>(value.bits);
       bytes[1] = static_cast<uint8_t>(value.bits >> 8);
-      memory.CopyIn(ref.segment, ref.offset, bytes, 2);
+      memory.StoreCopyIn(ref.segment, ref.offset, bytes, 2);
       break;
     case TypeCode::kSingle:
       value.AsSingle().ToBytes(bytes);
-      memory.CopyIn(ref.segment, ref.offset, bytes, 4);
+      memory.StoreCopyIn(ref.segment, ref.offset, bytes, 4);
       break;
     case TypeCode::kDouble:
       value.AsDouble().ToBytes(bytes);
-      memory.CopyIn(ref.segment, ref.offset, bytes, 8);
+      memory.StoreCopyIn(ref.segment, ref.offset, bytes, 8);
       break;
     default: {
       // A type byte poked to another code: the value end-aligned in as many bytes as it names.
       ValueArea area;
       area.Write(value);
-      memory.CopyIn(ref.segment, ref.offset, area.ValueBytes(type), ValueArea::SizeOf(type));
+      memory.StoreCopyIn(ref.segment, ref.offset, area.ValueBytes(type), ValueArea::SizeOf(type));
       break;
     }
   }

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 
+#include "accel/position_memo.h"
 #include "eval/variable_segment.h"
 #include "numeric/number.h"
 
@@ -95,14 +96,14 @@ class Variables {
   // What reading the name at `position` would put into the name buffer and find, with nothing
   // read into the buffer or written anywhere: for the compiled expressions.
   struct NameInspection {
-    bool valid = false;    // a letter starts a name there
-    uint8_t letter = 0;    // name buffer: letter index, type byte (no marks), name length
+    bool valid = false;  // a letter starts a name there
+    uint8_t letter = 0;  // name buffer: letter index, type byte (no marks), name length
     uint8_t type = 0;
     uint8_t length = 0;
     uint8_t bytes[16] = {};
-    uint16_t end = 0;      // the TextPointer after the name and the blanks behind it
+    uint16_t end = 0;          // the TextPointer after the name and the blanks behind it
     bool subscripted = false;  // "(" stands at `end`
-    uint16_t entry = 0;    // the simple variable's or the array's entry, 0 when none exists
+    uint16_t entry = 0;        // the simple variable's or the array's entry, 0 when none exists
   };
   NameInspection InspectName(uint16_t position) const;
   // Whether a letter starts a name.
@@ -112,13 +113,14 @@ class Variables {
   Number ReadNumber(const VariableRef& ref) const;
   void WriteNumber(const VariableRef& ref, Number value);
 
-  // Forgets every remembered lookup. Called by everything that changes which entry a name
-  // finds: creating, removing or moving entries, the resets, DEF type statements, and every
-  // write a program aims at memory (POKE), which may patch the text, a chain or the table.
-  void InvalidateLookups() { ++generation_; }
-  // Changes whenever InvalidateLookups runs: other text-position memories (the loop scans)
-  // stay valid exactly as long as it is the same.
-  uint32_t LookupGeneration() const { return generation_; }
+  // Forgets every remembered lookup: for the owners' changes of which entry a name finds that
+  // go through views or stores (entries created, removed or moved in place, the resets, DEF
+  // type statements). Every counted write to memory does the same by itself.
+  void InvalidateLookups() { memory_.Touch(); }
+  // Whether lookups in the program text are remembered (the default), the acceleration's
+  // switch; and forgetting them all (when the write generation comes round again).
+  void set_remembering_lookups(bool on) { remembered_.set_remembering(on); }
+  void ForgetLookups() { remembered_.Forget(); }
 
   // Declarations.
   void SetDefaultType(int letter, TypeCode type);
@@ -146,13 +148,10 @@ class Variables {
     uint8_t length = 0;
     bool array = false;
   };
-  static constexpr uint16_t kRememberedLookups = 512;  // a power of two, indexed by position
   // The remembered lookup for the name at `position`, or nullptr. (Placing the variable
   // segment anew moves the generation on, so a slot of this generation is of this segment.)
   const RememberedLookup* Remembered(uint16_t position) const {
-    const RememberedLookup& slot = remembered_[position % kRememberedLookups];
-    if (slot.generation != generation_ || slot.position != position) return nullptr;
-    return &slot;
+    return remembered_.Find(position, memory_.generation());
   }
   void Remember(uint16_t position, uint16_t end, const VariableRef& ref);
   // Writes the name buffer as reading the remembered name would leave it: the entry holds its
@@ -188,8 +187,8 @@ class Variables {
   uint16_t segment() const;
 
   Interpreter& interpreter_;
-  uint32_t generation_ = 1;
-  RememberedLookup remembered_[kRememberedLookups];
+  Memory& memory_;
+  PositionMemo<RememberedLookup, 512> remembered_;
 };
 
 }  // namespace basic

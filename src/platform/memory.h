@@ -16,7 +16,9 @@ class Memory {
   static constexpr uint32_t kSize = 1u << 20;
   static constexpr uint32_t kMask = kSize - 1;
 
-  Memory() : bytes_(Allocate()) {}
+  // `first_generation` other than 1 serves the tests of the generation's coming round.
+  explicit Memory(uint32_t first_generation = 1)
+      : bytes_(Allocate()), generation_(first_generation) {}
   Memory(const Memory&) = delete;
   Memory& operator=(const Memory&) = delete;
 
@@ -24,43 +26,92 @@ class Memory {
     return ((uint32_t{segment} << 4) + offset) & kMask;
   }
 
-  uint8_t Read8(uint32_t linear) const { return bytes_[linear & kMask]; }
-  void Write8(uint32_t linear, uint8_t value) { bytes_[linear & kMask] = value; }
-
-  uint8_t Read8(uint16_t segment, uint16_t offset) const { return bytes_[Linear(segment, offset)]; }
-  void Write8(uint16_t segment, uint16_t offset, uint8_t value) {
-    bytes_[Linear(segment, offset)] = value;
+  // Two kinds of write. The counted ones (Write8, Write16, Fill, CopyIn, Move) serve every
+  // write whose meaning the writer does not own: bytes a program aims at memory (POKE, a loaded
+  // image, a machine-code routine), program text and variable chains; each moves the write
+  // generation on. The Store entries serve the owners of values and scratch fields (a
+  // variable's value, a string's characters, the screen shadow, a view's named field), whose
+  // writes never change program text, a chain or the type table. Whatever the interpreter
+  // remembers about memory holds only while the generation stays the same, so no new writer can
+  // leave it stale by forgetting to say so: a write is counted unless it is a Store.
+  uint32_t generation() const { return generation_; }
+  // Moves the generation on for a change made through Store entries or a view (an owner that
+  // rewrites a chain head or the type table in place).
+  void Touch() {
+    if (++generation_ == 0) [[unlikely]]
+      Wrap();
+  }
+  // Called when the generation comes round to its start again (after 2^32 moves), before it
+  // is used: whoever remembers things by generation forgets them all there, since a memory of
+  // the earlier round would otherwise look current.
+  using WrapHook = void (*)(void* context);
+  void SetWrapHook(WrapHook hook, void* context) {
+    wrap_hook_ = hook;
+    wrap_context_ = context;
   }
 
+  uint8_t Read8(uint32_t linear) const { return bytes_[linear & kMask]; }
+  uint8_t Read8(uint16_t segment, uint16_t offset) const { return bytes_[Linear(segment, offset)]; }
   // Words are little-endian; the second byte's offset wraps within the segment as on the CPU.
   uint16_t Read16(uint16_t segment, uint16_t offset) const {
     return static_cast<uint16_t>(Read8(segment, offset) |
                                  (Read8(segment, static_cast<uint16_t>(offset + 1)) << 8));
   }
+
+  void Write8(uint32_t linear, uint8_t value) {
+    Touch();
+    Store8(linear, value);
+  }
+  void Write8(uint16_t segment, uint16_t offset, uint8_t value) {
+    Touch();
+    Store8(segment, offset, value);
+  }
   void Write16(uint16_t segment, uint16_t offset, uint16_t value) {
-    Write8(segment, offset, static_cast<uint8_t>(value));
-    Write8(segment, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
+    Touch();
+    Store16(segment, offset, value);
+  }
+  void Fill(uint16_t segment, uint16_t offset, size_t count, uint8_t value) {
+    Touch();
+    StoreFill(segment, offset, count, value);
+  }
+  void CopyIn(uint16_t segment, uint16_t offset, const uint8_t* source, size_t count) {
+    Touch();
+    StoreCopyIn(segment, offset, source, count);
+  }
+  void Move(uint16_t segment, uint16_t target, uint16_t source, size_t count) {
+    Touch();
+    StoreMove(segment, target, source, count);
+  }
+
+  void Store8(uint32_t linear, uint8_t value) { bytes_[linear & kMask] = value; }
+  void Store8(uint16_t segment, uint16_t offset, uint8_t value) {
+    bytes_[Linear(segment, offset)] = value;
+  }
+  void Store16(uint16_t segment, uint16_t offset, uint16_t value) {
+    Store8(segment, offset, static_cast<uint8_t>(value));
+    Store8(segment, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
   }
 
   // Bulk moves within one segment; offsets wrap at 64 KiB like string moves on the CPU, and a
   // count never exceeds the segment (a count computed from poked pointers may be huge). A run
   // that wraps neither at the segment's end nor at the image's end is one host block copy;
   // only a wrapping run goes byte by byte.
-  void Fill(uint16_t segment, uint16_t offset, size_t count, uint8_t value) {
+  void StoreFill(uint16_t segment, uint16_t offset, size_t count, uint8_t value) {
     count = SegmentCount(count);
     if (Contiguous(segment, offset, count)) {
       std::memset(bytes_.get() + Linear(segment, offset), value, count);
       return;
     }
-    for (size_t i = 0; i < count; ++i) Write8(segment, static_cast<uint16_t>(offset + i), value);
+    for (size_t i = 0; i < count; ++i) Store8(segment, static_cast<uint16_t>(offset + i), value);
   }
-  void CopyIn(uint16_t segment, uint16_t offset, const uint8_t* source, size_t count) {
+  void StoreCopyIn(uint16_t segment, uint16_t offset, const uint8_t* source, size_t count) {
     count = SegmentCount(count);
     if (Contiguous(segment, offset, count)) {
       std::memcpy(bytes_.get() + Linear(segment, offset), source, count);
       return;
     }
-    for (size_t i = 0; i < count; ++i) Write8(segment, static_cast<uint16_t>(offset + i), source[i]);
+    for (size_t i = 0; i < count; ++i)
+      Store8(segment, static_cast<uint16_t>(offset + i), source[i]);
   }
   void CopyOut(uint16_t segment, uint16_t offset, uint8_t* target, size_t count) const {
     count = SegmentCount(count);
@@ -68,10 +119,11 @@ class Memory {
       std::memcpy(target, bytes_.get() + Linear(segment, offset), count);
       return;
     }
-    for (size_t i = 0; i < count; ++i) target[i] = Read8(segment, static_cast<uint16_t>(offset + i));
+    for (size_t i = 0; i < count; ++i)
+      target[i] = Read8(segment, static_cast<uint16_t>(offset + i));
   }
   // Overlap-safe move inside one segment (memmove semantics).
-  void Move(uint16_t segment, uint16_t target, uint16_t source, size_t count) {
+  void StoreMove(uint16_t segment, uint16_t target, uint16_t source, size_t count) {
     count = SegmentCount(count);
     if (target == source || count == 0) return;
     if (Contiguous(segment, target, count) && Contiguous(segment, source, count)) {
@@ -81,16 +133,19 @@ class Memory {
     }
     if (target < source) {
       for (size_t i = 0; i < count; ++i)
-        Write8(segment, static_cast<uint16_t>(target + i), Read8(segment, static_cast<uint16_t>(source + i)));
+        Store8(segment, static_cast<uint16_t>(target + i),
+               Read8(segment, static_cast<uint16_t>(source + i)));
     } else {
       for (size_t i = count; i-- > 0;)
-        Write8(segment, static_cast<uint16_t>(target + i), Read8(segment, static_cast<uint16_t>(source + i)));
+        Store8(segment, static_cast<uint16_t>(target + i),
+               Read8(segment, static_cast<uint16_t>(source + i)));
     }
   }
 
   // The host address of segment:0000 when all 64 KiB of the segment lie inside the image, so
   // that no 16-bit offset from it can leave the image; nullptr for a segment that wraps. Views
-  // of fixed segments keep it to reach their bytes without masking.
+  // of fixed segments keep it to reach their bytes without masking; writes through it are
+  // stores.
   uint8_t* SegmentBase(uint16_t segment) {
     const uint32_t start = uint32_t{segment} << 4;
     return start + 0x10000 <= kSize ? bytes_.get() + start : nullptr;
@@ -110,8 +165,7 @@ class Memory {
   static size_t SegmentCount(size_t count) { return count < 0x10000 ? count : 0x10000; }
   // Written so that no count, however large, can wrap the test.
   static bool Contiguous(uint16_t segment, uint16_t offset, size_t count) {
-    return count <= size_t{0x10000} - offset &&
-           (uint32_t{segment} << 4) + offset + count <= kSize;
+    return count <= size_t{0x10000} - offset && (uint32_t{segment} << 4) + offset + count <= kSize;
   }
 
   // The image starts all zero. It comes from calloc, which takes a block this size straight
@@ -126,7 +180,16 @@ class Memory {
     return static_cast<uint8_t*>(bytes);
   }
 
+  void Wrap() {
+    generation_ = 1;
+    if (wrap_hook_ != nullptr) wrap_hook_(wrap_context_);
+  }
+
   std::unique_ptr<uint8_t[], Free> bytes_;
+  // 0 is never a generation: memories use it for an empty slot.
+  uint32_t generation_ = 1;
+  WrapHook wrap_hook_ = nullptr;
+  void* wrap_context_ = nullptr;
 };
 
 }  // namespace basic

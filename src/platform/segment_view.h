@@ -28,7 +28,7 @@ class SegmentView {
     if (base_ != nullptr) {
       base_[offset] = value;
     } else {
-      memory_->Write8(segment_, offset, value);
+      memory_->Store8(segment_, offset, value);
     }
   }
   uint16_t Word(uint16_t offset) const {
@@ -39,7 +39,7 @@ class SegmentView {
   void SetWord(uint16_t offset, uint16_t value) {
     uint8_t* const base = base_;
     if (base == nullptr || offset == 0xFFFF) {
-      memory_->Write16(segment_, offset, value);
+      memory_->Store16(segment_, offset, value);
       return;
     }
     StoreWord(base + offset, value);

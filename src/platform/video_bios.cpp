@@ -23,14 +23,14 @@ bool IsTeletypeControl(uint8_t character) {
 VideoBios::VideoBios(Memory& memory)
     : memory_(memory), bios_data_(memory.SegmentBase(memory_map::kBiosDataSegment)) {
   using namespace memory_map;
-  memory_.Write16(kBiosDataSegment, kPlane1SegmentWordOffset, kPlane1Segment);
-  memory_.Write16(kBiosDataSegment, kShadowOffsetWordOffset, kScreenShadowOffset);
-  memory_.Write16(kBiosDataSegment, kShadowSegmentWordOffset, kBiosDataSegment);
-  memory_.Write16(kBiosDataSegment, kDisplayStartOffset, 0);
+  memory_.Store16(kBiosDataSegment, kPlane1SegmentWordOffset, kPlane1Segment);
+  memory_.Store16(kBiosDataSegment, kShadowOffsetWordOffset, kScreenShadowOffset);
+  memory_.Store16(kBiosDataSegment, kShadowSegmentWordOffset, kBiosDataSegment);
+  memory_.Store16(kBiosDataSegment, kDisplayStartOffset, 0);
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kColumns; ++column) {
-      memory_.Write8(kBiosDataSegment, CellOffset(row, column), kBlank);
-      memory_.Write8(kBiosDataSegment, CellOffset(row, column) + 1, kModeAttribute);
+      memory_.Store8(kBiosDataSegment, CellOffset(row, column), kBlank);
+      memory_.Store8(kBiosDataSegment, CellOffset(row, column) + 1, kModeAttribute);
     }
   }
 }
@@ -51,9 +51,9 @@ uint8_t VideoBios::AttributeAt(int row, int column) const {
 void VideoBios::MoveCursorTo(int row, int column) {
   int old_row = GetCursor().row;
   if (row != old_row) host_->CursorRowChanging(old_row + 1, row + 1);
-  memory_.Write8(memory_map::kBiosDataSegment, memory_map::kCursorRowOffset,
+  memory_.Store8(memory_map::kBiosDataSegment, memory_map::kCursorRowOffset,
                  static_cast<uint8_t>(row));
-  memory_.Write8(memory_map::kBiosDataSegment, memory_map::kCursorColumnOffset,
+  memory_.Store8(memory_map::kBiosDataSegment, memory_map::kCursorColumnOffset,
                  static_cast<uint8_t>(column));
 }
 
@@ -104,12 +104,12 @@ void VideoBios::ScrollWindow(int lines, BiosCursor top_left, BiosCursor bottom_r
     // Full-width rows lie back to back, so the kept rows move as one block.
     const int target = up ? top : top + lines;
     const int source = up ? top + lines : top;
-    memory_.Move(segment, CellOffset(target, 0), CellOffset(source, 0), row_bytes * kept);
+    memory_.StoreMove(segment, CellOffset(target, 0), CellOffset(source, 0), row_bytes * kept);
   } else {
     for (int i = 0; i < kept; ++i) {
       int target = up ? top + i : bottom - i;
       int source = up ? target + lines : target - lines;
-      memory_.Move(segment, CellOffset(target, left), CellOffset(source, left), row_bytes);
+      memory_.StoreMove(segment, CellOffset(target, left), CellOffset(source, left), row_bytes);
     }
   }
   // A blank cell as a 16-bit word in memory order, stored a whole cell at a time.
@@ -130,8 +130,8 @@ void VideoBios::WriteCharAndAttribute(uint8_t character, uint8_t attribute, uint
   int end = std::min(cell + int{count}, kRows * kColumns);
   for (; cell < end; ++cell) {
     uint16_t offset = CellOffset(cell / kColumns, cell % kColumns);
-    memory_.Write8(memory_map::kBiosDataSegment, offset, character);
-    memory_.Write8(memory_map::kBiosDataSegment, offset + 1, attribute);
+    memory_.Store8(memory_map::kBiosDataSegment, offset, character);
+    memory_.Store8(memory_map::kBiosDataSegment, offset + 1, attribute);
   }
   host_->Changed();
 }
@@ -142,7 +142,7 @@ void VideoBios::LineFeed() {
   BiosCursor cursor = GetCursor();
   host_->LineFeed(cursor.row + 1);
   if (cursor.row < kRows - 1) {
-    memory_.Write8(memory_map::kBiosDataSegment, memory_map::kCursorRowOffset,
+    memory_.Store8(memory_map::kBiosDataSegment, memory_map::kCursorRowOffset,
                    static_cast<uint8_t>(cursor.row + 1));
     return;
   }
@@ -174,13 +174,13 @@ void VideoBios::TeletypeAt(uint8_t character, BiosCursor cursor) {
     if (character != 0x07) host_->Changed();
     return;
   }
-  memory_.Write8(memory_map::kBiosDataSegment, CellOffset(cursor.row, cursor.column), character);
+  memory_.Store8(memory_map::kBiosDataSegment, CellOffset(cursor.row, cursor.column), character);
   host_->TeletypeChar(cursor.row + 1);
   if (cursor.column + 1 < kColumns) {
-    memory_.Write8(memory_map::kBiosDataSegment, memory_map::kCursorColumnOffset,
+    memory_.Store8(memory_map::kBiosDataSegment, memory_map::kCursorColumnOffset,
                    static_cast<uint8_t>(cursor.column + 1));
   } else {
-    memory_.Write8(memory_map::kBiosDataSegment, memory_map::kCursorColumnOffset, 0);
+    memory_.Store8(memory_map::kBiosDataSegment, memory_map::kCursorColumnOffset, 0);
     LineFeed();
   }
   host_->Changed();

@@ -172,7 +172,7 @@ DetokenizedLine DetokenizeLine(Interpreter& interpreter, uint16_t address) {
   out.Put(' ');
   Detokenizer(work_area, line).Run(out);
   out.EndLine();
-  work_area.memory().CopyIn(work_area.segment(), work_area::kLineBuffer, out.data(), out.length());
+  work_area.memory().StoreCopyIn(work_area.segment(), work_area::kLineBuffer, out.data(), out.length());
   return {out.length(), out.overflow()};
 }
 

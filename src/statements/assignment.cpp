@@ -50,7 +50,7 @@ namespace {
 [[gnu::noinline]] void LetInText(Interpreter& interpreter, uint16_t name) {
   TextScanner& text = interpreter.text();
   Evaluator& evaluator = interpreter.evaluator();
-  const uint32_t generation = interpreter.variables().LookupGeneration();
+  const uint32_t generation = interpreter.memory().generation();
   // The variable exists (0 or empty) before the expression is evaluated.
   const VariableRef target = LookupForAssignment(interpreter);
   const uint16_t after_target = text.position();
@@ -85,8 +85,8 @@ void SwapStatement(Interpreter& interpreter) {
     const uint16_t a = static_cast<uint16_t>(first.offset + i);
     const uint16_t b = static_cast<uint16_t>(second.offset + i);
     const uint8_t byte = memory.Read8(first.segment, a);
-    memory.Write8(first.segment, a, memory.Read8(second.segment, b));
-    memory.Write8(second.segment, b, byte);
+    memory.Store8(first.segment, a, memory.Read8(second.segment, b));
+    memory.Store8(second.segment, b, byte);
   }
 }
 
@@ -117,7 +117,7 @@ void MidAssignStatement(Interpreter& interpreter) {
   const uint16_t segment = interpreter.work_area().VariableSegment();
   const uint16_t destination = static_cast<uint16_t>(descriptor.text() + start - 1);
   for (int i = 0; i < count; ++i) {
-    memory.Write8(segment, static_cast<uint16_t>(destination + i),
+    memory.Store8(segment, static_cast<uint16_t>(destination + i),
                   memory.Read8(value.segment, static_cast<uint16_t>(value.offset + i)));
   }
 }

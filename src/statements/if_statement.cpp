@@ -54,10 +54,8 @@ uint16_t FindElse(Interpreter& interpreter, uint16_t position) {
                                        uint32_t generation) {
   const WorkArea& work_area = interpreter.work_area();
   const uint16_t end = FindElse(interpreter, position);
-  if (position >= work_area.TextStart() && position < work_area.TextEnd()) {
-    interpreter.acceleration().scan_memory().Remember(position, line, token::kElse, generation,
-                                                      {end, line});
-  }
+  interpreter.acceleration().scan_memory().Remember(position, line, token::kElse, generation,
+                                                    {end, line}, work_area);
   return end;
 }
 
@@ -67,7 +65,7 @@ uint16_t FindElse(Interpreter& interpreter, uint16_t position) {
 void TakeElse(Interpreter& interpreter) {
   TextScanner& text = interpreter.text();
   const uint16_t position = text.position();
-  const uint32_t generation = interpreter.variables().LookupGeneration();
+  const uint32_t generation = interpreter.memory().generation();
   const uint16_t line = interpreter.work_area().CurrentLine();
   const ScanMemory::Match* known =
       interpreter.acceleration().scan_memory().Find(position, line, token::kElse, generation);
@@ -88,7 +86,7 @@ void IfStatement(Interpreter& interpreter) {
   // bytes were found before: the jump without reading them again. Only the TextPointer, which
   // the jump sets, would differ.
   const uint16_t after_condition = text.position();
-  const uint32_t generation = interpreter.variables().LookupGeneration();
+  const uint32_t generation = interpreter.memory().generation();
   ScanMemory& scan_memory = interpreter.acceleration().scan_memory();
   if (condition) {
     if (const ScanMemory::Match* jump = scan_memory.Find(after_condition, work_area.CurrentLine(),
@@ -108,11 +106,8 @@ void IfStatement(Interpreter& interpreter) {
       const uint16_t target = text.WordAt(static_cast<uint16_t>(at + 1));
       text.set_position(static_cast<uint16_t>(at + kLineReferenceBytes));
       text.RequireEndOfStatement();
-      // The direct line is rewritten without a new generation: only the program text is noted.
-      if (after_condition >= work_area.TextStart() && after_condition < work_area.TextEnd()) {
-        scan_memory.Remember(after_condition, work_area.CurrentLine(), token::kThen, generation,
-                             ScanMemory::Match{0, target});
-      }
+      scan_memory.Remember(after_condition, work_area.CurrentLine(), token::kThen, generation,
+                           ScanMemory::Match{0, target}, work_area);
       interpreter.execution().JumpToLine(target);
     } else if (keyword == token::kGoto || next == token::kLineNumber) {
       GotoStatement(interpreter);

@@ -105,7 +105,7 @@ void GosubStatement(Interpreter& interpreter) {
   // and the statement's end without reading them again.
   const uint16_t at = text.position();
   const uint16_t line = work_area.CurrentLine();
-  const uint32_t generation = interpreter.variables().LookupGeneration();
+  const uint32_t generation = interpreter.memory().generation();
   if (const ScanMemory::Match* known = scan_memory.Find(at, line, token::kGosub, generation))
       [[likely]] {
     text.set_position(known->position);
@@ -115,10 +115,9 @@ void GosubStatement(Interpreter& interpreter) {
   const bool resolved = text.Peek() == token::kLinePointer;
   const uint16_t target = JumpTarget(interpreter);
   text.RequireEndOfStatement();
-  // The direct line is rewritten without a new generation: only the program text is noted.
-  if (resolved && at >= work_area.TextStart() && at < work_area.TextEnd()) {
+  if (resolved) {
     scan_memory.Remember(at, line, token::kGosub, generation,
-                         ScanMemory::Match{text.position(), target});
+                         ScanMemory::Match{text.position(), target}, work_area);
   }
   GosubTo(interpreter, target);
 }

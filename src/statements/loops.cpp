@@ -310,15 +310,13 @@ bool FirstNextRound(Interpreter& interpreter, uint16_t position, uint16_t offset
   }
   site.end = end;
   site.variables = variables;
-  if (position >= work_area.TextStart() && position < work_area.TextEnd()) {
-    interpreter.acceleration().next_sites().Remember(site);
-  }
+  interpreter.acceleration().next_sites().Remember(site, work_area);
   return true;
 }
 
 void NoteBodyStart(Interpreter& interpreter, uint16_t position, uint16_t body_line, uint16_t body) {
-  NextSites::Site* const site = interpreter.acceleration().next_sites().Find(
-      position, interpreter.variables().LookupGeneration());
+  NextSites::Site* const site =
+      interpreter.acceleration().next_sites().Find(position, interpreter.memory().generation());
   if (site == nullptr) return;
   // Until the scan is known to pass, the round leads to the frame's own line and position.
   site->body_line = body_line;
@@ -380,7 +378,7 @@ void ForStatement(Interpreter& interpreter) {
   Evaluator& evaluator = interpreter.evaluator();
   const uint16_t position = text.position();
   const uint16_t line = work_area.CurrentLine();
-  const uint32_t generation = interpreter.variables().LookupGeneration();
+  const uint32_t generation = interpreter.memory().generation();
   ForSites& sites = interpreter.acceleration().for_sites();
 
   // The matching NEXT and the loop variable: as this FOR found them when it ran before, or
@@ -428,7 +426,7 @@ void ForStatement(Interpreter& interpreter) {
   // A variable at the matching NEXT must be this loop's; the error belongs to the FOR. Its
   // lookup finds the loop variable's entry, so it leaves the same name buffer: a remembered
   // site repeats it while the evaluations left the variables as they were.
-  const bool unchanged = interpreter.variables().LookupGeneration() == generation;
+  const bool unchanged = interpreter.memory().generation() == generation;
   uint16_t after_next = site->next_position;
   if (!found && unchanged) [[likely]] {
     if (site->next_names_variable) {
@@ -462,10 +460,7 @@ void ForStatement(Interpreter& interpreter) {
         found->step_bits = step;
         found->last_bound = value;
       }
-      if (found->generation != 0 && unchanged && position >= work_area.TextStart() &&
-          position < work_area.TextEnd()) {
-        sites.Remember(*found);
-      }
+      if (found->generation != 0 && unchanged) sites.Remember(*found, work_area);
     }
   }
   EnterLoop(interpreter, *site, type, body, step, limit, after_next);
