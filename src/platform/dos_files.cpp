@@ -18,9 +18,13 @@ DosResult Failed(DosFailure failure, uint8_t code = DosResult::kFailed) { return
 // The reason a host call gave in errno, or `otherwise` when it is none of the known ones.
 DosFailure FailureOf(int error, DosFailure otherwise) {
   switch (error) {
-    case EACCES: case EPERM: case EROFS:
+    case EACCES:
+    case EPERM:
+    case EROFS:
       return DosFailure::kDenied;
-    case ENOSPC: case EDQUOT: case EFBIG:
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
       return DosFailure::kDiskFull;
     case ENOENT:
       return DosFailure::kNotFound;

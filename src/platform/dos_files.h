@@ -32,10 +32,10 @@ enum class DosFailure : uint8_t {
 
 struct DosResult {
   static constexpr uint8_t kOk = 0;
-  static constexpr uint8_t kEndOfFile = 1;   // transfers: no data (read) or disk full (write)
-  static constexpr uint8_t kSegmentWrap = 2; // the transfer area would wrap its segment
-  static constexpr uint8_t kPartial = 3;     // reads: the last record was short, zero-padded
-  static constexpr uint8_t kFailed = 0xFF;   // open, create, close, delete, rename, search
+  static constexpr uint8_t kEndOfFile = 1;    // transfers: no data (read) or disk full (write)
+  static constexpr uint8_t kSegmentWrap = 2;  // the transfer area would wrap its segment
+  static constexpr uint8_t kPartial = 3;      // reads: the last record was short, zero-padded
+  static constexpr uint8_t kFailed = 0xFF;    // open, create, close, delete, rename, search
 
   uint8_t code = kOk;
   DosFailure failure = DosFailure::kNone;

@@ -23,14 +23,9 @@ bool IsFirstByte(uint8_t byte) { return IsLetter(byte) || byte == '$'; }
 // Any byte of a plain name after the first, and of an extension. The dot, the slash, "*" and
 // "?" are left out: a host name holding one is no plain name.
 bool IsNameByte(uint8_t byte) {
-  if (IsLetter(byte) || (byte >= '0' && byte <= '9')) return true;
-  switch (byte) {
-    case '#': case '$': case '%': case '&': case '\'': case '(': case ')': case '+': case ',':
-    case '-': case '~':
-      return true;
-    default:
-      return false;
-  }
+  constexpr std::string_view kMarks = "#$%&'()+,-~";
+  return IsLetter(byte) || (byte >= '0' && byte <= '9') ||
+         (kMarks.find(static_cast<char>(byte)) != std::string_view::npos);
 }
 
 // A run of block bytes: name bytes, then only padding blanks; `first` is the rule of its
@@ -140,8 +135,9 @@ std::vector<DosEntry> NameEntries(const std::vector<HostEntry>& listing) {
     const size_t dot = host.rfind('.');
     std::string stem = Filtered(host.substr(0, dot));
     if (stem.empty() || !IsFirstByte(static_cast<uint8_t>(stem[0]))) stem.insert(0, "$");
-    const std::string extension =
-        dot == std::string::npos ? std::string() : Filtered(host.substr(dot + 1)).substr(0, kExtensionBytes);
+    const std::string extension = dot == std::string::npos
+                                      ? std::string()
+                                      : Filtered(host.substr(dot + 1)).substr(0, kExtensionBytes);
     DosName alias;
     for (int n = 1;; ++n) {
       alias = Alias(stem, extension, n);

@@ -34,7 +34,8 @@ HostFile& HostFile::operator=(HostFile&& other) noexcept {
 size_t HostFile::ReadAt(uint64_t offset, uint8_t* data, size_t count) const {
   size_t done = 0;
   while (done < count) {
-    const ssize_t got = pread(descriptor_, data + done, count - done, static_cast<off_t>(offset + done));
+    const ssize_t got =
+        pread(descriptor_, data + done, count - done, static_cast<off_t>(offset + done));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     done += static_cast<size_t>(got);
@@ -82,7 +83,8 @@ HostDirectory::~HostDirectory() {
 
 std::vector<HostEntry> HostDirectory::List() const {
   std::vector<HostEntry> entries;
-  const int scan = descriptor_ >= 0 ? openat(descriptor_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+  const int scan =
+      descriptor_ >= 0 ? openat(descriptor_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
   DIR* directory = scan >= 0 ? fdopendir(scan) : nullptr;
   if (directory == nullptr) {
     if (scan >= 0) close(scan);

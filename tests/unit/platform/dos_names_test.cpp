@@ -24,25 +24,25 @@ TEST(DosNamesTest, PlainHostNamesMapToTheirBlockBytes) {
     const char* bytes;  // nullptr: no plain name, the file is reached by an alias
   } cases[] = {
       {"GAME.BAS", "GAME    BAS"},
-      {"game.bas", "game    bas"},     // the host's spelling is kept
-      {"README", "README     "},       // no dot: a blank extension
+      {"game.bas", "game    bas"},  // the host's spelling is kept
+      {"README", "README     "},    // no dot: a blank extension
       {"ABCDEFGH.TXT", "ABCDEFGHTXT"},
       {"$TMP.$$$", "$TMP    $$$"},
-      {"A1#%&'()+.,-~", nullptr},      // nine name bytes
+      {"A1#%&'()+.,-~", nullptr},  // nine name bytes
       {"A1#%&'(.+,-", "A1#%&'( +,-"},
       {"X~1.TXT", "X~1     TXT"},
-      {"ABCDEFGHI.TXT", nullptr},      // name too long
-      {"A.TEXT", nullptr},             // extension too long
-      {"A.B.C", nullptr},              // two dots
-      {"FOO.", nullptr},               // a dot without an extension
-      {"1990.TXT", nullptr},           // a digit cannot begin a typed name
-      {"my file.txt", nullptr},        // a blank
-      {"AB .TXT", nullptr},            // a blank that would read back as padding
-      {"my_prog.bas", nullptr},        // "_" is no name byte
-      {"A?.TXT", nullptr},             // a wildcard
+      {"ABCDEFGHI.TXT", nullptr},  // name too long
+      {"A.TEXT", nullptr},         // extension too long
+      {"A.B.C", nullptr},          // two dots
+      {"FOO.", nullptr},           // a dot without an extension
+      {"1990.TXT", nullptr},       // a digit cannot begin a typed name
+      {"my file.txt", nullptr},    // a blank
+      {"AB .TXT", nullptr},        // a blank that would read back as padding
+      {"my_prog.bas", nullptr},    // "_" is no name byte
+      {"A?.TXT", nullptr},         // a wildcard
       {"A*.TXT", nullptr},
-      {"caf\xc3\xa9.txt", nullptr},    // bytes above 7Fh
-      {"A\tB", nullptr},               // a control byte
+      {"caf\xc3\xa9.txt", nullptr},  // bytes above 7Fh
+      {"A\tB", nullptr},             // a control byte
   };
   for (const Case& c : cases) {
     std::optional<DosName> name = PlainDosName(c.host);
@@ -59,12 +59,19 @@ TEST(DosNamesTest, PlainHostNamesMapToTheirBlockBytes) {
 TEST(DosNamesTest, BlockBytesNoHostNameCanHoldAreRefused) {
   // Refused, not encoded: each of these is a bad file name for every service.
   const std::string refused[] = {
-      std::string("../ETC  TXT"),     std::string("A/B     TXT"),
-      std::string("A\0B     TXT", 11), std::string("A\x01" "B     TXT"),
-      std::string("A.B     TXT"),     std::string("A B     TXT"),
-      std::string("        TXT"),     std::string("AB      T X"),
-      std::string("1AB     TXT"),     std::string("A\xe9      TXT"),
-      std::string("A*      TXT"),     std::string("A\\B     TXT"),
+      std::string("../ETC  TXT"),
+      std::string("A/B     TXT"),
+      std::string("A\0B     TXT", 11),
+      std::string("A\x01"
+                  "B     TXT"),
+      std::string("A.B     TXT"),
+      std::string("A B     TXT"),
+      std::string("        TXT"),
+      std::string("AB      T X"),
+      std::string("1AB     TXT"),
+      std::string("A\xe9      TXT"),
+      std::string("A*      TXT"),
+      std::string("A\\B     TXT"),
   };
   for (const std::string& bytes : refused) {
     EXPECT_FALSE(HostNameOf(Name(bytes))) << bytes;
@@ -99,13 +106,15 @@ std::vector<std::string> Names(const std::vector<std::string>& hosts) {
 
 TEST(DosNamesTest, AliasesAreNumberedInHostOrderAndAvoidTakenNames) {
   // The listing comes sorted by host name; plain names keep theirs whatever their place.
-  EXPECT_EQ(Names({"LONGFI~1.TXT", "long file one.txt", "long file two.txt", "longfile.txt"}),
-            (std::vector<std::string>{"LONGFI~1.TXT=LONGFI~1TXT", "long file one.txt=LONGFI~2TXT",
-                                      "long file two.txt=LONGFI~3TXT", "longfile.txt=longfiletxt"}));
-  EXPECT_EQ(Names({"1990 report.text", "__init__", "a.b.c", "my_prog.bas", "\xc3\xa9t\xc3\xa9.txt"}),
-            (std::vector<std::string>{"1990 report.text=$1990R~1TEX", "__init__=INIT~1     ",
-                                      "a.b.c=AB~1    C  ", "my_prog.bas=MYPROG~1BAS",
-                                      "\xc3\xa9t\xc3\xa9.txt=T~1     TXT"}));
+  EXPECT_EQ(
+      Names({"LONGFI~1.TXT", "long file one.txt", "long file two.txt", "longfile.txt"}),
+      (std::vector<std::string>{"LONGFI~1.TXT=LONGFI~1TXT", "long file one.txt=LONGFI~2TXT",
+                                "long file two.txt=LONGFI~3TXT", "longfile.txt=longfiletxt"}));
+  EXPECT_EQ(
+      Names({"1990 report.text", "__init__", "a.b.c", "my_prog.bas", "\xc3\xa9t\xc3\xa9.txt"}),
+      (std::vector<std::string>{"1990 report.text=$1990R~1TEX", "__init__=INIT~1     ",
+                                "a.b.c=AB~1    C  ", "my_prog.bas=MYPROG~1BAS",
+                                "\xc3\xa9t\xc3\xa9.txt=T~1     TXT"}));
   // Ten of a kind: the tenth takes a shorter stem to fit its two digits.
   std::vector<std::string> many;
   for (char c = '0'; c <= '9'; ++c) many.push_back(std::string("data file ") + c + ".csv");
@@ -116,7 +125,8 @@ TEST(DosNamesTest, AliasesAreNumberedInHostOrderAndAvoidTakenNames) {
   for (const DosEntry& entry : NameEntries({{"x y", 0}, {"x_y", 0}})) {
     EXPECT_TRUE(IsValidDosName(entry.name, false)) << Text(entry.name);
   }
-  EXPECT_EQ(Names({"x y", "x_y"}), (std::vector<std::string>{"x y=XY~1       ", "x_y=XY~2       "}));
+  EXPECT_EQ(Names({"x y", "x_y"}),
+            (std::vector<std::string>{"x y=XY~1       ", "x_y=XY~2       "}));
 }
 
 }  // namespace
