@@ -1,11 +1,14 @@
 // Host directory access: a name swapped for a link or a FIFO after the listing was taken is
-// refused by the open itself, without following the link or waiting on the FIFO.
+// refused by the open itself, without following the link or waiting on the FIFO; a full device
+// fails a write.
 #include "platform/host_directory.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,6 +40,16 @@ TEST(HostDirectoryTest, OpenAndTruncateRefuseLinksAndSpecialFiles) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "outside");
   EXPECT_FALSE(HostDirectory((root / "VICTIM.TXT").string()).is_open());
   fs::remove_all(root);
+}
+
+TEST(HostDirectoryTest, AFullDeviceFailsTheWriteWithNoSpace) {
+  const int descriptor = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  if (descriptor < 0) GTEST_SKIP() << "no /dev/full here";
+  const HostFile file(descriptor);
+  const uint8_t record[128] = {};
+  errno = 0;
+  EXPECT_FALSE(file.WriteAt(0, record, sizeof record));
+  EXPECT_EQ(errno, ENOSPC);
 }
 
 }  // namespace
