@@ -84,6 +84,47 @@ TEST(DosNamesTest, BlockBytesNoHostNameCanHoldAreRefused) {
   EXPECT_EQ(HostNameOf(Name("FOO        ")), "FOO");
 }
 
+TEST(DosNamesTest, EveryAcceptedNameIsOneSafeHostNameThatMapsBack) {
+  // Every byte at every place of a few names, and many pseudo-random names: an accepted name
+  // gives a host name without a slash or control byte that is no dot-name, and that name reads
+  // back as the same bytes, so a created file is found again under the name it was made with.
+  std::vector<DosName> names;
+  for (std::string_view base : {"ABCDEFGHIJK", "A       B  ", "AB         "}) {
+    for (size_t place = 0; place < 11; ++place) {
+      for (int byte = 0; byte < 256; ++byte) {
+        DosName name = Name(base);
+        name[place] = static_cast<uint8_t>(byte);
+        names.push_back(name);
+      }
+    }
+  }
+  uint32_t state = 12345;
+  static constexpr char kAlphabet[] = "AZaz09 .?/$~_-\x00\x1f\x7f\x80\xff";
+  const std::string_view alphabet(kAlphabet, sizeof kAlphabet - 1);
+  for (int i = 0; i < 100000; ++i) {
+    DosName name;
+    for (uint8_t& byte : name) {
+      state = state * 1103515245 + 12345;
+      byte = static_cast<uint8_t>(alphabet[(state >> 16) % alphabet.size()]);
+    }
+    names.push_back(name);
+  }
+  int accepted = 0;
+  for (const DosName& name : names) {
+    const std::optional<std::string> host = HostNameOf(name);
+    if (!host) continue;
+    ++accepted;
+    EXPECT_FALSE(host->empty());
+    EXPECT_NE((*host)[0], '.') << *host;
+    for (char c : *host) {
+      const auto byte = static_cast<uint8_t>(c);
+      ASSERT_TRUE(byte > ' ' && byte < 0x7F && c != '/' && c != '\\') << *host;
+    }
+    ASSERT_EQ(PlainDosName(*host), name) << *host;
+  }
+  EXPECT_GT(accepted, 1000);
+}
+
 TEST(DosNamesTest, MatchingIgnoresCaseAndTakesWildcards) {
   EXPECT_TRUE(NameMatches(Name("GAME    BAS"), Name("game    bas")));
   EXPECT_TRUE(NameMatches(Name("????????BAS"), Name("game    bas")));

@@ -3,8 +3,8 @@
 // fails a write.
 #include "platform/host_directory.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
