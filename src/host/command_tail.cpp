@@ -65,7 +65,7 @@ CommandTail BuildCommandTail(const std::vector<std::string>& words, bool a_mappe
       }
       if (!a_mapped) drives.Map('A', directory.string());
       char letter = 0;
-      for (char l = 'A'; l <= 'Z' && letter == 0; ++l) {
+      for (char l = 'A'; l < 'A' + DriveMap::kDrives && letter == 0; ++l) {
         if (drives.IsMapped(l) && fs::equivalent(drives.Directory(l), directory, error)) letter = l;
       }
       if (letter == 0) {

@@ -135,8 +135,8 @@ class OptionReader {
   void MapDrive(const std::string& value) {
     char letter = value.empty() ? 0 : value[0];
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-    if (value.size() < 3 || letter < 'A' || letter > 'Z' || value[1] != ':') {
-      Fail("bad drive mapping '" + value + "' (expected L:DIR, such as A:/home/me/basic)");
+    if (value.size() < 3 || letter < 'A' || letter > 'P' || value[1] != ':') {
+      Fail("bad drive mapping '" + value + "' (expected L:DIR, L from A to P, such as A:/b)");
       return;
     }
     std::optional<std::string> directory = DirectoryPath(value.substr(2));
@@ -177,8 +177,8 @@ std::string HelpText() {
          "  -i, --interface KIND  batch, terminal or window (default: terminal when standard\n"
          "                        input and output are terminals, batch otherwise)\n"
          "      --keys FILE       take the keys from a key script (- for standard input)\n"
-         "      --drive L:DIR     map drive L: to the host directory DIR (repeatable;\n"
-         "                        A: is the current directory unless mapped)\n"
+         "      --drive L:DIR     map drive L: (A to P) to the host directory DIR\n"
+         "                        (repeatable; A: is the current directory unless mapped)\n"
          "      --lpt FILE        append printer output to FILE (default: LPT1.OUT in the\n"
          "                        current directory)\n"
          "  -q, --quiet           no banner; end the session when the program named on the\n"

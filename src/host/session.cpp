@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -67,12 +68,16 @@ std::optional<std::vector<KeyScriptItem>> LoadKeyScript(const std::string& name)
 int RunInterpreter(Machine& machine, bool quiet) {
   Interpreter interpreter(machine);
   interpreter.engine().SetQuietMode(quiet);
+  int status;
   try {
-    return interpreter.engine().Start();
+    status = interpreter.engine().Start();
   } catch (const SessionEnd& end) {
     links::CloseAllFiles(interpreter);
-    return end.status;
+    status = end.status;
   }
+  // The interpreter has written out its files; the host files still open behind any block go.
+  machine.files().CloseAll();
+  return status;
 }
 
 KeySink SinkInto(Machine& machine) {
@@ -141,6 +146,8 @@ int RunSession(const HostOptions& options) {
     script = LoadKeyScript(options.key_script);
     if (!script) return kUsageStatus;
   }
+  // A host limit on file size then fails the write (Disk full) instead of ending the process.
+  std::signal(SIGXFSZ, SIG_IGN);
   Machine machine;
   machine.dos().SetCommandTail(options.command_tail);
   machine.drives() = options.drives;

@@ -1,4 +1,4 @@
-// The host directories that stand for the DOS drives A: to Z:, set from the host command line
+// The host directories that stand for the DOS drives A: to P:, set from the host command line
 // and read by the DOS file services.
 #pragma once
 
@@ -10,9 +10,9 @@ namespace basic {
 
 class DriveMap {
  public:
-  static constexpr int kDrives = 26;
+  static constexpr int kDrives = 16;
 
-  // Maps drive `letter` ('A'..'Z', either case) to a host directory; a later mapping wins.
+  // Maps drive `letter` ('A'..'P', either case) to a host directory; a later mapping wins.
   void Map(char letter, std::string directory) {
     if (int i = Index(letter); i >= 0) directories_[i] = std::move(directory);
   }
@@ -30,7 +30,7 @@ class DriveMap {
  private:
   static int Index(char letter) {
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-    return letter >= 'A' && letter <= 'Z' ? letter - 'A' : -1;
+    return letter >= 'A' && letter < 'A' + kDrives ? letter - 'A' : -1;
   }
   std::array<std::string, kDrives> directories_;
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/dos.h"
+#include "platform/dos_files.h"
 #include "platform/drive_map.h"
 #include "platform/host_interfaces.h"
 #include "platform/keyboard_bios.h"
@@ -13,7 +14,7 @@ namespace basic {
 
 class Machine {
  public:
-  Machine() : video_(memory_), dos_(memory_) {}
+  Machine() : video_(memory_), dos_(memory_), files_(memory_, drives_) {}
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
@@ -21,6 +22,8 @@ class Machine {
   VideoBios& video() { return video_; }
   KeyboardBios& keyboard() { return keyboard_; }
   Dos& dos() { return dos_; }
+  // The DOS file services over the drives' host directories.
+  DosFiles& files() { return files_; }
   PrinterPort& printer() { return printer_; }
   // The host directories of the drives, set by the front-end from its command line.
   DriveMap& drives() { return drives_; }
@@ -39,6 +42,7 @@ class Machine {
   Dos dos_;
   PrinterPort printer_;
   DriveMap drives_;
+  DosFiles files_;  // after drives_, which it reads
 };
 
 }  // namespace basic

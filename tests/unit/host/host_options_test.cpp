@@ -71,9 +71,11 @@ TEST(HostOptionsTest, FaultsGiveOneLineMessages) {
       {{"--quiet=yes"}, "option --quiet takes no value"},
       {{"-i", "tv"}, "unknown interface 'tv' (batch, terminal or window)"},
       {{"--lpt="}, "option --lpt needs a file name"},
-      {{"--drive", "A"}, "bad drive mapping 'A' (expected L:DIR, such as A:/home/me/basic)"},
+      {{"--drive", "A"}, "bad drive mapping 'A' (expected L:DIR, L from A to P, such as A:/b)"},
+      {{"--drive", "Q:/tmp"},
+       "bad drive mapping 'Q:/tmp' (expected L:DIR, L from A to P, such as A:/b)"},
       {{"--drive", "1:/tmp"},
-       "bad drive mapping '1:/tmp' (expected L:DIR, such as A:/home/me/basic)"},
+       "bad drive mapping '1:/tmp' (expected L:DIR, L from A to P, such as A:/b)"},
       {{"--drive", "C:/no/such/dir"}, "drive C: /no/such/dir is not a directory"},
       {{"--", "-x"},
        "program file '-x' has no DOS name (at most 8 letters, digits or "

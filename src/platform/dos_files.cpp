@@ -1,0 +1,324 @@
+// DOS file services over host directories: names resolved against the listing of the drive's
+// directory, records moved with positioned host transfers.
+#include "platform/dos_files.h"
+
+#include <algorithm>
+#include <cerrno>
+
+namespace basic {
+
+namespace {
+
+constexpr uint32_t kRecordsPerBlock = 128;
+constexpr uint64_t kLargestFile = 0xFFFFFFFF;  // the block's file size is 32 bits
+constexpr uint8_t kWildcard = '?';
+
+DosResult Failed(DosFailure failure, uint8_t code = DosResult::kFailed) { return {code, failure}; }
+
+// The reason a host call gave in errno, or `otherwise` when it is none of the known ones.
+DosFailure FailureOf(int error, DosFailure otherwise) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return DosFailure::kDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return DosFailure::kDiskFull;
+    case ENOENT:
+      return DosFailure::kNotFound;
+    case EEXIST:
+      return otherwise == DosFailure::kNotFound ? DosFailure::kExists : otherwise;
+    default:
+      return otherwise;
+  }
+}
+
+bool HasWildcard(const DosName& name) {
+  return std::find(name.begin(), name.end(), kWildcard) != name.end();
+}
+
+uint32_t Clamped(uint64_t size) { return static_cast<uint32_t>(std::min(size, kLargestFile)); }
+
+uint32_t CurrentRecord(const Fcb& fcb) {
+  return fcb.current_block() * kRecordsPerBlock + fcb.current_record();
+}
+
+void SetCurrentRecord(Fcb& fcb, uint32_t record) {
+  fcb.set_current_block(static_cast<uint16_t>(record / kRecordsPerBlock));
+  fcb.set_current_record(static_cast<uint8_t>(record % kRecordsPerBlock));
+}
+
+}  // namespace
+
+void DosFiles::DiskReset() {
+  for (const OpenFile& open : open_) open.file.Sync();
+}
+
+uint8_t DosFiles::DriveOf(const Fcb& fcb) const {
+  const uint8_t drive = fcb.drive();
+  if (drive == 0) return static_cast<uint8_t>(CurrentDrive() + 1);
+  return drive <= kDrives ? drive : 0;
+}
+
+const HostDirectory* DosFiles::Directory(uint8_t drive) {
+  if (drive == 0) return nullptr;
+  const std::string path = drives_.Directory(static_cast<char>('A' + drive - 1));
+  if (path.empty()) return nullptr;
+  std::unique_ptr<HostDirectory>& directory = directories_[drive - 1];
+  // A directory that could not be opened is tried again, so one made later becomes the disk.
+  if (!directory || directory->path() != path || !directory->is_open()) {
+    directory = std::make_unique<HostDirectory>(path);
+  }
+  return directory->is_open() ? directory.get() : nullptr;
+}
+
+std::vector<DosEntry> DosFiles::Entries(uint8_t drive) {
+  const HostDirectory* directory = Directory(drive);
+  return directory != nullptr ? NameEntries(directory->List()) : std::vector<DosEntry>();
+}
+
+const DosEntry* DosFiles::Find(const std::vector<DosEntry>& entries, const DosName& name) {
+  const DosEntry* found = nullptr;
+  for (const DosEntry& entry : entries) {
+    if (!NameMatches(name, entry.name)) continue;
+    if (entry.name == name) return &entry;
+    if (found == nullptr) found = &entry;
+  }
+  return found;
+}
+
+DosFiles::OpenFile* DosFiles::Opened(const Fcb& fcb) {
+  for (OpenFile& open : open_) {
+    if (open.fcb == fcb.linear()) return &open;
+  }
+  return nullptr;
+}
+
+// A block opened again without a close gives up its old host file.
+void DosFiles::Attach(const Fcb& fcb, HostFile file) {
+  if (OpenFile* open = Opened(fcb)) {
+    open->file = std::move(file);
+  } else {
+    open_.push_back({fcb.linear(), std::move(file)});
+  }
+}
+
+DosResult DosFiles::Open(Fcb fcb) {
+  if (!IsValidDosName(fcb.name(), true)) return Failed(DosFailure::kBadName);
+  const uint8_t drive = DriveOf(fcb);
+  const std::vector<DosEntry> entries = Entries(drive);
+  const DosEntry* entry = Find(entries, fcb.name());
+  if (entry == nullptr) return Failed(DosFailure::kNotFound);
+  HostFile file = Directory(drive)->Open(entry->host_name);
+  if (!file.is_open()) return Failed(FailureOf(errno, DosFailure::kNotFound));
+  fcb.set_drive(drive);
+  fcb.set_current_block(0);
+  fcb.set_record_size(kDefaultRecordSize);
+  fcb.set_file_size(Clamped(file.Size()));
+  Attach(fcb, std::move(file));
+  return {};
+}
+
+DosResult DosFiles::Create(Fcb fcb) {
+  const DosName name = fcb.name();
+  if (!IsValidDosName(name, false)) return Failed(DosFailure::kBadName);
+  const uint8_t drive = DriveOf(fcb);
+  const HostDirectory* directory = Directory(drive);
+  if (directory == nullptr) return Failed(DosFailure::kDiskFull);
+  const std::vector<DosEntry> entries = Entries(drive);
+  const DosEntry* entry = Find(entries, name);
+  HostFile file = entry != nullptr ? directory->Truncate(entry->host_name)
+                                   : directory->CreateNew(*HostNameOf(name));
+  if (!file.is_open()) return Failed(FailureOf(errno, DosFailure::kDiskFull));
+  fcb.set_drive(drive);
+  fcb.set_current_block(0);
+  fcb.set_record_size(kDefaultRecordSize);
+  fcb.set_file_size(0);
+  Attach(fcb, std::move(file));
+  return {};
+}
+
+DosResult DosFiles::Close(Fcb fcb) {
+  const uint32_t linear = fcb.linear();
+  const auto open = std::find_if(open_.begin(), open_.end(),
+                                 [linear](const OpenFile& o) { return o.fcb == linear; });
+  if (open == open_.end()) return Failed(DosFailure::kNotOpen);
+  open_.erase(open);
+  return {};
+}
+
+DosResult DosFiles::Delete(Fcb fcb) {
+  const DosName name = fcb.name();
+  if (!IsValidDosName(name, true)) return Failed(DosFailure::kBadName);
+  const uint8_t drive = DriveOf(fcb);
+  const std::vector<DosEntry> entries = Entries(drive);
+  std::vector<const DosEntry*> doomed;
+  if (!HasWildcard(name)) {
+    if (const DosEntry* entry = Find(entries, name)) doomed.push_back(entry);
+  } else {
+    for (const DosEntry& entry : entries) {
+      if (NameMatches(name, entry.name)) doomed.push_back(&entry);
+    }
+  }
+  if (doomed.empty()) return Failed(DosFailure::kNotFound);
+  for (const DosEntry* entry : doomed) {
+    if (!Directory(drive)->Remove(entry->host_name)) {
+      return Failed(FailureOf(errno, DosFailure::kNotFound));
+    }
+  }
+  return {};
+}
+
+DosResult DosFiles::Rename(Fcb fcb) { return RenameAll(fcb, false); }
+
+DosResult DosFiles::RenameReplacing(Fcb fcb) { return RenameAll(fcb, true); }
+
+DosResult DosFiles::RenameAll(Fcb fcb, bool replace) {
+  const DosName old_name = fcb.name();
+  const DosName new_name = fcb.new_name();
+  if (!IsValidDosName(old_name, true) || !IsValidDosName(new_name, true)) {
+    return Failed(DosFailure::kBadName);
+  }
+  const uint8_t drive = DriveOf(fcb);
+  std::vector<DosEntry> entries = Entries(drive);
+  std::vector<DosEntry> sources;
+  if (!HasWildcard(old_name)) {
+    if (const DosEntry* entry = Find(entries, old_name)) sources.push_back(*entry);
+  } else {
+    std::copy_if(entries.begin(), entries.end(), std::back_inserter(sources),
+                 [&](const DosEntry& e) { return NameMatches(old_name, e.name); });
+  }
+  if (sources.empty()) return Failed(DosFailure::kNotFound);
+  for (const DosEntry& source : sources) {
+    DosName target = new_name;
+    for (size_t i = 0; i < target.size(); ++i) {
+      if (target[i] == kWildcard) target[i] = source.name[i];
+    }
+    const std::optional<std::string> host_target = HostNameOf(target);
+    if (!host_target) return Failed(DosFailure::kBadName);
+    // The listing as it is now: an earlier rename of this call may have taken the name.
+    entries = Entries(drive);
+    const DosEntry* taken = Find(entries, target);
+    if (taken != nullptr && taken->host_name == source.host_name) taken = nullptr;
+    if (taken != nullptr && !replace) return Failed(DosFailure::kExists);
+    const std::string& to = taken != nullptr ? taken->host_name : *host_target;
+    if (!Directory(drive)->Rename(source.host_name, to, taken != nullptr)) {
+      return Failed(FailureOf(errno, DosFailure::kNotFound));
+    }
+  }
+  return {};
+}
+
+DosResult DosFiles::SearchFirst(Fcb fcb) {
+  search_.reset();
+  const DosName pattern = fcb.name();
+  if (!IsValidDosName(pattern, true)) return Failed(DosFailure::kBadName);
+  const uint8_t drive = DriveOf(fcb);
+  search_ = Search{drive, pattern, Entries(drive), 0};
+  return ReportSearch();
+}
+
+DosResult DosFiles::SearchNext() {
+  if (!search_) return Failed(DosFailure::kNotFound);
+  return ReportSearch();
+}
+
+DosResult DosFiles::ReportSearch() {
+  while (search_->next < search_->entries.size()) {
+    const DosEntry& entry = search_->entries[search_->next++];
+    if (!NameMatches(search_->pattern, entry.name)) continue;
+    Fcb(memory_, transfer_segment_, transfer_offset_)
+        .SetFoundEntry(search_->drive, entry.name, Clamped(entry.size));
+    return {};
+  }
+  search_.reset();
+  return Failed(DosFailure::kNotFound);
+}
+
+uint16_t DosFiles::RecordSize(Fcb& fcb) {
+  if (fcb.record_size() == 0) fcb.set_record_size(kDefaultRecordSize);
+  return fcb.record_size();
+}
+
+DosResult DosFiles::ReadRecord(Fcb& fcb, uint32_t record, size_t count, uint16_t* records) {
+  *records = 0;
+  OpenFile* open = Opened(fcb);
+  if (open == nullptr) return Failed(DosFailure::kNotOpen, DosResult::kEndOfFile);
+  const size_t size = RecordSize(fcb);
+  const size_t total = size * count;
+  if (transfer_offset_ + total > 0x10000) return Failed(DosFailure::kNone, DosResult::kSegmentWrap);
+  const uint64_t offset = uint64_t{record} * size;
+  record_.assign(total, 0);
+  const size_t got = offset < kLargestFile ? open->file.ReadAt(offset, record_.data(), total) : 0;
+  if (got == 0) return Failed(DosFailure::kNone, DosResult::kEndOfFile);
+  const size_t whole = got / size;
+  const bool partial = got % size != 0;
+  *records = static_cast<uint16_t>(whole + partial);
+  memory_.CopyIn(transfer_segment_, transfer_offset_, record_.data(), *records * size);
+  if (partial) return Failed(DosFailure::kNone, DosResult::kPartial);
+  if (whole < count) return Failed(DosFailure::kNone, DosResult::kEndOfFile);
+  return {};
+}
+
+DosResult DosFiles::WriteRecord(Fcb& fcb, uint32_t record) {
+  OpenFile* open = Opened(fcb);
+  if (open == nullptr) return Failed(DosFailure::kNotOpen, DosResult::kEndOfFile);
+  const size_t size = RecordSize(fcb);
+  if (transfer_offset_ + size > 0x10000) return Failed(DosFailure::kNone, DosResult::kSegmentWrap);
+  const uint64_t end = (uint64_t{record} + 1) * size;
+  if (end > kLargestFile) return Failed(DosFailure::kDiskFull, DosResult::kEndOfFile);
+  record_.resize(size);
+  memory_.CopyOut(transfer_segment_, transfer_offset_, record_.data(), size);
+  if (!open->file.WriteAt(end - size, record_.data(), size)) {
+    return Failed(FailureOf(errno, DosFailure::kDiskFull), DosResult::kEndOfFile);
+  }
+  if (end > fcb.file_size()) fcb.set_file_size(static_cast<uint32_t>(end));
+  return {};
+}
+
+DosResult DosFiles::SequentialRead(Fcb fcb) {
+  const uint32_t record = CurrentRecord(fcb);
+  uint16_t records;
+  const DosResult result = ReadRecord(fcb, record, 1, &records);
+  if (records != 0) SetCurrentRecord(fcb, record + 1);
+  return result;
+}
+
+DosResult DosFiles::SequentialWrite(Fcb fcb) {
+  const uint32_t record = CurrentRecord(fcb);
+  const DosResult result = WriteRecord(fcb, record);
+  if (result.ok()) SetCurrentRecord(fcb, record + 1);
+  return result;
+}
+
+DosResult DosFiles::RandomRead(Fcb fcb) {
+  const uint32_t record = fcb.random_record();
+  SetCurrentRecord(fcb, record);
+  uint16_t records;
+  return ReadRecord(fcb, record, 1, &records);
+}
+
+DosResult DosFiles::RandomWrite(Fcb fcb) {
+  const uint32_t record = fcb.random_record();
+  SetCurrentRecord(fcb, record);
+  return WriteRecord(fcb, record);
+}
+
+DosFiles::BlockRead DosFiles::RandomBlockRead(Fcb fcb, uint16_t count) {
+  BlockRead read;
+  if (count == 0) return read;
+  const uint32_t record = fcb.random_record();
+  read.result = ReadRecord(fcb, record, count, &read.records);
+  fcb.set_random_record(record + read.records);
+  SetCurrentRecord(fcb, record + read.records);
+  return read;
+}
+
+void DosFiles::CloseAll() {
+  open_.clear();
+  search_.reset();
+}
+
+}  // namespace basic
