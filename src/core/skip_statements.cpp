@@ -6,15 +6,17 @@
 #include "core/core_statements.h"
 #include "core/interpreter.h"
 #include "core/statement_skip.h"
+#include "program/text_items.h"
 #include "program/tokens.h"
 #include "statements/match_scan.h"
 
 namespace basic {
 
-// The comment is plain text up to the carriage return.
+// The comment is text up to the carriage return.
 void RemStatement(Interpreter& interpreter) {
   TextScanner& text = interpreter.text();
-  while (text.PeekRaw() != token::kEndOfLine) text.NextRaw();
+  text.set_position(
+      static_cast<uint16_t>(WorkAreaItems(interpreter.work_area()).CommentEnd(text.position())));
 }
 
 void DataStatement(Interpreter& interpreter) {

@@ -2,6 +2,7 @@
 #include "core/statement_skip.h"
 
 #include "core/interpreter.h"
+#include "program/text_items.h"
 #include "program/tokens.h"
 #include "statements/match_scan.h"
 
@@ -22,7 +23,7 @@ uint16_t LineEndFrom(Interpreter& interpreter, uint16_t position) {
   for (uint8_t byte = work_area.Byte(position); byte != token::kEndOfLine;
        byte = work_area.Byte(position)) {
     if (byte == token::kRem || byte == '\'') {
-      while (work_area.Byte(position) != token::kEndOfLine) ++position;
+      position = static_cast<uint16_t>(WorkAreaItems(work_area).CommentEnd(position));
       break;
     }
     position = static_cast<uint16_t>(position + TextItemLength(interpreter, position));
