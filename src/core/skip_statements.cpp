@@ -19,9 +19,11 @@ void RemStatement(Interpreter& interpreter) {
       static_cast<uint16_t>(WorkAreaItems(interpreter.work_area()).CommentEnd(text.position())));
 }
 
+// The items are read by READ; execution goes on at the ":" or carriage return that ends them.
 void DataStatement(Interpreter& interpreter) {
   TextScanner& text = interpreter.text();
-  text.set_position(StatementEndFrom(interpreter, text.position(), false));
+  text.set_position(
+      static_cast<uint16_t>(WorkAreaItems(interpreter.work_area()).DataEnd(text.position())));
 }
 
 // Met as a statement, ELSE ends the branch of an IF that was taken: the rest of the line is

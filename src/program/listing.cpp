@@ -53,7 +53,7 @@ class Detokenizer {
       : work_area_(work_area),
         position_(line.Text()),
         end_(line.address() + line.Size()),
-        items_(WorkAreaItems(work_area, end_)) {}
+        items_(LineItems(work_area, end_)) {}
 
   void Run(ListingText& out) {
     while (!AtEnd() && !out.overflow()) {
@@ -138,7 +138,7 @@ class Detokenizer {
   WorkArea& work_area_;
   uint32_t position_;
   uint32_t end_;
-  decltype(WorkAreaItems(work_area_, end_)) items_;
+  TextItems<LineText> items_;
 };
 
 // A line number argument: a 0x1E reference, or "." for the last line. False when neither.

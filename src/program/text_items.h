@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 
 #include "core/work_area.h"
 #include "program/tokens.h"
@@ -34,70 +33,101 @@ constexpr uint32_t FixedItemSize(uint8_t first) {
   }
 }
 
-// Walks text read through byte_at(offset) and bounded by `end`: no byte from `end` on is read
-// and no item reaches past it. Inside strings, comments and DATA a double-byte character is
-// one unit, so neither of its two bytes is taken for a quote, a ":" or a carriage return.
-template <typename ByteAt>
+// The text of the work-area segment: offsets wrap at 64 KiB, and only a carriage return ends a
+// walk, as it does for the statement loop that reads the same text.
+class SegmentText {
+ public:
+  explicit SegmentText(const WorkArea& work_area) : work_area_(work_area) {}
+  uint8_t Byte(uint32_t at) const { return work_area_.Byte(static_cast<uint16_t>(at)); }
+  static constexpr bool Within(uint32_t /*at*/) { return true; }
+  static constexpr uint32_t Bounded(uint32_t at) { return at; }
+
+ private:
+  const WorkArea& work_area_;
+};
+
+// The bytes of one stored line up to `end`, the offset after its carriage return: no byte from
+// `end` on is read, and no item reaches past it.
+class LineText {
+ public:
+  LineText(const WorkArea& work_area, uint32_t end) : work_area_(work_area), end_(end) {}
+  uint8_t Byte(uint32_t at) const { return work_area_.Byte(static_cast<uint16_t>(at)); }
+  bool Within(uint32_t at) const { return at < end_; }
+  uint32_t Bounded(uint32_t at) const { return at < end_ ? at : end_; }
+  uint32_t end() const { return end_; }
+
+ private:
+  const WorkArea& work_area_;
+  uint32_t end_;
+};
+
+// Walks a SegmentText or a LineText item by item. Inside strings, comments and DATA a
+// double-byte character is one unit, so neither of its two bytes is taken for a quote, a ":"
+// or a carriage return.
+template <typename Text>
 class TextItems {
  public:
-  TextItems(ByteAt byte_at, uint32_t end) : byte_at_(byte_at), end_(end) {}
+  explicit TextItems(Text text) : text_(text) {}
 
   // Past the item at `position`: a string literal whole, any other item by its FixedItemSize.
   uint32_t ItemEnd(uint32_t position) const {
-    const uint8_t first = byte_at_(position);
-    return first == '"' ? StringEnd(position) : Bounded(position + FixedItemSize(first));
-  }
-
-  // Whether the 0x1D / 0x1E marker at `position` holds a whole reference: its value bytes end
-  // before the last byte, the line's carriage return, which no reference may take for its own.
-  bool IsWholeReference(uint32_t position) const {
-    return position + FixedItemSize(token::kLineNumber) < end_;
+    const uint8_t first = text_.Byte(position);
+    return first == '"' ? StringEnd(position) : text_.Bounded(position + FixedItemSize(first));
   }
 
   // For the string literal whose opening quote is at `position`: just past its closing quote,
   // or at the carriage return that cuts it short.
   uint32_t StringEnd(uint32_t position) const {
-    for (position = Bounded(position + 1); position < end_; position = UnitEnd(position)) {
-      const uint8_t byte = byte_at_(position);
+    for (++position; text_.Within(position);) {
+      const uint8_t byte = text_.Byte(position);
       if (byte == '"') return position + 1;
-      if (byte == token::kEndOfLine) break;
+      if (byte == token::kEndOfLine) return position;
+      position += UnitSize(byte);
     }
-    return position;
+    return text_.Bounded(position);
   }
 
   // The carriage return that ends a comment whose text begins at `position`.
   uint32_t CommentEnd(uint32_t position) const {
-    while (position < end_ && byte_at_(position) != token::kEndOfLine) position = UnitEnd(position);
-    return position;
+    while (text_.Within(position)) {
+      const uint8_t byte = text_.Byte(position);
+      if (byte == token::kEndOfLine) return position;
+      position += UnitSize(byte);
+    }
+    return text_.Bounded(position);
   }
 
   // The ":" or carriage return that ends a DATA statement whose text begins at `position`;
   // a quoted ":" does not end it.
   uint32_t DataEnd(uint32_t position) const {
-    while (position < end_) {
-      const uint8_t byte = byte_at_(position);
-      if (byte == ':' || byte == token::kEndOfLine) break;
-      position = byte == '"' ? StringEnd(position) : UnitEnd(position);
+    while (text_.Within(position)) {
+      const uint8_t byte = text_.Byte(position);
+      if (byte == ':' || byte == token::kEndOfLine) return position;
+      position = byte == '"' ? StringEnd(position) : position + UnitSize(byte);
     }
-    return position;
+    return text_.Bounded(position);
+  }
+
+  // Whether the 0x1D / 0x1E marker at `position` of a line holds a whole reference: its value
+  // bytes end before the line's last byte, the carriage return, which no reference may take.
+  bool IsWholeReference(uint32_t position) const {
+    return position + FixedItemSize(token::kLineNumber) < text_.end();
   }
 
  private:
-  uint32_t Bounded(uint32_t position) const { return position < end_ ? position : end_; }
-  uint32_t UnitEnd(uint32_t position) const {
-    return Bounded(position + (byte_at_(position) == token::kDoubleByteChar ? 3 : 1));
+  static constexpr uint32_t UnitSize(uint8_t byte) {
+    return byte == token::kDoubleByteChar ? 3 : 1;
   }
 
-  ByteAt byte_at_;
-  uint32_t end_;
+  Text text_;
 };
 
-// The items of the work-area segment up to `end`. Without an end only a carriage return ends a
-// walk, and offsets wrap at 64 KiB as the statement loop's do.
-inline auto WorkAreaItems(const WorkArea& work_area,
-                          uint32_t end = std::numeric_limits<uint32_t>::max()) {
-  auto byte_at = [&work_area](uint32_t at) { return work_area.Byte(static_cast<uint16_t>(at)); };
-  return TextItems<decltype(byte_at)>(byte_at, end);
+// The items of the work-area segment, and of the stored line that ends before `end`.
+inline TextItems<SegmentText> WorkAreaItems(const WorkArea& work_area) {
+  return TextItems<SegmentText>(SegmentText(work_area));
+}
+inline TextItems<LineText> LineItems(const WorkArea& work_area, uint32_t end) {
+  return TextItems<LineText>(LineText(work_area, end));
 }
 
 }  // namespace basic

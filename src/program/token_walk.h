@@ -17,7 +17,7 @@ namespace basic {
 template <typename Visit>
 void ForEachLineReference(WorkArea& work_area, const ProgramLine& line, Visit visit) {
   const uint32_t end = line.address() + line.Size();
-  const auto items = WorkAreaItems(work_area, end);
+  const auto items = LineItems(work_area, end);
   for (uint32_t position = line.Text(); position < end;) {
     const uint8_t byte = work_area.Byte(static_cast<uint16_t>(position));
     switch (byte) {
