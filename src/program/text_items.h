@@ -89,24 +89,12 @@ class TextItems {
 
   // The carriage return that ends a comment whose text begins at `position`.
   uint32_t CommentEnd(uint32_t position) const {
-    while (text_.Within(position)) {
-      const uint8_t byte = text_.Byte(position);
-      if (byte == token::kEndOfLine) return position;
-      position += UnitSize(byte);
-    }
-    return text_.Bounded(position);
+    return UnitsTo(position, token::kEndOfLine, false);
   }
 
   // The ":" or carriage return that ends a DATA statement whose text begins at `position`;
   // a quoted ":" does not end it.
-  uint32_t DataEnd(uint32_t position) const {
-    while (text_.Within(position)) {
-      const uint8_t byte = text_.Byte(position);
-      if (byte == ':' || byte == token::kEndOfLine) return position;
-      position = byte == '"' ? StringEnd(position) : position + UnitSize(byte);
-    }
-    return text_.Bounded(position);
-  }
+  uint32_t DataEnd(uint32_t position) const { return UnitsTo(position, ':', true); }
 
   // Whether the 0x1D / 0x1E marker at `position` of a line holds a whole reference: its value
   // bytes end before the line's last byte, the carriage return, which no reference may take.
@@ -115,6 +103,16 @@ class TextItems {
   }
 
  private:
+  // Steps unit by unit from `position` to the first `stop` or carriage return; with
+  // `whole_strings` a string literal is stepped over whole, so a `stop` inside it is not seen.
+  uint32_t UnitsTo(uint32_t position, uint8_t stop, bool whole_strings) const {
+    while (text_.Within(position)) {
+      const uint8_t byte = text_.Byte(position);
+      if (byte == stop || byte == token::kEndOfLine) return position;
+      position = whole_strings && byte == '"' ? StringEnd(position) : position + UnitSize(byte);
+    }
+    return text_.Bounded(position);
+  }
   static constexpr uint32_t UnitSize(uint8_t byte) {
     return byte == token::kDoubleByteChar ? 3 : 1;
   }
