@@ -5,6 +5,7 @@
 #include "core/program_line.h"
 #include "core/tokens.h"
 #include "core/work_area.h"
+#include "core/text_items.h"
 
 namespace basic {
 namespace {
@@ -30,9 +31,9 @@ class TextWalker {
     position_ = static_cast<uint16_t>(position_ + TextItemLength(interpreter_, position_));
   }
   void StepByte() { ++position_; }
-  // The rest of a REM or ' comment is plain text.
+  // The rest of a REM or ' comment is text.
   void ToLineEnd() {
-    while (Byte() != token::kEndOfLine) StepByte();
+    position_ = static_cast<uint16_t>(WorkAreaItems(work_area_).CommentEnd(position_));
   }
   // At a carriage return: on to the next program line. False after the direct-mode line or
   // at the end of the program text (also for a line length that a POKE made point backwards,
@@ -46,15 +47,9 @@ class TextWalker {
     position_ = ProgramLine(work_area_, next).Text();
     return true;
   }
-  // Skips the rest of a DATA statement: up to ":" or the line end, strings whole.
+  // Skips the rest of a DATA statement: up to ":" or the line end.
   void SkipDataText() {
-    for (uint8_t byte = Byte(); byte != ':' && byte != token::kEndOfLine; byte = Byte()) {
-      if (byte == '"') {
-        StepItem();
-      } else {
-        StepByte();
-      }
-    }
+    position_ = static_cast<uint16_t>(WorkAreaItems(work_area_).DataEnd(position_));
   }
 
  private:
@@ -67,32 +62,7 @@ class TextWalker {
 }  // namespace
 
 uint16_t TextItemLength(Interpreter& interpreter, uint16_t position) {
-  WorkArea& work_area = interpreter.work_area();
-  switch (work_area.Byte(position)) {
-    case '"': {
-      uint16_t end = static_cast<uint16_t>(position + 1);
-      for (uint8_t byte = work_area.Byte(end); byte != '"'; byte = work_area.Byte(end)) {
-        if (byte == token::kEndOfLine) return static_cast<uint16_t>(end - position);
-        ++end;
-      }
-      return static_cast<uint16_t>(end + 1 - position);
-    }
-    case token::kHexConstant:
-    case token::kIntegerConstant:
-    case token::kOctalConstant:
-    case token::kLinePointer:
-    case token::kLineNumber:
-    case token::kDoubleByteChar:
-      return 3;
-    case token::kSingleConstant:
-      return 5;
-    case token::kDoubleConstant:
-      return 9;
-    case token::kFunctionPrefix:
-      return 2;
-    default:
-      return 1;
-  }
+  return static_cast<uint16_t>(WorkAreaItems(interpreter.work_area()).ItemEnd(position) - position);
 }
 
 ScanMatch MatchScan(Interpreter& interpreter, uint16_t position, uint16_t line, uint8_t opening,

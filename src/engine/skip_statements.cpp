@@ -8,18 +8,22 @@
 #include "core/tokens.h"
 #include "engine/engine_statements.h"
 #include "engine/statement_skip.h"
+#include "core/text_items.h"
 
 namespace basic {
 
-// The comment is plain text up to the carriage return.
+// The comment is text up to the carriage return.
 void RemStatement(Interpreter& interpreter) {
   TextScanner& text = interpreter.text();
-  while (text.PeekRaw() != token::kEndOfLine) text.NextRaw();
+  text.set_position(
+      static_cast<uint16_t>(WorkAreaItems(interpreter.work_area()).CommentEnd(text.position())));
 }
 
+// The items are read by READ; execution goes on at the ":" or carriage return that ends them.
 void DataStatement(Interpreter& interpreter) {
   TextScanner& text = interpreter.text();
-  text.set_position(StatementEndFrom(interpreter, text.position(), false));
+  text.set_position(
+      static_cast<uint16_t>(WorkAreaItems(interpreter.work_area()).DataEnd(text.position())));
 }
 
 // Met as a statement, ELSE ends the branch of an IF that was taken: the rest of the line is

@@ -4,6 +4,7 @@
 #include "core/interpreter.h"
 #include "core/match_scan.h"
 #include "core/tokens.h"
+#include "core/text_items.h"
 
 namespace basic {
 
@@ -22,7 +23,7 @@ uint16_t LineEndFrom(Interpreter& interpreter, uint16_t position) {
   for (uint8_t byte = work_area.Byte(position); byte != token::kEndOfLine;
        byte = work_area.Byte(position)) {
     if (byte == token::kRem || byte == '\'') {
-      while (work_area.Byte(position) != token::kEndOfLine) ++position;
+      position = static_cast<uint16_t>(WorkAreaItems(work_area).CommentEnd(position));
       break;
     }
     position = static_cast<uint16_t>(position + TextItemLength(interpreter, position));

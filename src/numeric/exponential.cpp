@@ -43,9 +43,9 @@ Float CheckedLogarithm(Float x) {
 // e^x = 2^y with y = x / ln 2, split as 2^n 2^f with n = INT(y + 1/2). Unpacked but for
 // the integer conversion, which reads the packed bytes.
 //
-// For a negative x the result is 1 / 2^y. Where 2^y itself would pass the largest exponent
-// although its reciprocal still fits (y from about 126.5 to 128), the reciprocal of 2^f is
-// taken first and n taken off its exponent, so that a tiny result is not an overflow.
+// 2^y is formed for |x| and only then, for a negative x, replaced by its reciprocal; so a
+// negative x whose 2^y passes the largest exponent (y from about 127 to 128) overflows like
+// the positive one, although the reciprocal would fit.
 Double Exponential(Unpacked x) {
   constexpr Unpacked kOne = Unpack(kDoubleOne);
   const Unpacked y = Multiply({x.field, x.exponent, false}, Unpack(kDoubleOneOverLn2));
@@ -58,15 +58,9 @@ Double Exponential(Unpacked x) {
   const int n = IntegerFromDouble(Pack(whole));
   // P(f) approximates 2^(f - 1/2); times root two it is 2^f.
   Unpacked power = Multiply(Polynomial<kDoubleExpCoefficients>(f), Unpack(kDoubleRootTwo));
-  if (power.exponent + n <= 255) {
-    power.exponent += n;
-    return Pack(x.negative ? Divide(kOne, power) : power);
-  }
-  if (!x.negative) Raise(ErrorCode::kOverflow);
-  Unpacked reciprocal = Divide(kOne, power);
-  reciprocal.exponent -= n;
-  if (reciprocal.exponent <= 0) return Double{};
-  return Pack(reciprocal);
+  if (power.exponent + n > 255) Raise(ErrorCode::kOverflow);
+  power.exponent += n;
+  return Pack(x.negative ? Divide(kOne, power) : power);
 }
 
 // Whether a whole number is odd: its units bit (none beyond the mantissa).

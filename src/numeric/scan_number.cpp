@@ -17,17 +17,6 @@ constexpr Single kSingleMillion = Single::Of(0x00, 0x24, 0x74, 0x94);  // 100000
 
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 
-// Whether ten times a double passes the largest exponent. Below exponent 252 (2^123) it never
-// does, from 253 on it always does; at 252 it depends on how 4x + x rounds, and that sum
-// cannot overflow there itself. (A digit added to such a value is far below its last bit.)
-bool TimesTenOverflows(Double value) {
-  const int exponent = value.exponent();
-  if (exponent != 252) return exponent > 252;
-  constexpr uint64_t kBelowExponent = (uint64_t{1} << 56) - 1;
-  const Double four_times{(value.bits & kBelowExponent) | uint64_t{254} << 56};
-  return DoubleAdd(four_times, value).exponent() == 255;
-}
-
 // A read position in the text; the span's end reads as a zero byte.
 class TextReader {
  public:
@@ -53,28 +42,25 @@ class DecimalAccumulator {
 
   const Number& value() const { return value_; }
 
-  // value x 10 + digit. Returns false when the digit is dropped because ten times the value
-  // would pass the largest double: such a digit lies far below the precision of the value,
-  // and dropping it keeps a long but ordinary number (pi to fifty places) from overflowing.
-  bool AddDigit(int digit) {
+  // value x 10 + digit. Ten times a double past the largest exponent fails with error 6,
+  // before the point or after it.
+  void AddDigit(int digit) {
     ResolveMagnitude32768();
     switch (value_.type) {
       case TypeCode::kInteger:
-        if (AddIntegerDigit(digit)) return true;
+        if (AddIntegerDigit(digit)) return;
         value_ = Number::Of(SingleFromInteger(value_.AsInteger()));
         [[fallthrough]];
       case TypeCode::kSingle:
         if (SingleCompare(value_.AsSingle(), kSingleMillion) < 0) {
           value_ =
               Number::Of(SingleAdd(SingleTimesTen(value_.AsSingle()), SingleFromInteger(digit)));
-          return true;
+          return;
         }
         value_ = Number::Of(DoubleFromSingle(value_.AsSingle()));
         [[fallthrough]];
       default:
-        if (TimesTenOverflows(value_.AsDouble())) return false;
         value_ = Number::Of(DoubleAdd(DoubleTimesTen(value_.AsDouble()), DoubleFromInteger(digit)));
-        return true;
     }
   }
 
@@ -204,11 +190,8 @@ Number ScanDecimal(TextReader& reader, TypeCode start) {
   for (;; reader.Skip()) {
     const uint8_t c = reader.Peek();
     if (IsDigit(c)) {
-      if (number.AddDigit(c - '0')) {
-        if (point) --decimal_exponent;
-      } else if (!point) {
-        ++decimal_exponent;  // a dropped digit before the point still counts ten
-      }
+      number.AddDigit(c - '0');
+      if (point) --decimal_exponent;
     } else if (c == '.' && !point) {
       point = true;
       number.MakeFloat();

@@ -72,10 +72,13 @@ void LlistStatement(Interpreter& interpreter) {
   interpreter.text().RequireEndOfStatement();
   RequireUnprotected(interpreter);
   Printer& printer = interpreter.printer();
-  printer.SetPrinterPageLength(page_length);
-  printer.ResetPrinterLineCount();
+  // The top margin precedes the first page without counting toward it, as the margins a page
+  // break sends do not count toward the next page.
+  printer.SetPrinterPageLength(0);
   const int top_lines = page_length != 0 ? printer.PrinterTopMargin() : 1;
   for (int i = 0; i < top_lines; ++i) printer.PrinterNewLine();
+  printer.SetPrinterPageLength(page_length);
+  printer.ResetPrinterLineCount();
 
   WorkArea& work_area = interpreter.work_area();
   const bool double_byte = interpreter.keyboard().DoubleByteMode();

@@ -12,6 +12,7 @@
 #include "numeric/word_digits.h"
 #include "program/keyword_table.h"
 #include "program/program_store.h"
+#include "core/text_items.h"
 
 namespace basic {
 namespace {
@@ -49,7 +50,10 @@ class ListingText {
 class Detokenizer {
  public:
   Detokenizer(WorkArea& work_area, const ProgramLine& line)
-      : work_area_(work_area), position_(line.Text()), end_(line.address() + line.Size()) {}
+      : work_area_(work_area),
+        position_(line.Text()),
+        end_(line.address() + line.Size()),
+        items_(LineItems(work_area, end_)) {}
 
   void Run(ListingText& out) {
     while (!AtEnd() && !out.overflow()) {
@@ -57,17 +61,21 @@ class Detokenizer {
       switch (byte) {
         case '\'':
           out.Put(byte);
-          CopyToEndOfLine(out);
+          CopyTo(out, items_.CommentEnd(position_));
           break;
         case '"':
           out.Put(byte);
-          CopyString(out);
+          CopyTo(out, items_.StringEnd(position_ - 1));
           break;
         case token::kLineNumber:
-          out.Put(DecimalWordDigits(TakeWord()).Text());
+          if (items_.IsWholeReference(position_ - 1)) {
+            out.Put(DecimalWordDigits(TakeWord()).Text());
+          }
           break;
         case token::kLinePointer:
-          out.Put(DecimalWordDigits(ProgramLine(work_area_, TakeWord()).Number()).Text());
+          if (items_.IsWholeReference(position_ - 1)) {
+            out.Put(DecimalWordDigits(ProgramLine(work_area_, TakeWord()).Number()).Text());
+          }
           break;
         case token::kHexConstant:
           out.Put("&H");
@@ -88,7 +96,7 @@ class Detokenizer {
           break;
         case token::kDoubleByteChar:
           out.Put(byte);
-          for (int i = 0; i < 2 && !AtEnd(); ++i) out.Put(Take());
+          CopyTo(out, items_.ItemEnd(position_ - 1));
           break;
         case token::kFunctionPrefix:
           if (!AtEnd()) out.Put(KeywordTable::FunctionName(Take()));
@@ -96,8 +104,8 @@ class Detokenizer {
         default:
           if (byte >= token::kFirstKeyword && byte <= token::kLastKeyword) {
             out.Put(KeywordTable::TokenName(byte));
-            if (byte == token::kRem) CopyToEndOfLine(out);
-            if (byte == token::kData) CopyDataItems(out);
+            if (byte == token::kRem) CopyTo(out, items_.CommentEnd(position_));
+            if (byte == token::kData) CopyTo(out, items_.DataEnd(position_));
           } else if (byte >= 0x20) {
             out.Put(byte);
           }
@@ -122,27 +130,15 @@ class Detokenizer {
     out.Put(text.Text());
     if (text.listing_suffix != 0) out.Put(text.listing_suffix);
   }
-  void CopyToEndOfLine(ListingText& out) {
-    while (!AtEnd()) out.Put(Take());
-  }
-  void CopyString(ListingText& out) {
-    while (!AtEnd()) {
-      const uint8_t byte = Take();
-      out.Put(byte);
-      if (byte == '"') return;
-    }
-  }
-  void CopyDataItems(ListingText& out) {
-    while (!AtEnd() && Peek() != ':') {
-      const uint8_t byte = Take();
-      out.Put(byte);
-      if (byte == '"') CopyString(out);
-    }
+  // The bytes of a string, comment or DATA text as they stand, up to `stop`.
+  void CopyTo(ListingText& out, uint32_t stop) {
+    while (position_ < stop) out.Put(Take());
   }
 
   WorkArea& work_area_;
   uint32_t position_;
   uint32_t end_;
+  TextItems<LineText> items_;
 };
 
 // A line number argument: a 0x1E reference, or "." for the last line. False when neither.

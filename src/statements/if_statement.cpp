@@ -8,6 +8,7 @@
 #include "core/tokens.h"
 #include "eval/evaluator.h"
 #include "eval/variables.h"
+#include "core/text_items.h"
 #include "statements/statement_handlers.h"
 
 namespace basic {
@@ -29,8 +30,7 @@ uint16_t FindElse(Interpreter& interpreter, uint16_t position) {
     const uint8_t byte = work_area.Byte(position);
     if (byte == token::kEndOfLine) return position;
     if (byte == token::kRem || byte == '\'') {
-      while (work_area.Byte(position) != token::kEndOfLine) ++position;
-      return position;
+      return static_cast<uint16_t>(WorkAreaItems(work_area).CommentEnd(position));
     }
     position = static_cast<uint16_t>(position + TextItemLength(interpreter, position));
     if (byte == token::kIf) {

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
+#include <span>
+#include <string>
 
 #include "numeric/conversion.h"
 #include "numeric/format_number.h"
@@ -85,25 +88,51 @@ TEST(ScanNumberTest, AppliesExponentsAndSuffixesBeforeTheSign) {
             ConvertNumber(ScanNumber(Text("1.1")).value, TypeCode::kDouble));
 }
 
-TEST(ScanNumberTest, DropsDigitsThatTenTimesTheValueCouldNotHold) {
-  const char* pi = "3.14159265358979323846264338327950288419716939937510582097494459";
-  const char* pi_to_sixteen_places = "3.1415926535897932";
-  EXPECT_EQ(ScanNumber(Text(pi)).value.type, TypeCode::kDouble);
-  EXPECT_EQ(ScanNumber(Text(pi)).length, std::strlen(pi));
-  // The digits past the 39th are dropped; the rest scale down by the same steps of ten as
-  // before, so the value differs from the short form only by that rounding.
-  EXPECT_EQ(ScanNumber(Text(pi)).value.AsDouble().bits >> 8,
-            ScanNumber(Text(pi_to_sixteen_places)).value.AsDouble().bits >> 8);
-  // A dropped digit before the point still counts as a power of ten.
-  EXPECT_EQ(ScanNumber(Text("1000000000000000000000000000000000000000D-5")).value,
-            ScanNumber(Text("100000000000000000000000000000000000000D-4")).value);
-  // Digit strings up to the largest double are accumulated as before.
-  EXPECT_EQ(FormatNumber(ScanNumber(Text("170000000000000000000000000000000000000")).value,
-                         SignBlank::kOff)
-                .length,
-            7);
-  EXPECT_EQ(ErrorOf([] { ScanNumber(Text("1000000000000000000000000000000000000000")); }),
-            ErrorCode::kOverflow);
+// Every digit, before the point or after it, goes through value x 10 + digit, so a digit
+// string whose value passes the largest double overflows wherever the point stands and
+// whatever exponent or suffix follows. The pairs: the last string that fits, the first that
+// does not. Values below 1 fit every requested type, so those are scanned as each.
+TEST(ScanNumberTest, DigitsPastTheLargestValueOverflow) {
+  const std::string zeros38(38, '0');
+  const std::string tail22(22, '0');
+  struct EdgeCase {
+    std::string text;
+    bool overflows;
+  };
+  const EdgeCase fractions[] = {
+      {".1" + zeros38, false},
+      {".2" + zeros38, true},
+      {".17014118346046922" + tail22, false},
+      {".17014118346046923" + tail22, true},
+      {"-.2" + zeros38, true},
+      {".2" + zeros38 + "E-50", true},
+      {".2" + zeros38 + "#", true},
+  };
+  const EdgeCase others[] = {
+      {"17014118346046922" + tail22, false},
+      {"17014118346046923" + tail22, true},
+      {"1" + zeros38 + "D-5", false},
+      {"10" + zeros38 + "D-5", true},
+      {"3.1415926535897932384626433832795028841", false},  // 38 digits
+      {"3.14159265358979323846264338327950288419", true},  // 39 digits
+  };
+  const auto expected = [](bool overflows) {
+    return overflows ? std::optional(ErrorCode::kOverflow) : std::nullopt;
+  };
+  for (const EdgeCase& c : fractions) {
+    for (const TypeCode type : {TypeCode::kInteger, TypeCode::kSingle, TypeCode::kDouble}) {
+      EXPECT_EQ(ErrorOf([&] { ScanNumber(Text(c.text.c_str()), type); }), expected(c.overflows))
+          << c.text << " as type " << static_cast<int>(type);
+    }
+  }
+  for (const auto& table : {std::span<const EdgeCase>(fractions), std::span<const EdgeCase>(others)}) {
+    for (const EdgeCase& c : table) {
+      EXPECT_EQ(ErrorOf([&] { ScanNumber(Text(c.text.c_str())); }), expected(c.overflows))
+          << c.text;
+    }
+  }
+  const Number largest = ScanNumber(Text((".17014118346046922" + tail22).c_str())).value;
+  EXPECT_EQ(FormatNumber(largest, SignBlank::kOff).Text().size(), 17u);  // .1701411834604692
 }
 
 TEST(ScanNumberTest, OverflowsWhereTheValueCannotBeHeld) {

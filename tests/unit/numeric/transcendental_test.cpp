@@ -2,6 +2,7 @@
 // always printed, their exact results where they are exact, and their errors.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "numeric/conversion.h"
@@ -87,14 +88,46 @@ TEST(ExponentialTest, CoversTheRangeOfTheFormat) {
   EXPECT_EQ(NumberExp(DoubleValue("-1000")), Number::Of(Double{}));
 }
 
-// 2^y for y from 126.5 up passes the largest exponent, but its reciprocal does not: the
-// exponential of -88 is about 6.05E-39, not an overflow.
-TEST(ExponentialTest, TinyResultsOfNegativeArgumentsDoNotOverflow) {
-  EXPECT_EQ(Show(NumberExp(Constant("-88"))), "6.05461E-39");
-  EXPECT_EQ(Show(NumberExp(SingleValue("-88.7"))), "3.00664E-39");
+// 2^y is formed for |x| and its exponent checked before a negative x takes the reciprocal:
+// from y of about 127 to 128 a negative x overflows exactly where the positive one does,
+// although the reciprocal would fit; from 128 on it gives 0. Adjacent values at each edge.
+TEST(ExponentialTest, NegativeArgumentsOverflowBeforeTheReciprocal) {
+  struct EdgeCase {
+    Number x;
+    std::optional<ErrorCode> error;
+    const char* shown;  // the result when there is no error
+  };
+  const EdgeCase cases[] = {
+      {Number::Of(Single{0x87300F33}), std::nullopt, "1.7014E+38"},  // 88.02969
+      {Number::Of(Single{0x87300F34}), ErrorCode::kOverflow, ""},
+      {Number::Of(Single{0x87B00F33}), std::nullopt, "5.87751E-39"},  // -88.02969
+      {Number::Of(Single{0x87B00F34}), ErrorCode::kOverflow, ""},
+      {Number::Of(Single{0x87B17217}), ErrorCode::kOverflow, ""},  // -88.72283
+      {Number::Of(Single{0x87B17218}), std::nullopt, "0"},
+      {Number::Of(Double{0x87300F33C7E22BDC}), std::nullopt, "1.70141183460469D+38"},
+      {Number::Of(Double{0x87300F33C7E22BDD}), ErrorCode::kOverflow, ""},
+      {Number::Of(Double{0x87B00F33C7E22BDC}), std::nullopt, "5.877471754111445D-39"},
+      {Number::Of(Double{0x87B00F33C7E22BDD}), ErrorCode::kOverflow, ""},
+      {Number::Of(Double{0x87B17217F7D1CF7A}), ErrorCode::kOverflow, ""},
+      {Number::Of(Double{0x87B17217F7D1CF7B}), std::nullopt, "0"},
+  };
+  for (const EdgeCase& c : cases) {
+    std::string shown;
+    EXPECT_EQ(ErrorOf([&] { shown = Show(NumberExp(c.x)); }), c.error) << std::hex << c.x.bits;
+    EXPECT_EQ(shown, c.shown) << std::hex << c.x.bits;
+  }
+}
+
+// The power routine goes through the same steps: 2 ^ -127 is the last whole power of two
+// that fits, 2 ^ -128 overflows, and past y = 128 the result is 0.
+TEST(PowerTest, NegativeExponentsOverflowBeforeTheReciprocal) {
   EXPECT_EQ(Show(NumberPower(Constant("2"), Constant("-127"))), "5.87747E-39");
-  // Below that the divide underflows to 0.
-  EXPECT_EQ(NumberExp(SingleValue("-88.8")), Number::Of(Single{}));
+  EXPECT_EQ(Show(NumberPower(DoubleValue("2"), Constant("-127"))), "5.877471754111452D-39");
+  EXPECT_EQ(ErrorOf([] { NumberPower(Constant("2"), Constant("-128")); }), ErrorCode::kOverflow);
+  EXPECT_EQ(ErrorOf([] { NumberPower(DoubleValue("2"), Constant("-128")); }),
+            ErrorCode::kOverflow);
+  EXPECT_EQ(ErrorOf([] { NumberPower(Constant("2"), Constant("-127.9")); }), ErrorCode::kOverflow);
+  EXPECT_EQ(NumberPower(Constant("2"), Constant("-128.1")), Number::Of(Single{}));
 }
 
 TEST(SquareRootTest, ConvergesToTheRoot) {

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/program_line.h"
 #include "program/program_store.h"
+#include "core/tokens.h"
 #include "program_fixture.h"
 
 namespace basic {
@@ -67,6 +69,31 @@ TEST_F(ListingTest, TextPastThe319thCharacterIsCut) {
   const DetokenizedLine full = DetokenizeLine(interpreter_, program().TextStart());
   EXPECT_FALSE(full.overflow);
   EXPECT_EQ(full.length, kMaxListedText + 2);
+}
+
+// In double-byte mode a character is its prefix and two bytes whatever they hold: a quote, a
+// ":" or a carriage return among them ends no string, comment or DATA text.
+TEST_F(ListingTest, DoubleByteCharactersListWholeInStringsCommentsAndData) {
+  work_area().SetByte(work_area::kDoubleByteMode, 0);
+  const std::string cases[] = {
+      "10 A$=\"\x06\x24\x22\":PRINT",
+      "10 A$=\"\x06\x0d\x22",
+      "10 REM \x06\x41\x0d:PRINT",
+      "10 '\x06\x0d\x22 PRINT",
+      "10 DATA \x06\x22\x3a,\"\x06\x3a\x22\":PRINT",
+  };
+  for (const std::string& typed : cases) {
+    Type(typed);
+    EXPECT_EQ(Detokenized(program().TextStart()), typed);
+  }
+}
+
+// A reference marker whose value bytes would take the line's carriage return is no reference:
+// the listing shows the bytes after it as they stand.
+TEST_F(ListingTest, ReferenceMarkerBeforeTheCarriageReturnListsNoNumber) {
+  Type("10 XY");
+  work_area().SetByte(ProgramLine(work_area(), program().TextStart()).Text(), token::kLinePointer);
+  EXPECT_EQ(Detokenized(program().TextStart()), "10 Y");
 }
 
 }  // namespace

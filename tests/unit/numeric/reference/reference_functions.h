@@ -83,15 +83,9 @@ inline Double Exponential(Double x) {
   const Double power_of_f =
       reference::DoubleMultiply(reference::Polynomial(f, kDoubleExpCoefficients), kDoubleRootTwo);
   const int exponent = power_of_f.exponent() + n;
-  if (exponent <= 255) {
-    const Double power = WithExponent(power_of_f, exponent);
-    return x.negative() ? reference::DoubleDivide(kDoubleOne, power) : power;
-  }
-  if (!x.negative()) Raise(ErrorCode::kOverflow);
-  const Double reciprocal = reference::DoubleDivide(kDoubleOne, power_of_f);
-  const int reciprocal_exponent = reciprocal.exponent() - n;
-  if (reciprocal_exponent <= 0) return Double{};
-  return WithExponent(reciprocal, reciprocal_exponent);
+  if (exponent > 255) Raise(ErrorCode::kOverflow);
+  const Double power = WithExponent(power_of_f, exponent);
+  return x.negative() ? reference::DoubleDivide(kDoubleOne, power) : power;
 }
 
 inline Single SingleLog(Single x) { return reference::CheckedLogarithm(x); }
