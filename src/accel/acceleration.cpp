@@ -12,7 +12,10 @@ void Acceleration::SetEnabled(bool on) {
   next_sites_.set_remembering(on);
   for_sites_.set_remembering(on);
   scan_memory_.set_remembering(on);
-  interpreter_.evaluator().set_compiling(on);
+  compiled_forms_.set_enabled(on);
+  Evaluator& evaluator = interpreter_.evaluator();
+  evaluator.set_accelerator(on ? &compiled_forms_ : nullptr);
+  evaluator.set_direct_operands(on);
   interpreter_.variables().set_remembering_lookups(on);
 }
 
@@ -20,11 +23,13 @@ void Acceleration::Forget() {
   next_sites_.Forget();
   for_sites_.Forget();
   scan_memory_.Forget();
-  interpreter_.evaluator().ForgetCompiledForms();
+  compiled_forms_.Forget();
   interpreter_.variables().ForgetLookups();
 }
 
-Acceleration::Acceleration(Interpreter& interpreter) : interpreter_(interpreter) {
+Acceleration::Acceleration(Interpreter& interpreter)
+    : interpreter_(interpreter), compiled_forms_(interpreter) {
+  interpreter.evaluator().set_accelerator(&compiled_forms_);
   interpreter.memory().SetWrapHook(
       [](void* acceleration) { static_cast<Acceleration*>(acceleration)->Forget(); }, this);
 }

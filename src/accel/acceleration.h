@@ -3,6 +3,7 @@
 // remembered form off, so that the interpreter runs its plain path alone.
 #pragma once
 
+#include "accel/compiled_forms.h"
 #include "accel/for_sites.h"
 #include "accel/next_sites.h"
 #include "accel/scan_memory.h"
@@ -10,6 +11,10 @@
 namespace basic {
 
 class Interpreter;
+struct DispatchTables;
+
+// Puts the accelerated LET over the plain one.
+void RegisterCompiledAssignments(DispatchTables& tables);
 
 class Acceleration {
  public:
@@ -25,6 +30,8 @@ class Acceleration {
   ForSites& for_sites() { return for_sites_; }
   // The remembered ends of the FOR, WHILE and IF scans and the lines of IF and GOSUB jumps.
   ScanMemory& scan_memory() { return scan_memory_; }
+  // The compiled forms of expressions and assignments.
+  CompiledForms& compiled_forms() { return compiled_forms_; }
 
   // On (the default), the compiled expressions and assignments, the loop sites and the
   // remembered scans and jumps are made and used; off, every statement runs the plain path:
@@ -36,6 +43,7 @@ class Acceleration {
 
  private:
   Interpreter& interpreter_;
+  CompiledForms compiled_forms_;
   NextSites next_sites_;
   ForSites for_sites_;
   ScanMemory scan_memory_;

@@ -37,6 +37,7 @@ Interpreter::Interpreter(Machine& machine)
   RegisterEvalStatements(dispatch_);
   RegisterEvalFunctions(dispatch_);
   RegisterConsoleFunctions(dispatch_);
+  RegisterCompiledAssignments(dispatch_);
 }
 
 Interpreter::~Interpreter() = default;

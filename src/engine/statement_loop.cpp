@@ -4,6 +4,7 @@
 // it to error trapping, which either starts the handler line or ends the run.
 #include <cstdint>
 
+#include "accel/acceleration.h"
 #include "accel/next_round.h"
 #include "console/console.h"
 #include "console/keyboard.h"
@@ -109,7 +110,7 @@ Engine::RunEnd Engine::RunStatements() {
   TextScanner& text = interpreter_.text();
   MachineStack& stack = interpreter_.stack();
   const StatementHandler* const handlers = first_byte_handlers_.data();
-  Evaluator& evaluator = interpreter_.evaluator();
+  CompiledForms& compiled_forms = interpreter_.acceleration().compiled_forms();
   const StatementHandler assignment_in_text = assignment_in_text_;
   const KeyboardBios& keyboard_bios = interpreter_.machine().keyboard();
   // Entered with the transfer to the first line pending; afterwards the inner loop runs
@@ -175,7 +176,7 @@ Engine::RunEnd Engine::RunStatements() {
         work_area.SetCurrentStatement(at);
         if (poll_due() && PollBeforeStatement()) [[unlikely]]
           break;  // a trap subroutine starts first
-        if (!evaluator.RunCompiledAssignmentAt(at)) assignment_in_text(interpreter);
+        if (!compiled_forms.RunCompiledAssignmentAt(at)) assignment_in_text(interpreter);
       } else {
         text.set_position(static_cast<uint16_t>(at + 1));
         work_area.SetCurrentStatement(at);

@@ -17,7 +17,7 @@
 
 #include <cstdint>
 
-#include "accel/position_memo.h"
+#include "core/position_memo.h"
 #include "eval/variable_segment.h"
 #include "numeric/number.h"
 

@@ -42,37 +42,21 @@ void StoreEvaluated(Interpreter& interpreter, const VariableRef& target, TypeCod
                                       ConvertNumber(evaluator.accumulator().value(), target_type));
 }
 
-namespace {
-
-// LET read from the text from the variable name at `name`, and remembered in compiled form
-// when it can be. Out of line: the compiled run, the usual one in a loop, then saves no
-// registers for it.
-[[gnu::noinline]] void LetInText(Interpreter& interpreter, uint16_t name) {
+LetParts LetFromText(Interpreter& interpreter) {
   TextScanner& text = interpreter.text();
-  Evaluator& evaluator = interpreter.evaluator();
-  const uint32_t generation = interpreter.memory().generation();
+  LetParts let;
   // The variable exists (0 or empty) before the expression is evaluated.
-  const VariableRef target = LookupForAssignment(interpreter);
-  const uint16_t after_target = text.position();
+  let.target = LookupForAssignment(interpreter);
+  let.after_target = text.position();
   text.Expect('=');
-  const uint16_t expression = text.position();
-  StoreEvaluated(interpreter, target, evaluator.EvaluateAny());
-  evaluator.LearnAssignment(name, after_target, expression, target, generation);
+  let.expression = text.position();
+  StoreEvaluated(interpreter, let.target, interpreter.evaluator().EvaluateAny());
+  return let;
 }
 
-}  // namespace
+void AssignmentInText(Interpreter& interpreter) { LetFromText(interpreter); }
 
-void AssignmentInText(Interpreter& interpreter) {
-  LetInText(interpreter, interpreter.text().position());
-}
-
-void LetStatement(Interpreter& interpreter) {
-  // The compiled run skips the blanks before the name and leaves the TextPointer on it when it
-  // gives the statement back.
-  if (!interpreter.evaluator().RunCompiledAssignment()) {
-    LetInText(interpreter, interpreter.text().position());
-  }
-}
+void LetStatement(Interpreter& interpreter) { LetFromText(interpreter); }
 
 void SwapStatement(Interpreter& interpreter) {
   const VariableRef first = LookupForAssignment(interpreter);

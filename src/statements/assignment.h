@@ -18,4 +18,14 @@ VariableRef LookupForAssignment(Interpreter& interpreter);
 // (error 6 for an integer out of range); the other kind is error 13.
 void StoreEvaluated(Interpreter& interpreter, const VariableRef& target, TypeCode value_type);
 
+// The places a LET read from the text went through: its variable, the TextPointer after the
+// variable's name and the start of its expression.
+struct LetParts {
+  VariableRef target;
+  uint16_t after_target = 0;
+  uint16_t expression = 0;
+};
+// LET from the variable name at the TextPointer (blanks skipped) to the end of its expression.
+LetParts LetFromText(Interpreter& interpreter);
+
 }  // namespace basic
