@@ -50,7 +50,10 @@ class Interpreter {
   Variables& variables() { return *variables_; }
   StringSpace& strings() { return *strings_; }
   Engine& engine() { return *engine_; }
+#if BASIC_ACCELERATION
+  // The acceleration component; a build without it (BASIC_ACCELERATION=0) has none.
   Acceleration& acceleration() { return *acceleration_; }
+#endif
 
  private:
   Machine& machine_;
@@ -66,7 +69,9 @@ class Interpreter {
   std::unique_ptr<Evaluator> evaluator_;
   std::unique_ptr<Variables> variables_;
   std::unique_ptr<StringSpace> strings_;
+#if BASIC_ACCELERATION
   std::unique_ptr<Acceleration> acceleration_;
+#endif
   std::unique_ptr<Engine> engine_;
   Resets* resets_ = nullptr;
 };

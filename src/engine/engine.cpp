@@ -1,7 +1,6 @@
 // The engine's session entry and its way back to DOS.
 #include "engine/engine.h"
 
-#include "accel/acceleration.h"
 #include "core/interpreter.h"
 #include "core/program_line.h"
 #include "engine/engine_links.h"
@@ -12,7 +11,7 @@ namespace basic {
 Engine::Engine(Interpreter& interpreter)
     : interpreter_(interpreter),
       execution_(interpreter.execution()),
-      next_sites_(interpreter.acceleration().next_sites()) {}
+      accelerated_(interpreter) {}
 
 int Engine::Start() {
   bool run_program = false;

@@ -5,11 +5,11 @@
 #include <array>
 #include <cstdint>
 
-#include "accel/next_sites.h"
 #include "core/dispatch.h"
 #include "core/interpreter.h"
 #include "core/program_line.h"
 #include "core/resets.h"
+#include "engine/accelerated_paths.h"
 #include "errors/basic_error.h"
 
 namespace basic {
@@ -96,7 +96,7 @@ class Engine final : public Resets {
   Interpreter& interpreter_;
   Execution& execution_;
   bool quiet_ = false;
-  NextSites& next_sites_;
+  AcceleratedPaths accelerated_;
   // The handler of a statement by its first byte, derived once from the dispatch tables: a
   // letter leads to LET, "'" to REM, 0xFF to the prefixed statements, a statement token to its
   // handler (an unbuilt one to Illegal function call), and any other byte to Syntax error. So

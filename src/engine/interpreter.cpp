@@ -1,7 +1,9 @@
 // Builds the interpreter's subsystems and fills the dispatch tables.
 #include "core/interpreter.h"
 
+#if BASIC_ACCELERATION
 #include "accel/acceleration.h"
+#endif
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/printer.h"
@@ -27,7 +29,9 @@ Interpreter::Interpreter(Machine& machine)
   evaluator_ = std::make_unique<Evaluator>(*this);
   variables_ = std::make_unique<Variables>(*this);
   strings_ = std::make_unique<StringSpace>(*this);
+#if BASIC_ACCELERATION
   acceleration_ = std::make_unique<Acceleration>(*this);
+#endif
   engine_ = std::make_unique<Engine>(*this);
   resets_ = engine_.get();
   RegisterEngineStatements(dispatch_);
@@ -37,7 +41,9 @@ Interpreter::Interpreter(Machine& machine)
   RegisterEvalStatements(dispatch_);
   RegisterEvalFunctions(dispatch_);
   RegisterConsoleFunctions(dispatch_);
+#if BASIC_ACCELERATION
   RegisterCompiledAssignments(dispatch_);
+#endif
 }
 
 Interpreter::~Interpreter() = default;

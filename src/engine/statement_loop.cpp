@@ -4,8 +4,6 @@
 // it to error trapping, which either starts the handler line or ends the run.
 #include <cstdint>
 
-#include "accel/acceleration.h"
-#include "accel/next_round.h"
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/printer.h"
@@ -14,6 +12,7 @@
 #include "core/program_line.h"
 #include "core/statement_scan.h"
 #include "core/tokens.h"
+#include "engine/accelerated_paths.h"
 #include "engine/engine.h"
 #include "engine/engine_statements.h"
 #include "eval/evaluator.h"
@@ -110,7 +109,7 @@ Engine::RunEnd Engine::RunStatements() {
   TextScanner& text = interpreter_.text();
   MachineStack& stack = interpreter_.stack();
   const StatementHandler* const handlers = first_byte_handlers_.data();
-  CompiledForms& compiled_forms = interpreter_.acceleration().compiled_forms();
+  AcceleratedPaths& accelerated = accelerated_;
   const StatementHandler assignment_in_text = assignment_in_text_;
   const KeyboardBios& keyboard_bios = interpreter_.machine().keyboard();
   // Entered with the transfer to the first line pending; afterwards the inner loop runs
@@ -176,7 +175,7 @@ Engine::RunEnd Engine::RunStatements() {
         work_area.SetCurrentStatement(at);
         if (poll_due() && PollBeforeStatement()) [[unlikely]]
           break;  // a trap subroutine starts first
-        if (!compiled_forms.RunCompiledAssignmentAt(at)) assignment_in_text(interpreter);
+        if (!accelerated.RunAssignmentAt(at)) assignment_in_text(interpreter);
       } else {
         text.set_position(static_cast<uint16_t>(at + 1));
         work_area.SetCurrentStatement(at);
@@ -185,8 +184,7 @@ Engine::RunEnd Engine::RunStatements() {
         if (byte == token::kNext) {
           // NEXT, the other statement of every loop round, takes its quick round here without
           // a call; its handler does what the quick round leaves.
-          if (!next_round::QuickNext(interpreter, work_area, next_sites_,
-                                     static_cast<uint16_t>(at + 1))) {
+          if (!accelerated.QuickNext(interpreter, work_area, static_cast<uint16_t>(at + 1))) {
             handlers[byte](interpreter);
           }
         } else {
