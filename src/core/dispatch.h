@@ -27,9 +27,17 @@ using NumericFunctionHandler = void (*)(Evaluator&);
 // Writes its result at the temporary top (leaving the top itself alone) and returns the length.
 using StringFunctionHandler = uint8_t (*)(Evaluator&);
 
+// What a numeric function gives for a number, for the functions of one number that read and
+// write nothing but their argument and result (the others are kNotPure): an integer (CINT,
+// SGN), a single (CSNG), a double (CDBL), the argument's own type where an integer may grow
+// into a single (ABS, FIX, INT), or a float: a single for an integer or single, a double for a
+// double (the transcendental functions).
+enum class NumericResult : uint8_t { kNotPure, kInteger, kSingle, kDouble, kWhole, kFloat };
+
 struct NumericFunction {
   NumericFunctionHandler handler = nullptr;
   FunctionForm form = FunctionForm::kFramed;
+  NumericResult result = NumericResult::kNotPure;
 };
 struct StringFunction {
   StringFunctionHandler handler = nullptr;

@@ -1,9 +1,10 @@
 // The evaluator's entries of the two function dispatch tables, in token order; the
 // static_asserts tie each table to its token range so a missing or extra entry cannot slip in.
 // The console's functions (null here) are its own to fill.
+#include "eval/function_table.h"
+
 #include <array>
 
-#include "core/dispatch.h"
 #include "core/tokens.h"
 #include "eval/function_handlers.h"
 #include "eval/user_functions.h"
@@ -14,57 +15,62 @@ namespace {
 
 constexpr FunctionForm kFramed = FunctionForm::kFramed;
 constexpr FunctionForm kOwn = FunctionForm::kOwnSyntax;
+constexpr NumericResult kInteger = NumericResult::kInteger;
+constexpr NumericResult kSingle = NumericResult::kSingle;
+constexpr NumericResult kDouble = NumericResult::kDouble;
+constexpr NumericResult kWhole = NumericResult::kWhole;
+constexpr NumericResult kFloat = NumericResult::kFloat;
 
 constexpr auto kEvalNumericFunctions = std::to_array<NumericFunction>({
-    {FunctionAbs, kFramed},           // 80 ABS
-    {FunctionAsc, kFramed},           // 81 ASC
-    {FunctionAtn, kFramed},           // 82 ATN
-    {FunctionCdbl, kFramed},          // 83 CDBL
-    {FunctionCint, kFramed},          // 84 CINT
-    {FunctionCos, kFramed},           // 85 COS
-    {FunctionCsng, kFramed},          // 86 CSNG
-    {nullptr, kOwn},                  // 87 CSRLIN (console)
-    {FunctionCvd, kFramed},           // 88 CVD
-    {FunctionCvi, kFramed},           // 89 CVI
-    {FunctionCvs, kFramed},           // 8A CVS
-    {FunctionDskf, kFramed},          // 8B DSKF
-    {FunctionEof, kFramed},           // 8C EOF
-    {FunctionErl, kOwn},              // 8D ERL
-    {FunctionErr, kOwn},              // 8E ERR
-    {FunctionExp, kFramed},           // 8F EXP
-    {FunctionFix, kFramed},           // 90 FIX
-    {FunctionFre, kOwn},              // 91 FRE
-    {FunctionInp, kFramed},           // 92 INP
-    {FunctionInstr, kFramed},         // 93 INSTR
-    {FunctionInt, kFramed},           // 94 INT
-    {FunctionLen, kFramed},           // 95 LEN
-    {FunctionLoc, kFramed},           // 96 LOC
-    {FunctionLof, kFramed},           // 97 LOF
-    {FunctionLog, kFramed},           // 98 LOG
-    {nullptr, kOwn},                  // 99 LPOS (console)
-    {FunctionPeek, kFramed},          // 9A PEEK
-    {nullptr, kOwn},                  // 9B POS (console)
-    {FunctionRnd, kOwn},              // 9C RND
-    {FunctionSgn, kFramed},           // 9D SGN
-    {FunctionSin, kFramed},           // 9E SIN
-    {FunctionSqr, kFramed},           // 9F SQR
-    {FunctionTan, kFramed},           // A0 TAN
-    {FunctionVal, kFramed},           // A1 VAL
-    {FunctionVarptr, kFramed},        // A2 VARPTR
-    {CallNumericUserFunction, kOwn},  // A3 FN
-    {CallNumericUsr, kOwn},           // A4 USR
-    {FunctionSeg, kOwn},              // A5 SEG
-    {FunctionPoint, kFramed},         // A6 POINT
-    {FunctionView, kFramed},          // A7 VIEW
-    {FunctionWindow, kFramed},        // A8 WINDOW
-    {FunctionColor, kOwn},            // A9 COLOR
-    {FunctionKlen, kFramed},          // AA KLEN
-    {FunctionKcode, kFramed},         // AB KCODE
-    {FunctionPreset, kOwn},           // AC PRESET
-    {FunctionPset, kOwn},             // AD PSET
-    {FunctionCom, kFramed},           // AE COM
-    {FunctionStick, kFramed},         // AF STICK
-    {FunctionStrig, kFramed},         // B0 STRIG
+    {FunctionAbs, kFramed, kWhole},     // 80 ABS
+    {FunctionAsc, kFramed},             // 81 ASC
+    {FunctionAtn, kFramed, kFloat},     // 82 ATN
+    {FunctionCdbl, kFramed, kDouble},   // 83 CDBL
+    {FunctionCint, kFramed, kInteger},  // 84 CINT
+    {FunctionCos, kFramed, kFloat},     // 85 COS
+    {FunctionCsng, kFramed, kSingle},   // 86 CSNG
+    {nullptr, kOwn},                    // 87 CSRLIN (console)
+    {FunctionCvd, kFramed},             // 88 CVD
+    {FunctionCvi, kFramed},             // 89 CVI
+    {FunctionCvs, kFramed},             // 8A CVS
+    {FunctionDskf, kFramed},            // 8B DSKF
+    {FunctionEof, kFramed},             // 8C EOF
+    {FunctionErl, kOwn},                // 8D ERL
+    {FunctionErr, kOwn},                // 8E ERR
+    {FunctionExp, kFramed, kFloat},     // 8F EXP
+    {FunctionFix, kFramed, kWhole},     // 90 FIX
+    {FunctionFre, kOwn},                // 91 FRE
+    {FunctionInp, kFramed},             // 92 INP
+    {FunctionInstr, kFramed},           // 93 INSTR
+    {FunctionInt, kFramed, kWhole},     // 94 INT
+    {FunctionLen, kFramed},             // 95 LEN
+    {FunctionLoc, kFramed},             // 96 LOC
+    {FunctionLof, kFramed},             // 97 LOF
+    {FunctionLog, kFramed, kFloat},     // 98 LOG
+    {nullptr, kOwn},                    // 99 LPOS (console)
+    {FunctionPeek, kFramed},            // 9A PEEK
+    {nullptr, kOwn},                    // 9B POS (console)
+    {FunctionRnd, kOwn},                // 9C RND
+    {FunctionSgn, kFramed, kInteger},   // 9D SGN
+    {FunctionSin, kFramed, kFloat},     // 9E SIN
+    {FunctionSqr, kFramed, kFloat},     // 9F SQR
+    {FunctionTan, kFramed, kFloat},     // A0 TAN
+    {FunctionVal, kFramed},             // A1 VAL
+    {FunctionVarptr, kFramed},          // A2 VARPTR
+    {CallNumericUserFunction, kOwn},    // A3 FN
+    {CallNumericUsr, kOwn},             // A4 USR
+    {FunctionSeg, kOwn},                // A5 SEG
+    {FunctionPoint, kFramed},           // A6 POINT
+    {FunctionView, kFramed},            // A7 VIEW
+    {FunctionWindow, kFramed},          // A8 WINDOW
+    {FunctionColor, kOwn},              // A9 COLOR
+    {FunctionKlen, kFramed},            // AA KLEN
+    {FunctionKcode, kFramed},           // AB KCODE
+    {FunctionPreset, kOwn},             // AC PRESET
+    {FunctionPset, kOwn},               // AD PSET
+    {FunctionCom, kFramed},             // AE COM
+    {FunctionStick, kFramed},           // AF STICK
+    {FunctionStrig, kFramed},           // B0 STRIG
 });
 static_assert(kEvalNumericFunctions.size() == kNumericFunctions);
 
@@ -94,6 +100,13 @@ constexpr auto kEvalStringFunctions = std::to_array<StringFunction>({
 static_assert(kEvalStringFunctions.size() == kStringFunctions);
 
 }  // namespace
+
+NumericResult NumericResultOf(uint8_t token) {
+  if (token < token::fn::kFirstNumeric || token > token::fn::kLastNumeric) {
+    return NumericResult::kNotPure;
+  }
+  return kEvalNumericFunctions[token - token::fn::kFirstNumeric].result;
+}
 
 void RegisterEvalFunctions(DispatchTables& tables) {
   tables.numeric_functions = kEvalNumericFunctions;
