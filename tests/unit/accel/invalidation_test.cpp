@@ -67,26 +67,12 @@ struct Case {
 void PrintTo(const Case& test, std::ostream* out) { *out << test.name; }
 
 MachineState RunCase(const Case& test, bool accelerated) {
-  Machine machine;
-  Interpreter interpreter(machine);
-  KeysWithAWrite keys(test.keys, [&] { test.write(interpreter); });
-  machine.SetKeyboardHost(&keys);
-  interpreter.acceleration().SetEnabled(accelerated);
-  try {
-    interpreter.engine().Start();
-  } catch (const SessionEnd&) {
-  }
-  MachineState state;
-  state.stack_pointer = interpreter.stack().pointer();
-  state.memory.resize(Memory::kSize);
-  for (uint32_t linear = 0; linear < Memory::kSize; ++linear) {
-    state.memory[linear] = machine.memory().Read8(linear);
-  }
-  const uint32_t stack_base = uint32_t{interpreter.stack().segment()} << 4;
-  for (uint32_t offset = 0; offset < state.stack_pointer; ++offset) {
-    state.memory[(stack_base + offset) % Memory::kSize] = 0;
-  }
-  return state;
+  Interpreter* running = nullptr;
+  KeysWithAWrite keys(test.keys, [&] { test.write(*running); });
+  return testing_support::RunSession(keys, [&](Interpreter& interpreter) {
+    running = &interpreter;
+    interpreter.acceleration().SetEnabled(accelerated);
+  });
 }
 
 // The loop's statements run a few rounds first, so that their compiled forms, sites and

@@ -38,19 +38,9 @@ struct MachineState {
   uint16_t stack_pointer = 0;
 };
 
-// Types `keys` into a fresh interpreter, `configure(interpreter)` called first, and takes the
-// whole memory; the bytes below the machine stack pointer, pushes long given back, read as 0.
-template <typename Configure>
-MachineState RunTypedSession(const std::string& keys, Configure configure) {
-  Machine machine;
-  Interpreter interpreter(machine);
-  TypedKeys typed(keys);
-  machine.SetKeyboardHost(&typed);
-  configure(interpreter);
-  try {
-    interpreter.engine().Start();
-  } catch (const SessionEnd&) {
-  }
+// The whole memory a session left; the bytes below the machine stack pointer, pushes long
+// given back, read as 0.
+inline MachineState StateOf(Machine& machine, Interpreter& interpreter) {
   MachineState state;
   state.stack_pointer = interpreter.stack().pointer();
   state.memory.resize(Memory::kSize);
@@ -62,6 +52,28 @@ MachineState RunTypedSession(const std::string& keys, Configure configure) {
     state.memory[(stack_base + offset) % Memory::kSize] = 0;
   }
   return state;
+}
+
+// Runs a session of `keys` (a KeyboardHost) in a fresh interpreter, `configure(interpreter)`
+// called first, to its end; returns the memory it left.
+template <typename Configure>
+MachineState RunSession(KeyboardHost& keys, Configure configure) {
+  Machine machine;
+  Interpreter interpreter(machine);
+  machine.SetKeyboardHost(&keys);
+  configure(interpreter);
+  try {
+    interpreter.engine().Start();
+  } catch (const SessionEnd&) {
+  }
+  return StateOf(machine, interpreter);
+}
+
+// Types `keys` into a fresh interpreter, `configure(interpreter)` called first.
+template <typename Configure>
+MachineState RunTypedSession(const std::string& keys, Configure configure) {
+  TypedKeys typed(keys);
+  return RunSession(typed, configure);
 }
 
 // The first differing address, for a failure message.
