@@ -2,6 +2,7 @@
 #include "host/batch_transcript.h"
 
 #include <bit>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/memory_map.h"
@@ -65,7 +66,16 @@ void BatchTranscript::RowsChanging(int first_row, int last_row) {
 void BatchTranscript::Finish() {
   // The BIOS keeps the cursor row 0-based in its data segment.
   WriteRowIfDirty(memory_.Read8(memory_map::kBiosDataSegment, memory_map::kCursorRowOffset) + 1);
-  std::fflush(out_);
+  Flush();
+}
+
+void BatchTranscript::Flush() {
+  if (!failed_ && std::fflush(out_) != 0) Fail();
+}
+
+void BatchTranscript::Fail() {
+  failed_ = true;
+  std::fprintf(stderr, "basic: cannot write the transcript: %s\n", std::strerror(errno));
 }
 
 void BatchTranscript::WriteRowIfDirty(int row) {
@@ -88,8 +98,10 @@ void BatchTranscript::WriteRow(int row) {
     text[column] = static_cast<char>(c == 0 || c == kLineEndMark ? ' ' : c);
   }
   text[length] = '\n';
-  std::fwrite(text, 1, static_cast<size_t>(length) + 1, out_);
   dirty_rows_ &= ~RowBit(row);
+  if (failed_) return;
+  const size_t size = static_cast<size_t>(length) + 1;
+  if (std::fwrite(text, 1, size, out_) != size) Fail();
 }
 
 }  // namespace basic

@@ -25,14 +25,20 @@ class BatchTranscript : public ScreenHost {
 
   // End of the session: writes the cursor's row if it is dirty and flushes the stream.
   void Finish();
+  // Hands what is written so far to the stream's file (before a wait for a key, on the clock).
+  void Flush();
+  // Whether a write failed (said once on stderr; later rows are dropped).
+  bool failed() const { return failed_; }
 
  private:
   void WriteRow(int row);
   void WriteRowIfDirty(int row);
+  void Fail();
 
   const Memory& memory_;
   std::FILE* out_;
   uint32_t dirty_rows_ = 0;  // bit n: 1-based row n is dirty
+  bool failed_ = false;
 };
 
 }  // namespace basic

@@ -126,6 +126,7 @@ class OptionReader {
     } else if (name == "--lpt") {
       if (value.empty()) Fail("option --lpt needs a file name");
       options.printer_file = value;
+      options.printer_file_given = true;
     } else {
       MapDrive(value);
     }
