@@ -19,9 +19,10 @@ BatchKeyboard::BatchKeyboard(std::vector<KeyScriptItem> script, KeySink sink, Ba
 BatchKeyboard::BatchKeyboard(std::FILE* input, BatchLinks links) : input_(input), links_(links) {}
 
 bool BatchKeyboard::WaitKey(uint16_t* key) {
-  // Whoever reads the transcript sees everything up to the prompt before the session waits.
-  FlushTranscript();
+  // A script's keys are there at once; standard input may make the session wait, and whoever
+  // feeds it must see everything up to the prompt first.
   if (script_) return script_->WaitKey(key);
+  FlushTranscript();
   return ReadInputKey(key);
 }
 

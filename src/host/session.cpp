@@ -148,7 +148,8 @@ int RunBatch(Machine& machine, const HostOptions& options,
 int RunTerminal(Machine& machine, const HostOptions& options,
                 std::optional<std::vector<KeyScriptItem>> script) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    HostMessage("the terminal interface needs a terminal on standard input and output; use -i batch");
+    HostMessage(
+        "the terminal interface needs a terminal on standard input and output; use -i batch");
     return kUsageStatus;
   }
   TerminalSession terminal;
