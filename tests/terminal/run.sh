@@ -111,6 +111,15 @@ tmux -L "$socket" load-buffer "$work/paste"
 tmux -L "$socket" paste-buffer -t check
 wait_for '^AFTER$' "the last pasted line runs"
 screen | grep -qx 'SUM 990' || { fail "a pasted key was lost (no 'SUM 990')"; screen | sed 's/^/  | /'; }
+# Keys typed while a program runs wait for the next read; End (Break) stops the program at once.
+keys 'NEW' Enter '10 GOTO 10' Enter 'RUN' Enter
+sleep 0.5
+keys 'PRINT 5*5'
+sleep 0.3
+keys End
+wait_for '^Break in 10' "End stops a program with keys typed ahead"
+keys Enter
+wait_for '^ 25$' "the line typed while the program ran is read after the Break"
 
 # On 80 x 24 the screen shows rows 1..24 with a mark for the hidden row 25 below; when the
 # cursor reaches row 25 the view shows rows 2..25 with the mark for row 1 above.
