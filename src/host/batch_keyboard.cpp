@@ -19,14 +19,16 @@ BatchKeyboard::BatchKeyboard(std::vector<KeyScriptItem> script, KeySink sink, Ba
 BatchKeyboard::BatchKeyboard(std::FILE* input, BatchLinks links) : input_(input), links_(links) {}
 
 bool BatchKeyboard::WaitKey(uint16_t* key) {
-  // A script's keys are there at once; standard input may make the session wait, and whoever
-  // feeds it must see everything up to the prompt first.
-  if (script_) return script_->WaitKey(key);
+  // Keys typed at the prompt run no statement, so no clock tick: a stop signal is looked for
+  // here too. Whoever feeds standard input sees everything up to the prompt first.
+  EndSessionIfStopped();
   FlushTranscript();
+  if (script_) return script_->WaitKey(key);
   return ReadInputKey(key);
 }
 
 bool BatchKeyboard::TakeKey(uint16_t* key) {
+  EndSessionIfStopped();
   if (script_) return script_->TakeKey(key);
   // Standard input has no holds: a key typed ahead is there for INKEY$ as for a waiting read.
   return ReadInputKey(key);
@@ -39,8 +41,12 @@ void BatchKeyboard::Tick() {
 uint32_t BatchKeyboard::TickInterval() { return script_ && script_->Holding() ? 1 : 0; }
 
 void BatchKeyboard::Refresh() {
-  if (links_.stop != nullptr) links_.stop->EndSessionIfStopped();
+  EndSessionIfStopped();
   FlushTranscript();
+}
+
+void BatchKeyboard::EndSessionIfStopped() const {
+  if (links_.stop != nullptr) links_.stop->EndSessionIfStopped();
 }
 
 void BatchKeyboard::FlushTranscript() {
@@ -60,7 +66,7 @@ bool BatchKeyboard::ReadInputKey(uint16_t* key) {
       std::clearerr(input_);
       // A signal cut the read short: a stop signal ends the session, any other reads on.
       if (error == EINTR) {
-        if (links_.stop != nullptr) links_.stop->EndSessionIfStopped();
+        EndSessionIfStopped();
         continue;
       }
       std::fprintf(stderr, "basic: cannot read the keys from standard input: %s\n",

@@ -13,8 +13,8 @@
 namespace basic {
 
 // What the keyboard does for the rest of the batch front-end: brings the transcript out before
-// each wait for a key of standard input and at each clock tick, and ends the session at a stop
-// signal. Either may be null.
+// each wait for a key and at each clock tick, and ends the session at a stop signal (at a clock
+// tick or a read of a key). Either may be null.
 struct BatchLinks {
   BatchTranscript* transcript = nullptr;
   const StopSignals* stop = nullptr;
@@ -41,6 +41,7 @@ class BatchKeyboard : public KeyboardHost {
   // The next key of the byte stream, or false at its end.
   bool ReadInputKey(uint16_t* key);
   void FlushTranscript();
+  void EndSessionIfStopped() const;
 
   std::optional<ScriptKeys> script_;
   KeySink sink_;

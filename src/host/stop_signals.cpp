@@ -19,6 +19,13 @@ extern "C" void NoteStopSignal(int signal_number) {
   if (poll_work != nullptr) poll_work->Set(PollWork::kClock, true);
 }
 
+// A signal the session was started with ignored (SIGHUP under nohup, SIGINT in a background job
+// of a script) stays ignored.
+bool Ignored(int signal_number) {
+  struct sigaction current {};
+  return sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
 void Install(void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
@@ -26,7 +33,9 @@ void Install(void (*handler)(int)) {
   // No SA_RESTART: a blocked read of standard input returns, so the session can end. A second
   // signal takes the default action at once, should the session not get to its poll.
   action.sa_flags = handler == SIG_DFL ? 0 : SA_RESETHAND;
-  for (int signal_number : kStopSignals) sigaction(signal_number, &action, nullptr);
+  for (int signal_number : kStopSignals) {
+    if (!Ignored(signal_number)) sigaction(signal_number, &action, nullptr);
+  }
 }
 
 }  // namespace

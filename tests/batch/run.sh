@@ -4,6 +4,8 @@
 # SIGHUP kill it after the transcript is out), and output, printer and key files that cannot be
 # used are one line on stderr and a non-zero status. Usage: run.sh BASIC
 set -u
+# Job control: a background job of a script would otherwise start with SIGINT ignored.
+set -m
 basic=$(realpath "$1")
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
@@ -53,6 +55,20 @@ wait_for_line out '^Ready$' || fail "waiting read: Ready not written before the 
 for _ in $(seq 100); do [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "waiting read: SIGINT did not end the session"
 grep -q 'Bytes free' out || fail "waiting read: banner missing"
+
+# Lines typed without end at the prompt run no statement: SIGINT still ends the session.
+yes '10 REM X' | "$basic" -i batch >out 2>err &
+pid=$!
+wait_for_line out '^>10 REM X$' || fail "endless typing: nothing written"
+kill -INT "$pid"
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then
+  fail "endless typing: SIGINT did not end the session"
+  kill -KILL "$pid"
+fi
+{ wait "$pid"; } 2>/dev/null
+status=$?
+[ "$status" -eq 130 ] || fail "endless typing: exit status $status, expected 130"
 
 # Exit status and stderr of a case: run.sh checks one line on stderr and the status.
 expect() { # want-status want-stderr-pattern description -- command...

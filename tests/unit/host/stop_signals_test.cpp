@@ -16,6 +16,8 @@ namespace {
 TEST(StopSignalsTest, ASignalEndsTheSessionAtTheNextClockTickWithItsStatus) {
   const std::pair<int, int> cases[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
   for (auto [signal_number, status] : cases) {
+    // A signal ignored when the session starts stays ignored; the test may have been started so.
+    std::signal(signal_number, SIG_DFL);
     PollWork work;
     work.Set(PollWork::kBios, false);
     const StopSignals stop(work);
@@ -33,6 +35,20 @@ TEST(StopSignalsTest, ASignalEndsTheSessionAtTheNextClockTickWithItsStatus) {
       EXPECT_EQ(end.status, status) << "signal " << signal_number;
     }
   }
+}
+
+TEST(StopSignalsTest, ASignalIgnoredAtTheStartStaysIgnored) {
+  std::signal(SIGHUP, SIG_IGN);
+  PollWork work;
+  {
+    const StopSignals stop(work);
+    std::raise(SIGHUP);
+    EXPECT_EQ(stop.Received(), 0);
+  }
+  struct sigaction after {};
+  sigaction(SIGHUP, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, SIG_IGN);
+  std::signal(SIGHUP, SIG_DFL);
 }
 
 }  // namespace
