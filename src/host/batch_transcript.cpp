@@ -1,6 +1,8 @@
 // The batch transcript: screen rows written to a stream when the cursor leaves them.
 #include "host/batch_transcript.h"
 
+#include <unistd.h>
+
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -38,7 +40,9 @@ bool FourBlankSpaces(const uint8_t* cells) {
 }  // namespace
 
 BatchTranscript::BatchTranscript(const Memory& memory, std::FILE* out)
-    : memory_(memory), out_(out) {}
+    : memory_(memory), descriptor_(fileno(out)) {
+  std::fflush(out);  // what stdio holds goes first
+}
 
 void BatchTranscript::TeletypeChar(int row) {
   if (!IsRow(row)) return;
@@ -69,8 +73,19 @@ void BatchTranscript::Finish() {
   Flush();
 }
 
+// Written with write(2) rather than stdio, which drops what it holds when a signal cuts a write
+// short: a signal that ends the session must not cost the transcript it is about to finish.
 void BatchTranscript::Flush() {
-  if (!failed_ && std::fflush(out_) != 0) Fail();
+  size_t done = 0;
+  while (done < used_ && !failed_) {
+    const ssize_t count = write(descriptor_, buffer_ + done, used_ - done);
+    if (count > 0) {
+      done += static_cast<size_t>(count);
+    } else if (count == 0 || errno != EINTR) {
+      Fail();
+    }
+  }
+  used_ = 0;
 }
 
 void BatchTranscript::Fail() {
@@ -91,17 +106,17 @@ void BatchTranscript::WriteRow(int row) {
   int length = kColumns;
   while (length >= 4 && FourBlankSpaces(cells + 2 * (length - 4))) length -= 4;
   while (length > 0 && ShowsBlank(cells[2 * (length - 1)])) --length;
-  char text[kColumns + 1];
+  dirty_rows_ &= ~RowBit(row);
+  if (failed_) return;
+  if (used_ + kColumns + 1 > sizeof buffer_) Flush();
+  char* text = buffer_ + used_;
   for (int column = 0; column < length; ++column) {
     const uint8_t c = cells[2 * column];
     // The blank shows as itself; only NUL and the line-end mark are replaced.
     text[column] = static_cast<char>(c == 0 || c == kLineEndMark ? ' ' : c);
   }
   text[length] = '\n';
-  dirty_rows_ &= ~RowBit(row);
-  if (failed_) return;
-  const size_t size = static_cast<size_t>(length) + 1;
-  if (std::fwrite(text, 1, size, out_) != size) Fail();
+  used_ += static_cast<size_t>(length) + 1;
 }
 
 }  // namespace basic
