@@ -12,6 +12,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/engine.h"
 #include "core/engine_links.h"
@@ -119,10 +120,6 @@ KeySink SinkInto(Machine& machine) {
 
 int RunBatch(Machine& machine, const HostOptions& options,
              std::optional<std::vector<KeyScriptItem>> script, const StopSignals& stop) {
-  if (!script && IsDirectory(stdin)) {
-    HostMessage("cannot read the keys from standard input: " + std::string(std::strerror(EISDIR)));
-    return kUsageStatus;
-  }
   BatchTranscript screen(machine.memory(), stdout);
   const BatchLinks links{&screen, &stop};
   std::optional<BatchKeyboard> keyboard;
@@ -190,6 +187,9 @@ int RunSession(const HostOptions& options) {
   if (options.has_key_script) {
     script = LoadKeyScript(options.key_script);
     if (!script) return kUsageStatus;
+  } else if (interface == Interface::kBatch && IsDirectory(stdin)) {
+    HostMessage("cannot read the keys from standard input: " + std::string(std::strerror(EISDIR)));
+    return kUsageStatus;
   }
   Machine machine;
   machine.dos().SetCommandTail(options.command_tail);
