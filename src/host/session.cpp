@@ -43,7 +43,8 @@ void HostMessage(const std::string& text) { std::fprintf(stderr, "basic: %s\n", 
 // round (/dev/null read-only for output, write-only for input), so that no file the session
 // opens can take its number and every use of it fails as a closed stream would.
 void HoldClosedStandardStreams() {
-  const std::pair<int, int> streams[] = {{STDIN_FILENO, O_WRONLY}, {STDOUT_FILENO, O_RDONLY}};
+  const std::pair<int, int> streams[] = {
+      {STDIN_FILENO, O_WRONLY}, {STDOUT_FILENO, O_RDONLY}, {STDERR_FILENO, O_RDONLY}};
   for (auto [descriptor, mode] : streams) {
     if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
     const int held = open("/dev/null", mode);
