@@ -1,55 +1,67 @@
 # Two entry points: `make run` builds and starts the interpreter, `make test` builds and runs every test.
+SHELL := /bin/bash
 JOBS ?= $(shell nproc)
-DEBIAN_PACKAGES := cmake ninja-build g++ clang make pkg-config libncurses-dev libgtest-dev libgmock-dev \
-                   libbenchmark-dev libclang-rt-14-dev tmux
 FUZZ_SECONDS ?= 20
+# Debian 12 and 13 package names: what building and running the interpreter needs, what the tests
+# add, and the benchmark library. libclang-rt-dev is the fuzzer runtime of the default clang.
+RUN_PACKAGES := cmake ninja-build g++ make pkg-config libncurses-dev
+TEST_PACKAGES := $(RUN_PACKAGES) clang libclang-rt-dev libgtest-dev libgmock-dev tmux
+BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev
 
-.PHONY: run test deps build build-asan build-fuzz unit sessions fuzz bench clean
+.PHONY: run test deps test-deps bench-deps build build-asan build-fuzz fuzz bench clean
 
-run: build
+run: deps
+	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build build -j $(JOBS) --target basic
 	./build/basic $(ARGS)
 
-test: deps build build-asan build-fuzz
-	ctest --test-dir build --output-on-failure -j $(JOBS)
-	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
-	$(MAKE) --no-print-directory fuzz
+test: test-deps build build-asan build-fuzz
+	@tests/run_all.sh $(JOBS) $(FUZZ_SECONDS)
 
-deps:
-	@missing=""; for p in $(DEBIAN_PACKAGES); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "ok installed" || missing="$$missing $$p"; \
+# Installs the packages of $(1) that are missing. Where a release does not know the fuzzer
+# runtime by its unversioned name, the one of its default clang's version is taken.
+define install_packages
+	@missing=""; for p in $(1); do \
+	  pattern=$$p; [ "$$p" = libclang-rt-dev ] && pattern='libclang-rt-*dev'; \
+	  dpkg-query -W -f='$${Status}\n' "$$pattern" 2>/dev/null | grep -q "ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
+	  apt-get update -qq; \
+	  if [[ " $$missing " == *" libclang-rt-dev "* ]] && ! apt-cache show libclang-rt-dev >/dev/null 2>&1; then \
+	    version=$$(apt-cache depends clang | sed -n 's/.*Depends: clang-\([0-9]*\)$$/\1/p' | head -1); \
+	    missing=$${missing/libclang-rt-dev/libclang-rt-$$version-dev}; \
+	  fi; \
 	  echo "installing:$$missing"; \
-	  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
 	fi
+endef
 
-build: deps
+deps:
+	$(call install_packages,$(RUN_PACKAGES))
+
+test-deps:
+	$(call install_packages,$(TEST_PACKAGES))
+
+bench-deps:
+	$(call install_packages,$(BENCH_PACKAGES))
+
+build: test-deps
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build build -j $(JOBS)
 
-build-asan: deps
+build-asan: test-deps
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBASIC_SANITIZE=ON >/dev/null
 	cmake --build build-asan -j $(JOBS)
 
-build-fuzz: deps
+build-fuzz: test-deps
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBASIC_FUZZ=ON \
 	  -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	cmake --build build-fuzz -j $(JOBS)
 
 fuzz: build-fuzz
-	@for f in build-fuzz/tests/fuzz/fuzz_*; do \
-	  [ -x "$$f" ] || continue; \
-	  n=$$(basename $$f); extra=""; \
-	  [ -f tests/fuzz/$$n.dict ] && extra="-dict=tests/fuzz/$$n.dict"; \
-	  [ -d tests/fuzz/seeds/$$n ] && extra="$$extra tests/fuzz/seeds/$$n"; \
-	  echo "fuzzing $$n for $(FUZZ_SECONDS)s"; \
-	  mkdir -p build-fuzz/corpus/$$n; \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
-	    build-fuzz/corpus/$$n $$extra 2>build-fuzz/$$n.log \
-	    || { tail -50 build-fuzz/$$(basename $$f).log; exit 1; }; \
-	done
+	@tests/run_all.sh --fuzz-only $(JOBS) $(FUZZ_SECONDS)
 
-bench: deps
+bench: bench-deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBASIC_BENCH=ON -DBASIC_TESTS=OFF >/dev/null
 	cmake --build build-bench -j $(JOBS)
 

@@ -164,7 +164,7 @@ Engine::RunEnd Engine::RunStatements() {
       // work's bytes) and no key is pending (a WorkArea byte, which a POKE may set): the usual
       // case costs one test of them all.
       auto poll_due = [&] {
-        return keyboard_bios.PollDue() | (work_area.Byte(work_area::kPendingKeyHeld) != 0);
+        return keyboard_bios.PollDue() || work_area.Byte(work_area::kPendingKeyHeld) != 0;
       };
       // Every byte has its handler in the table; only an assignment is entered on its letter.
       // Assignments, the commonest statements, have a path of their own: their compiled form

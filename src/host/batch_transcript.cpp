@@ -1,7 +1,10 @@
 // The batch transcript: screen rows written to a stream when the cursor leaves them.
 #include "host/batch_transcript.h"
 
+#include <unistd.h>
+
 #include <bit>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/memory_map.h"
@@ -37,7 +40,9 @@ bool FourBlankSpaces(const uint8_t* cells) {
 }  // namespace
 
 BatchTranscript::BatchTranscript(const Memory& memory, std::FILE* out)
-    : memory_(memory), out_(out) {}
+    : memory_(memory), descriptor_(fileno(out)) {
+  std::fflush(out);  // what stdio holds goes first
+}
 
 void BatchTranscript::TeletypeChar(int row) {
   if (!IsRow(row)) return;
@@ -65,7 +70,27 @@ void BatchTranscript::RowsChanging(int first_row, int last_row) {
 void BatchTranscript::Finish() {
   // The BIOS keeps the cursor row 0-based in its data segment.
   WriteRowIfDirty(memory_.Read8(memory_map::kBiosDataSegment, memory_map::kCursorRowOffset) + 1);
-  std::fflush(out_);
+  Flush();
+}
+
+// Written with write(2) rather than stdio, which drops what it holds when a signal cuts a write
+// short: a signal that ends the session must not cost the transcript it is about to finish.
+void BatchTranscript::Flush() {
+  size_t done = 0;
+  while (done < used_ && !failed_) {
+    const ssize_t count = write(descriptor_, buffer_ + done, used_ - done);
+    if (count > 0) {
+      done += static_cast<size_t>(count);
+    } else if (count == 0 || errno != EINTR) {
+      Fail();
+    }
+  }
+  used_ = 0;
+}
+
+void BatchTranscript::Fail() {
+  failed_ = true;
+  std::fprintf(stderr, "basic: cannot write the transcript: %s\n", std::strerror(errno));
 }
 
 void BatchTranscript::WriteRowIfDirty(int row) {
@@ -81,15 +106,17 @@ void BatchTranscript::WriteRow(int row) {
   int length = kColumns;
   while (length >= 4 && FourBlankSpaces(cells + 2 * (length - 4))) length -= 4;
   while (length > 0 && ShowsBlank(cells[2 * (length - 1)])) --length;
-  char text[kColumns + 1];
+  dirty_rows_ &= ~RowBit(row);
+  if (failed_) return;
+  if (used_ + kColumns + 1 > sizeof buffer_) Flush();
+  char* text = buffer_ + used_;
   for (int column = 0; column < length; ++column) {
     const uint8_t c = cells[2 * column];
     // The blank shows as itself; only NUL and the line-end mark are replaced.
     text[column] = static_cast<char>(c == 0 || c == kLineEndMark ? ' ' : c);
   }
   text[length] = '\n';
-  std::fwrite(text, 1, static_cast<size_t>(length) + 1, out_);
-  dirty_rows_ &= ~RowBit(row);
+  used_ += static_cast<size_t>(length) + 1;
 }
 
 }  // namespace basic

@@ -15,7 +15,8 @@ namespace basic {
 // cleared or scrolled away, write the rows that are dirty; Finish writes the cursor row if dirty.
 class BatchTranscript : public ScreenHost {
  public:
-  // Reads the rows from the screen shadow in `memory`; writes them to `out`.
+  // Reads the rows from the screen shadow in `memory`; writes them to the file of `out`
+  // (through a buffer of its own, not the stream's).
   BatchTranscript(const Memory& memory, std::FILE* out);
 
   void TeletypeChar(int row) override;
@@ -25,14 +26,23 @@ class BatchTranscript : public ScreenHost {
 
   // End of the session: writes the cursor's row if it is dirty and flushes the stream.
   void Finish();
+  // Hands the rows written so far to the file (before a wait for a key, on the clock, when the
+  // buffer is full).
+  void Flush();
+  // Whether a write failed (said once on stderr; later rows are dropped).
+  bool failed() const { return failed_; }
 
  private:
   void WriteRow(int row);
   void WriteRowIfDirty(int row);
+  void Fail();
 
   const Memory& memory_;
-  std::FILE* out_;
+  int descriptor_;
   uint32_t dirty_rows_ = 0;  // bit n: 1-based row n is dirty
+  bool failed_ = false;
+  char buffer_[16384];
+  size_t used_ = 0;
 };
 
 }  // namespace basic

@@ -126,6 +126,7 @@ class OptionReader {
     } else if (name == "--lpt") {
       if (value.empty()) Fail("option --lpt needs a file name");
       options.printer_file = value;
+      options.printer_file_given = true;
     } else {
       MapDrive(value);
     }
@@ -174,13 +175,21 @@ std::string HelpText() {
          "file slots, or \"NAME\" for a program on drive A:. A word beginning with / is a\n"
          "DOS switch, so name PROGRAM by a relative path.\n"
          "\n"
+         "First steps: a line that starts with a number is stored (10 PRINT \"HI\"),\n"
+         "RUN runs the program, LIST shows it, SYSTEM leaves. Break (End or Ctrl-\\ in a\n"
+         "terminal, also Ctrl-C while a program runs) stops a program and leaves AUTO.\n"
+         "A program gets in typed, pasted or as a key script (basic --keys PROG.TXT), and\n"
+         "out by LIST, or LLIST to the printer file. LOAD, SAVE and a PROGRAM file are\n"
+         "not there yet: they report \"Illegal function call\".\n"
+         "\n"
          "  -i, --interface KIND  batch, terminal or window (default: terminal when standard\n"
          "                        input and output are terminals, batch otherwise)\n"
          "      --keys FILE       take the keys from a key script (- for standard input)\n"
          "      --drive L:DIR     map drive L: (A to P) to the host directory DIR\n"
          "                        (repeatable; A: is the current directory unless mapped)\n"
-         "      --lpt FILE        append printer output to FILE (default: LPT1.OUT in the\n"
-         "                        current directory)\n"
+         "      --lpt FILE        append printer output to FILE, opened at start-up\n"
+         "                        (default: LPT1.OUT in the current directory, created\n"
+         "                        at the first byte)\n"
          "  -q, --quiet           no banner; end the session when the program named on the\n"
          "                        command line returns to Ready\n"
          "  -h, --help            show this help and exit\n"
@@ -188,12 +197,14 @@ std::string HelpText() {
          "\n"
          "Key scripts: plain text is typed as it stands, a newline is Enter, {{ is a {.\n"
          "Named keys: {F1}..{F10} {S-F1}..{S-F10} {UP} {DOWN} {LEFT} {RIGHT} {HOME} {INS}\n"
-         "{DEL} {BS} {TAB} {ESC} {ENTER} {C-A}..{C-Z} (Ctrl) {A-A}..{A-Z} (Alt).\n"
+         "{DEL} {BS} {TAB} {ESC} {ENTER} {BREAK} {C-A}..{C-Z} (Ctrl) {A-A}..{A-Z} (Alt).\n"
          "{WAIT n} holds the keys behind it until n more statements have run.\n"
          "\n"
          "Exit status: 0 at the end of a session; 1 when the DOS command tail stops the\n"
          "interpreter at start-up (such as /F:16), or with -q when the program fails;\n"
-         "2 for a bad command line or key script.\n";
+         "2 for a bad command line, key script, printer file or terminal; 3 when the\n"
+         "transcript or the printer file could not be written; 130 after SIGINT in\n"
+         "batch mode.\n";
 }
 
 std::string VersionText() { return "basic 0.1 (BASIC [MS-DOS] Ver 1.35)\n"; }

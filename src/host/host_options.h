@@ -20,6 +20,7 @@ struct HostOptions {
   std::string key_script;  // file name, "-" for stdin
   DriveMap drives;         // A: = the current directory unless mapped otherwise
   std::string printer_file = kDefaultPrinterFile;
+  bool printer_file_given = false;  // --lpt: the file is opened (created) at start-up
   bool quiet = false;
   std::string command_tail;  // the DOS command tail text, without length byte or CR
 };

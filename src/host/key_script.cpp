@@ -17,7 +17,7 @@ constexpr NamedKey kNamedKeys[] = {
     {"UP", pc_key::kUp},       {"DOWN", pc_key::kDown},    {"LEFT", pc_key::kLeft},
     {"RIGHT", pc_key::kRight}, {"HOME", pc_key::kHome},    {"INS", pc_key::kInsert},
     {"DEL", pc_key::kDelete},  {"BS", pc_key::kBackspace}, {"TAB", pc_key::kTab},
-    {"ESC", pc_key::kEscape},  {"ENTER", pc_key::kEnter},
+    {"ESC", pc_key::kEscape},  {"ENTER", pc_key::kEnter},  {"BREAK", pc_key::kBreak},
 };
 
 // "1".."10" as a number, or 0.

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <chrono>
-#include <thread>
+#include <memory>
 
 #include "platform/keyboard_bios.h"
 
@@ -15,10 +15,14 @@ class PollTimer {
   PollTimer(PollWork& work, std::chrono::milliseconds period);
   PollTimer(const PollTimer&) = delete;
   PollTimer& operator=(const PollTimer&) = delete;
-  ~PollTimer() = default;  // the thread is asked to stop and joined
+  // Tells the thread to stop; once this returns it no longer touches the poll work. It is not
+  // waited for: a join would wait for the thread to be scheduled, which costs a short session a
+  // good part of its run time, more on a busy machine.
+  ~PollTimer();
 
  private:
-  std::jthread thread_;
+  struct Shared;
+  std::shared_ptr<Shared> shared_;  // also held by the thread, which may outlive this object
 };
 
 }  // namespace basic

@@ -16,6 +16,9 @@ constexpr int kAltDelayMilliseconds = 30;
 
 bool IsAsciiLetter(wint_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// The keys the Break poll acts on: those whose character code is 3 (Break, Ctrl-C).
+bool IsBreakKey(uint16_t key) { return (key & 0xFF) == 0x03; }
+
 // Whether the terminal input has hung up (a read then fails for good, not for a signal).
 bool TerminalGone() {
   pollfd input{STDIN_FILENO, POLLIN, 0};
@@ -30,13 +33,22 @@ TerminalKeyboard::TerminalKeyboard(TerminalScreen& screen, KeySink sink,
 
 bool TerminalKeyboard::WaitKey(uint16_t* key) {
   if (script_ && script_->WaitKey(key)) return true;
+  if (TakeTypedKey(key)) return true;
   screen_.Redraw();
   return ReadTerminalKey(true, key);
 }
 
 bool TerminalKeyboard::TakeKey(uint16_t* key) {
   if (script_ && script_->TakeKey(key)) return true;
+  if (TakeTypedKey(key)) return true;
   return ReadTerminalKey(false, key);
+}
+
+bool TerminalKeyboard::TakeTypedKey(uint16_t* key) {
+  if (typed_.empty()) return false;
+  *key = typed_.front();
+  typed_.pop_front();
+  return true;
 }
 
 void TerminalKeyboard::Tick() {
@@ -51,7 +63,13 @@ uint32_t TerminalKeyboard::TickInterval() { return script_ && script_->Holding()
 
 void TerminalKeyboard::Refresh() {
   uint16_t key = 0;
-  while (ReadTerminalKey(false, &key)) sink_(key);
+  while (ReadTerminalKey(false, &key)) {
+    if (IsBreakKey(key)) {
+      sink_(key);
+    } else {
+      typed_.push_back(key);
+    }
+  }
   screen_.Redraw();
 }
 

@@ -1,9 +1,13 @@
 // The terminal front-end's key source: keys read from the terminal in raw mode (so Ctrl-C is a
-// key, not a signal), after the keys of a key script if one was given.
+// key, not a signal), after the keys of a key script if one was given. Keys typed while a
+// program runs are held here and handed over when the interpreter asks, as a key script's are,
+// so that none is lost to a statement that empties the keyboard buffer; only the Break keys go
+// to the buffer at once, where the Break poll sees them.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <optional>
 
 #include "host/script_keys.h"
@@ -29,11 +33,13 @@ class TerminalKeyboard : public KeyboardHost {
   // While a script hold is next, every statement is ticked so the hold counts them.
   void Tick() override;
   uint32_t TickInterval() override;
-  // Keys typed meanwhile go into the keyboard buffer (where the Break poll sees them) and the
-  // screen is redrawn.
+  // Keys typed meanwhile are read: the Break keys go into the keyboard buffer (where the Break
+  // poll sees them), the others are held. The screen is redrawn.
   void Refresh() override;
 
  private:
+  // The oldest held key, if any.
+  bool TakeTypedKey(uint16_t* key);
   // One key from the terminal; with `wait` false, only one that is already there.
   bool ReadTerminalKey(bool wait, uint16_t* key);
 
@@ -41,6 +47,7 @@ class TerminalKeyboard : public KeyboardHost {
   KeySink sink_;
   std::optional<ScriptKeys> script_;
   uint32_t ticks_ = 0;
+  std::deque<uint16_t> typed_;  // read from the terminal, not yet asked for
 };
 
 }  // namespace basic

@@ -19,6 +19,9 @@ short PairOf(int foreground, int background) {
   return static_cast<short>(1 + foreground + 8 * background);
 }
 
+// The smallest terminal the screen is shown on: one row short of it is hidden at a time.
+constexpr int kMinimumRows = VideoBios::kRows - 1;
+
 }  // namespace
 
 TerminalScreen::TerminalScreen(const VideoBios& video) : video_(video) {
@@ -50,7 +53,7 @@ void TerminalScreen::Resized() {
 void TerminalScreen::Redraw(bool force) {
   if (!changed_ && !force) return;
   changed_ = false;
-  if (LINES < VideoBios::kRows || COLS < VideoBios::kColumns) {
+  if (LINES < kMinimumRows || COLS < VideoBios::kColumns) {
     DrawTooSmall();
   } else {
     DrawCells();
@@ -59,7 +62,12 @@ void TerminalScreen::Redraw(bool force) {
 }
 
 void TerminalScreen::DrawCells() {
-  for (int row = 0; row < VideoBios::kRows; ++row) {
+  BiosCursor cursor = video_.GetCursor();
+  const int shown_rows = LINES >= VideoBios::kRows ? VideoBios::kRows : kMinimumRows;
+  // A terminal one row short shows rows 1..24, or rows 2..25 while the cursor is on row 25.
+  const int top_row = shown_rows < VideoBios::kRows && cursor.row == VideoBios::kRows - 1 ? 1 : 0;
+  for (int line = 0; line < shown_rows; ++line) {
+    const int row = top_row + line;
     for (int column = 0; column < VideoBios::kColumns; ++column) {
       uint8_t attribute = video_.AttributeAt(row, column);
       wchar_t text[2] = {static_cast<wchar_t>(ScreenByteToUnicode(video_.CharAt(row, column))), 0};
@@ -67,17 +75,34 @@ void TerminalScreen::DrawCells() {
       short pair = colors_ ? PairOf(attribute & 7, (attribute >> 4) & 7) : 0;
       cchar_t cell;
       setcchar(&cell, text, attributes, pair, nullptr);
-      mvadd_wch(row, column, &cell);
+      mvadd_wch(line, column, &cell);
     }
   }
-  BiosCursor cursor = video_.GetCursor();
-  move(cursor.row, cursor.column);
+  if (shown_rows < VideoBios::kRows) DrawHiddenRowMark(top_row);
+  move(cursor.row - top_row, cursor.column);
   curs_set(cursor_visible_ ? 1 : 0);
+}
+
+// An arrow in reverse video at the edge the hidden row lies beyond: beside the screen when the
+// terminal is wider than it, else over the screen's last column.
+void TerminalScreen::DrawHiddenRowMark(int top_row) {
+  const bool beside = COLS > VideoBios::kColumns;
+  const int column = beside ? VideoBios::kColumns : VideoBios::kColumns - 1;
+  // Beside the screen no cell redraws the other edge's place: it is blanked first.
+  if (beside) {
+    mvaddch(0, column, ' ');
+    mvaddch(kMinimumRows - 1, column, ' ');
+  }
+  if (top_row == 1) {
+    mvaddch(0, column, ACS_UARROW | A_REVERSE);
+  } else {
+    mvaddch(kMinimumRows - 1, column, ACS_DARROW | A_REVERSE);
+  }
 }
 
 void TerminalScreen::DrawTooSmall() {
   erase();
-  std::string message = "The BASIC screen needs a terminal of 80 x 25; this one is " +
+  std::string message = "The BASIC screen needs a terminal of at least 80 x 24; this one is " +
                         std::to_string(COLS) + " x " + std::to_string(LINES) +
                         ". Please enlarge it.";
   // Word-wrapped into the columns there are.

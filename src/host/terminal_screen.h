@@ -1,5 +1,6 @@
 // The terminal front-end's screen: the 80 x 25 text screen drawn full-screen with ncurses from
-// the video BIOS cells, in the eight colours of the attributes.
+// the video BIOS cells, in the eight colours of the attributes; on a terminal of 24 rows, the
+// 24 of them that hold the cursor's row, with a mark where the hidden row is.
 #pragma once
 
 #include "platform/host_interfaces.h"
@@ -17,13 +18,15 @@ class TerminalScreen : public ScreenHost {
   void Changed() override { changed_ = true; }
 
   // Brings the terminal up to date with the screen if anything changed since the last redraw
-  // (or `force`). A terminal smaller than 80 x 25 gets a message instead of the screen.
+  // (or `force`). A terminal smaller than 80 x 24 gets a message instead of the screen.
   void Redraw(bool force = false);
   // The terminal was resized: draws everything again.
   void Resized();
 
  private:
   void DrawCells();
+  // `top_row` (0 or 1) is the screen row shown on the terminal's top row.
+  void DrawHiddenRowMark(int top_row);
   void DrawTooSmall();
 
   const VideoBios& video_;

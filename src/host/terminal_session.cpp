@@ -2,6 +2,8 @@
 #include "host/terminal_session.h"
 
 #include <curses.h>
+#include <term.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <csignal>
@@ -29,13 +31,34 @@ void InstallSignalHandlers(void (*handler)(int)) {
   for (int signal_number : kFatalSignals) sigaction(signal_number, &action, nullptr);
 }
 
+// Why the terminal named by TERM cannot show the screen, or empty when it can: its description
+// is looked at before curses starts, since a failed start leaves memory behind that nothing
+// frees, and a terminal without cursor addressing would garble the screen.
+std::string TerminalUnusable() {
+  const char* term = std::getenv("TERM");
+  const std::string name = term != nullptr ? term : "";
+  int status = 0;
+  if (name.empty() || setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
+    return name.empty() ? "cannot use the terminal: TERM is not set; use -i batch"
+                        : "cannot use the terminal: TERM=" + name + " is not known; use -i batch";
+  }
+  const char* placing = tigetstr("cup");
+  const bool addressable = placing != nullptr && placing != reinterpret_cast<char*>(-1);
+  del_curterm(cur_term);
+  if (!addressable) {
+    return "cannot use the terminal: TERM=" + name + " cannot place the cursor; use -i batch";
+  }
+  return "";
+}
+
 }  // namespace
 
 TerminalSession::TerminalSession() {
   std::setlocale(LC_ALL, "");
+  error_ = TerminalUnusable();
+  if (!error_.empty()) return;
   if (newterm(nullptr, stdout, stdin) == nullptr) {
-    const char* term = std::getenv("TERM");
-    error_ = std::string("cannot use the terminal (TERM=") + (term ? term : "") + ")";
+    error_ = "cannot use the terminal; use -i batch";
     return;
   }
   InstallSignalHandlers(RestoreTerminalAndDie);

@@ -357,7 +357,7 @@ void EmptyBodyRounds(Interpreter& interpreter, uint16_t top, uint16_t position, 
   work_area.SetCurrentStatement(statement);
   auto leave_for_error = [&] { text.set_position(end); };
   for (;;) {
-    if (keyboard_bios.PollDue() | (work_area.Byte(work_area::kPendingKeyHeld) != 0)) {
+    if (keyboard_bios.PollDue() || work_area.Byte(work_area::kPendingKeyHeld) != 0) {
       text.set_position(statement);
       return;
     }

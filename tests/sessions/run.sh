@@ -52,4 +52,8 @@ while IFS= read -r keys; do
   pass=$((pass+1))
 done < <(find "$root" -name '*.keys' | sort)
 echo "sessions: $pass passed, $fail failed"
+if [ $((pass + fail)) -eq 0 ]; then
+  echo "FAIL: no session${pattern:+ matches '$pattern'} under $root"
+  exit 1
+fi
 [ "$fail" -eq 0 ]

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Drives the terminal front-end in a detached tmux pane: typed lines, a function key, Ctrl-C
-# stopping a program, the colours (also after attributes change), the message of a too-small terminal, and the terminal given
-# back (cooked mode, echo) after SYSTEM and after a fatal signal. Skipped (77) without tmux.
+# stopping a program, the colours (also after attributes change), 50 pasted lines of which none
+# is lost, the 25-row screen on 24 rows, the message of a too-small terminal, the refusal of
+# terminals that cannot show the screen, and the terminal given back (cooked mode, echo) after
+# SYSTEM and after a fatal signal. Skipped (77) without tmux.
 # Usage: run.sh BASIC
 set -u
 if ! command -v tmux >/dev/null 2>&1; then
@@ -25,15 +27,17 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# Starts the interpreter in a fresh pane of WIDTH x HEIGHT; when it ends, the pane shows its
-# exit status and which of the terminal modes are back on.
+# Starts the interpreter in a fresh pane of WIDTH x HEIGHT (with the environment words after
+# them, such as TERM=dumb or -u TERM); when it ends, the pane shows its exit status and which of
+# the terminal modes are back on.
 start() {
+  local environment="${*:3}"
   tmux -L "$socket" kill-server >/dev/null 2>&1
   starts=$((starts + 1))
   socket="$base-$starts"
   rm -f "$work/pid"
   tmux -L "$socket" new-session -d -x "$1" -y "$2" -s check \
-    "cd '$work' && sh -c 'echo \$\$ >pid; exec \"$basic\" -i terminal'; \
+    "cd '$work' && sh -c 'echo \$\$ >pid; exec env $environment \"$basic\" -i terminal'; \
      echo EXITED:\$?; stty -a | tr ' ;' '\n\n' | grep -x -e icanon -e echo -e isig | tr '\n' ' '; \
      echo; sleep 60"
 }
@@ -90,10 +94,59 @@ kill -TERM "$(cat "$work/pid")"
 wait_for '^EXITED:143' "SIGTERM ends the interpreter"
 restored || fail "terminal modes not restored after SIGTERM"
 
+# 50 lines pasted at once, with commands among them that empty the keyboard buffer (NEW,
+# KEY LIST, RUN): every key reaches the line it was typed for, so the sum comes out right.
+{
+  echo NEW
+  echo "10 S=0"
+  for i in $(seq 44); do echo "$((10 + 10 * i)) S=S+$i"; done
+  echo "KEY LIST"
+  echo '460 PRINT "SUM";S'
+  echo RUN
+  echo 'PRINT "AFTER"'
+} >"$work/paste"
+start 80 25
+wait_for '^Ready' "start for the paste"
+tmux -L "$socket" load-buffer "$work/paste"
+tmux -L "$socket" paste-buffer -t check
+wait_for '^AFTER$' "the last pasted line runs"
+screen | grep -qx 'SUM 990' || { fail "a pasted key was lost (no 'SUM 990')"; screen | sed 's/^/  | /'; }
+# Keys typed while a program runs wait for the next read; End (Break) stops the program at once.
+keys 'NEW' Enter '10 GOTO 10' Enter 'RUN' Enter
+sleep 0.5
+keys 'PRINT 5*5'
+sleep 0.3
+keys End
+wait_for '^Break in 10' "End stops a program with keys typed ahead"
+keys Enter
+wait_for '^ 25$' "the line typed while the program ran is read after the Break"
+
+# On 80 x 24 the screen shows rows 1..24 with a mark for the hidden row 25 below; when the
+# cursor reaches row 25 the view shows rows 2..25 with the mark for row 1 above.
+start 80 24
+wait_for 'Bytes free' "an 80 x 24 terminal shows the screen"
+screen | head -2 | tail -1 | grep -q '^BASIC' || fail "80 x 24: row 2 of the screen is not on row 2"
+screen | tail -1 | grep -q '↓$' || fail "80 x 24: no mark of the hidden row 25"
+keys 'CLS:FOR I=1 TO 30:PRINT I:NEXT' Enter
+wait_for '^ 30$' "80 x 24: the loop's output"
+screen | tail -1 | grep -qx '>' || fail "80 x 24: the cursor's row 25 is not in view"
+screen | head -1 | grep -q '^ 10 *↑$' || { fail "80 x 24: rows 2..25 not shown with the mark"; screen | sed 's/^/  | /'; }
+keys 'CLS' Enter
+wait_for '^Ready *$' "80 x 24: Ready after CLS"
+screen | head -1 | grep -q '↑' && fail "80 x 24: the view did not come back to row 1"
+
 start 60 20
-wait_for 'needs a terminal of 80 x 25' "a small terminal gets a message"
+wait_for 'needs a terminal of at least 80 x 24' "a small terminal gets a message"
 tmux -L "$socket" resize-window -t check -x 80 -y 25 >/dev/null 2>&1
 wait_for '^Ready' "the screen appears once the terminal is large enough"
+
+# Terminals that cannot show the screen are refused with one line that names the batch mode.
+for environment in "TERM=dumb" "-u TERM" "TERM=no-such-terminal"; do
+  start 80 25 "$environment"
+  wait_for '^EXITED:' "$environment: the interpreter ends"
+  screen | grep -q '^EXITED:2' || { fail "$environment: exit status not 2"; screen | sed 's/^/  | /'; }
+  [ "$(screen | grep -c 'use -i batch')" -eq 1 ] || fail "$environment: no one-line message naming -i batch"
+done
 
 if [ "$failures" -ne 0 ]; then
   echo "terminal check: $failures failed"

@@ -14,7 +14,7 @@ std::vector<uint16_t> KeysOf(const std::string& bytes) {
   std::FILE* input = std::tmpfile();
   std::fwrite(bytes.data(), 1, bytes.size(), input);
   std::rewind(input);
-  BatchKeyboard keyboard(input, nullptr);
+  BatchKeyboard keyboard(input);
   std::vector<uint16_t> keys;
   uint16_t key = 0;
   // Waiting and non-waiting reads take from the same stream.
@@ -63,7 +63,7 @@ TEST(BatchKeyboardTest, TicksAreWantedOnlyWhileAHoldIsNext) {
   ASSERT_TRUE(keyboard.WaitKey(&key));  // a waiting read skips the hold
   EXPECT_EQ(key, 'C');
   EXPECT_EQ(keyboard.TickInterval(), 0u);
-  BatchKeyboard from_input(stdin, nullptr);
+  BatchKeyboard from_input(stdin);
   EXPECT_EQ(from_input.TickInterval(), 0u);
 }
 

@@ -60,6 +60,11 @@ class FakeScreenTest : public ::testing::Test {
   Memory memory_;
   Capture capture_;
   BatchTranscript transcript_;
+  // What the transcript has handed to its file.
+  std::string Written() {
+    transcript_.Flush();
+    return capture_.Text();
+  }
 };
 
 TEST_F(FakeScreenTest, LineFeedWritesTheRowItLeavesEvenWhenClean) {
@@ -67,7 +72,7 @@ TEST_F(FakeScreenTest, LineFeedWritesTheRowItLeavesEvenWhenClean) {
   Type(2, 1, "HELLO");
   transcript_.LineFeed(2);
   transcript_.LineFeed(3);
-  EXPECT_EQ(capture_.Text(), "\nHELLO\n\n");
+  EXPECT_EQ(Written(), "\nHELLO\n\n");
 }
 
 TEST_F(FakeScreenTest, OtherMovesWriteOnlyDirtyRowsOnce) {
@@ -77,7 +82,7 @@ TEST_F(FakeScreenTest, OtherMovesWriteOnlyDirtyRowsOnce) {
   transcript_.CursorRowChanging(5, 1);   // row 5 was written and is clean again
   Put(7, 1, "CLEARED ROWS ARE NOT DIRTY");
   transcript_.RowsChanging(1, 25);
-  EXPECT_EQ(capture_.Text(), ">LIST\n");
+  EXPECT_EQ(Written(), ">LIST\n");
 }
 
 TEST_F(FakeScreenTest, RowsAboutToChangeWriteTheirDirtyRowsInOrder) {
@@ -85,7 +90,7 @@ TEST_F(FakeScreenTest, RowsAboutToChangeWriteTheirDirtyRowsInOrder) {
   Type(2, 1, "B");
   Type(9, 1, "OUTSIDE");
   transcript_.RowsChanging(2, 4);
-  EXPECT_EQ(capture_.Text(), "B\nC\n");
+  EXPECT_EQ(Written(), "B\nC\n");
 }
 
 TEST_F(FakeScreenTest, NulAndLineEndMarkAreBlanksAndTrailingBlanksGo) {
@@ -94,7 +99,7 @@ TEST_F(FakeScreenTest, NulAndLineEndMarkAreBlanksAndTrailingBlanksGo) {
   transcript_.LineFeed(1);
   Type(2, 80, "Z");
   transcript_.LineFeed(2);
-  EXPECT_EQ(capture_.Text(), "A B C   D\n" + std::string(79, ' ') + "Z\n");
+  EXPECT_EQ(Written(), "A B C   D\n" + std::string(79, ' ') + "Z\n");
 }
 
 TEST_F(FakeScreenTest, FinishWritesTheCursorRowOnlyIfDirty) {
@@ -105,7 +110,20 @@ TEST_F(FakeScreenTest, FinishWritesTheCursorRowOnlyIfDirty) {
   Type(6, 1, "NOT THE CURSOR ROW");
   SetCursorRow(7);
   transcript_.Finish();
-  EXPECT_EQ(capture_.Text(), ">\n");
+  EXPECT_EQ(Written(), ">\n");
+}
+
+// More rows than the transcript's buffer holds: each full buffer goes out whole and in order.
+TEST_F(FakeScreenTest, RowsPastAFullBufferAreAllWrittenInOrder) {
+  std::string expected;
+  for (int n = 0; n < 1000; ++n) {
+    const std::string text = std::to_string(n) + std::string(70, static_cast<char>('A' + n % 26));
+    Put(3, 1, std::string(80, ' '));
+    Type(3, 1, text);
+    transcript_.LineFeed(3);
+    expected += text + "\n";
+  }
+  EXPECT_EQ(Written(), expected);
 }
 
 // The video BIOS calls the hooks; the transcript then shows what a user saw scroll past.
@@ -122,6 +140,11 @@ class VideoTranscriptTest : public ::testing::Test {
   VideoBios video_;
   Capture capture_;
   BatchTranscript transcript_;
+  // What the transcript has handed to its file.
+  std::string Written() {
+    transcript_.Flush();
+    return capture_.Text();
+  }
 };
 
 TEST_F(VideoTranscriptTest, WrapAndScrollWriteEveryRowOnce) {
@@ -132,7 +155,7 @@ TEST_F(VideoTranscriptTest, WrapAndScrollWriteEveryRowOnce) {
   transcript_.Finish();
   std::string expected = "\nONE\n" + std::string(80, 'W') + "\n\n";
   for (int i = 0; i < 25; ++i) expected += "R" + std::to_string(i) + "\n";
-  EXPECT_EQ(capture_.Text(), expected + "LAST\n");
+  EXPECT_EQ(Written(), expected + "LAST\n");
 }
 
 TEST_F(VideoTranscriptTest, CursorMovesAndClearsWriteTheRowTypedOn) {
@@ -144,7 +167,7 @@ TEST_F(VideoTranscriptTest, CursorMovesAndClearsWriteTheRowTypedOn) {
   Teletype("Y");
   video_.SetMode(2);
   transcript_.Finish();
-  EXPECT_EQ(capture_.Text(), "ABC\nX\nY\n");
+  EXPECT_EQ(Written(), "ABC\nX\nY\n");
 }
 
 }  // namespace

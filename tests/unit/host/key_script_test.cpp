@@ -30,6 +30,8 @@ TEST(KeyScriptTest, ParsesTextNamesAndHolds) {
       {"{HOME}{UP}{DOWN}{LEFT}{RIGHT}{INS}{DEL}",
        {Key(0x4700), Key(0x4800), Key(0x5000), Key(0x4B00), Key(0x4D00), Key(0x5200), Key(0x5300)}},
       {"{BS}{TAB}{ENTER}{ESC}", {Key(0x0E08), Key(0x0F09), Key(0x1C0D), Key(0x011B)}},
+      // The Break key is the plain code 3 (End and Ctrl-\ in the terminal), not Ctrl-C's word.
+      {"{BREAK}{C-C}", {Key(0x0003), Key(0x2E03)}},
       // Ctrl-H is its own key, not Backspace; the same for Ctrl-I and Tab, Ctrl-M and Enter.
       {"{C-H}{C-I}{C-M}", {Key(0x2308), Key(0x1709), Key(0x320D)}},
       {"{C-J}{C-Q}{C-X}{C-Y}{C-Z}{A-B}{A-Z}",
