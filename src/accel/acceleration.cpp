@@ -14,6 +14,9 @@ void Acceleration::SetEnabled(bool on) {
   scan_memory_.set_remembering(on);
   interpreter_.evaluator().set_compiling(on);
   interpreter_.variables().set_remembering_lookups(on);
+  // What was remembered before stays unused while off, and the quick paths that test no
+  // switch of their own find nothing.
+  if (!on) Forget();
 }
 
 void Acceleration::Forget() {

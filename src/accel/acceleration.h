@@ -10,6 +10,11 @@
 namespace basic {
 
 class Interpreter;
+struct DispatchTables;
+
+// Puts the accelerated handlers of FOR, NEXT, WHILE, IF and GOSUB over the plain ones; the
+// interpreter calls it after every folder has filled its entries.
+void RegisterAcceleratedStatements(DispatchTables& tables);
 
 class Acceleration {
  public:

@@ -37,6 +37,7 @@ Interpreter::Interpreter(Machine& machine)
   RegisterEvalStatements(dispatch_);
   RegisterEvalFunctions(dispatch_);
   RegisterConsoleFunctions(dispatch_);
+  RegisterAcceleratedStatements(dispatch_);
 }
 
 Interpreter::~Interpreter() = default;

@@ -1,4 +1,4 @@
-// Line lists of ON ... GOTO/GOSUB and of the event-trap handlers.
+// Line lists of ON ... GOTO/GOSUB and of the event-trap handlers, and the two steps of GOSUB.
 #pragma once
 
 #include <cstdint>
@@ -13,5 +13,12 @@ class Interpreter;
 // after the list; any element that is not a line reference, or stray text, is error 2. The
 // TextPointer is left at the end of the statement.
 uint16_t SelectFromLineList(Interpreter& interpreter, uint8_t n);
+
+// GOSUB's first step: the line its reference at the TextPointer leads to (a line number is
+// resolved in place), the statement ending after it.
+uint16_t GosubTarget(Interpreter& interpreter);
+// GOSUB from its second step on: the statement pointer becomes the return position (the end
+// of the statement at the TextPointer), the frame goes on the stack, the jump is set.
+void GosubTo(Interpreter& interpreter, uint16_t target_line);
 
 }  // namespace basic

@@ -24,7 +24,6 @@ layers=(
 # upward include fails the check, and so does an entry here that no longer occurs.
 allowed=(
   "eval->accel"        # the evaluator calls its compiled forms directly; next: through a hook
-  "statements->accel"  # FOR, NEXT, IF and GOSUB consult their sites; next: through a hook
 )
 
 declare -A rank
