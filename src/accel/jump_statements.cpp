@@ -27,53 +27,63 @@ namespace ib = if_branches;
   return end;
 }
 
+// A true condition whose jump is not remembered, the TextPointer after the condition: the THEN
+// or GOTO and what follows it; a jump to a reference that already holds its line's address is
+// remembered once taken. The key is read here again, so the caller keeps nothing for it.
+[[gnu::noinline]] void TakeThenAnew(Interpreter& interpreter) {
+  TextScanner& text = interpreter.text();
+  const uint16_t after_condition = text.position();
+  const uint16_t line = interpreter.work_area().CurrentLine();
+  const uint32_t generation = interpreter.memory().generation();
+  const uint8_t keyword = ib::IfKeyword(interpreter);
+  const bool resolved = text.Peek() == token::kLinePointer;
+  const uint16_t target = text.WordAt(static_cast<uint16_t>(text.position() + 1));
+  ib::TakeThen(interpreter, keyword);
+  if (resolved) {
+    interpreter.acceleration().scan_memory().Remember(after_condition, line, token::kThen,
+                                                      generation, ScanMemory::Match{0, target},
+                                                      interpreter.work_area());
+  }
+}
+
 }  // namespace
 
 void AcceleratedIf(Interpreter& interpreter) {
-  Acceleration& acceleration = interpreter.acceleration();
-  if (!acceleration.enabled()) {
+  if (!interpreter.acceleration().enabled()) [[unlikely]] {
     IfStatement(interpreter);
     return;
   }
   TextScanner& text = interpreter.text();
   const bool condition = ib::IfCondition(interpreter);
+  // Read after the evaluation, so that nothing needs keeping across it.
+  ScanMemory& scan_memory = interpreter.acceleration().scan_memory();
   const uint16_t after_condition = text.position();
   const uint16_t line = interpreter.work_area().CurrentLine();
   const uint32_t generation = interpreter.memory().generation();
-  ScanMemory& scan_memory = acceleration.scan_memory();
-  // A true condition followed by THEN or GOTO and a resolved line reference alone, as the same
-  // bytes were found before: the jump without reading them again. Only the TextPointer, which
-  // the jump sets, would differ.
   if (condition) {
+    // A true condition followed by THEN or GOTO and a resolved line reference alone, as the
+    // same bytes were found before: the jump without reading them again. Only the
+    // TextPointer, which the jump sets, would differ.
     if (const ScanMemory::Match* jump =
             scan_memory.Find(after_condition, line, token::kThen, generation)) [[likely]] {
       interpreter.execution().JumpToLine(jump->line);
       return;
     }
-  }
-  const uint8_t keyword = ib::IfKeyword(interpreter);
-  if (!condition) {
-    // The end of the scan for the ELSE, as the same scan found it before.
-    const uint16_t position = text.position();
-    const ScanMemory::Match* known = scan_memory.Find(position, line, token::kElse, generation);
-    ib::TakeElse(interpreter, known != nullptr
-                                  ? known->position
-                                  : ScanForElse(interpreter, position, line, generation));
+    TakeThenAnew(interpreter);
     return;
   }
-  // A reference that already holds its line's address: the jump is remembered once taken.
-  const bool resolved = text.Peek() == token::kLinePointer;
-  const uint16_t target = text.WordAt(static_cast<uint16_t>(text.position() + 1));
-  ib::TakeThen(interpreter, keyword);
-  if (resolved) {
-    scan_memory.Remember(after_condition, line, token::kThen, generation,
-                         ScanMemory::Match{0, target}, interpreter.work_area());
-  }
+  ib::IfKeyword(interpreter);
+  // The end of the scan for the ELSE, as the same scan found it before.
+  const uint16_t position = text.position();
+  const ScanMemory::Match* known = scan_memory.Find(position, line, token::kElse, generation);
+  ib::TakeElse(interpreter, known != nullptr
+                                ? known->position
+                                : ScanForElse(interpreter, position, line, generation));
 }
 
 void AcceleratedGosub(Interpreter& interpreter) {
   Acceleration& acceleration = interpreter.acceleration();
-  if (!acceleration.enabled()) {
+  if (!acceleration.enabled()) [[unlikely]] {
     GosubStatement(interpreter);
     return;
   }

@@ -262,7 +262,7 @@ void NextInList(Interpreter& interpreter) { loop_frames::RunNext(interpreter, tr
 
 void AcceleratedFor(Interpreter& interpreter) {
   Acceleration& acceleration = interpreter.acceleration();
-  if (!acceleration.enabled()) {
+  if (!acceleration.enabled()) [[unlikely]] {
     ForStatement(interpreter);
     return;
   }
@@ -314,7 +314,7 @@ void AcceleratedNext(Interpreter& interpreter) {
 }
 
 void AcceleratedWhile(Interpreter& interpreter) {
-  if (!interpreter.acceleration().enabled()) {
+  if (!interpreter.acceleration().enabled()) [[unlikely]] {
     WhileStatement(interpreter);
     return;
   }

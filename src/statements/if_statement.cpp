@@ -10,24 +10,6 @@
 
 namespace basic {
 namespace if_branches {
-namespace {
-
-bool IsLineReference(uint8_t byte) {
-  return byte == token::kLineNumber || byte == token::kLinePointer;
-}
-
-}  // namespace
-
-bool IfCondition(Interpreter& interpreter) {
-  interpreter.work_area().SetIfFlag(true);
-  return interpreter.evaluator().EvaluateCondition();
-}
-
-uint8_t IfKeyword(Interpreter& interpreter) {
-  const uint8_t keyword = interpreter.text().Next();
-  if (keyword != token::kThen && keyword != token::kGoto) Raise(ErrorCode::kSyntaxError);
-  return keyword;
-}
 
 void TakeThen(Interpreter& interpreter, uint8_t keyword) {
   if (keyword == token::kGoto || IsLineReference(interpreter.text().Peek())) {
@@ -59,13 +41,6 @@ uint16_t FindElse(Interpreter& interpreter, uint16_t position) {
       --nesting;
     }
   }
-}
-
-void TakeElse(Interpreter& interpreter, uint16_t else_end) {
-  TextScanner& text = interpreter.text();
-  text.set_position(else_end);
-  if (text.PeekRaw() == token::kEndOfLine) return;
-  if (IsLineReference(text.Peek())) GotoStatement(interpreter);
 }
 
 }  // namespace if_branches

@@ -92,13 +92,6 @@ uint16_t GosubTarget(Interpreter& interpreter) {
   return target;
 }
 
-void GosubTo(Interpreter& interpreter, uint16_t target_line) {
-  const uint16_t return_position = interpreter.text().position();
-  interpreter.work_area().SetCurrentStatement(return_position);
-  ControlStack::PushGosubFrame(interpreter, return_position);
-  interpreter.execution().JumpToLine(target_line);
-}
-
 void GosubStatement(Interpreter& interpreter) { GosubTo(interpreter, GosubTarget(interpreter)); }
 
 void ReturnStatement(Interpreter& interpreter) {

@@ -3,9 +3,10 @@
 
 #include <cstdint>
 
-namespace basic {
+#include "core/interpreter.h"
+#include "statements/control_stack.h"
 
-class Interpreter;
+namespace basic {
 
 // Walks the comma-separated list of line references at the TextPointer. Element `n` (1-based)
 // is resolved in place and its line address returned; every other element is only checked.
@@ -18,7 +19,13 @@ uint16_t SelectFromLineList(Interpreter& interpreter, uint8_t n);
 // resolved in place), the statement ending after it.
 uint16_t GosubTarget(Interpreter& interpreter);
 // GOSUB from its second step on: the statement pointer becomes the return position (the end
-// of the statement at the TextPointer), the frame goes on the stack, the jump is set.
-void GosubTo(Interpreter& interpreter, uint16_t target_line);
+// of the statement at the TextPointer), the frame goes on the stack, the jump is set. Inline:
+// a GOSUB that runs again and again is mostly this.
+[[gnu::always_inline]] inline void GosubTo(Interpreter& interpreter, uint16_t target_line) {
+  const uint16_t return_position = interpreter.text().position();
+  interpreter.work_area().SetCurrentStatement(return_position);
+  ControlStack::PushGosubFrame(interpreter, return_position);
+  interpreter.execution().JumpToLine(target_line);
+}
 
 }  // namespace basic
