@@ -33,7 +33,8 @@ class Acceleration {
 
   // On (the default), the compiled expressions and assignments, the loop sites and the
   // remembered scans and jumps are made and used; off, every statement runs the plain path:
-  // the reference the differential tests compare with.
+  // the reference the differential tests compare with. Off also forgets what was remembered,
+  // and nothing is remembered while off, so a remembered form found means the switch is on.
   void SetEnabled(bool on);
   bool enabled() const { return enabled_; }
   // Empties every memory of remembered forms.
