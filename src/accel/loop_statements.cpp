@@ -284,24 +284,25 @@ void AcceleratedFor(Interpreter& interpreter) {
     RunConstantFor(interpreter, *site);
     return;
   }
-  text.set_position(site->end);
-  const TypeCode type = VariableRef{0, site->offset, site->type, site->entry}.value_type();
-  const lf::ForBounds bounds = lf::ReadForBounds(interpreter, site->offset, type);
+  // A copy: the generation's coming round during the evaluations empties the memo.
+  const ForSites::Site known = *site;
+  text.set_position(known.end);
+  const TypeCode type = VariableRef{0, known.offset, known.type, known.entry}.value_type();
+  const lf::ForBounds bounds = lf::ReadForBounds(interpreter, known.offset, type);
   // The variable at the matching NEXT leaves the name buffer the loop variable's lookup left,
   // while the evaluations left the variables as they were; otherwise it is looked up.
-  uint16_t after_next = site->next_position;
+  uint16_t after_next = known.next_position;
   if (interpreter.memory().generation() == generation) [[likely]] {
-    if (site->next_names_variable) {
-      WriteLookupName(site->name_head, site->entry, site->variables);
-      after_next = site->after_next;
+    if (known.next_names_variable) {
+      WriteLookupName(known.name_head, known.entry, known.variables);
+      after_next = known.after_next;
     }
   } else {
-    after_next =
-        lf::AfterNextVariable(interpreter, site->next_position, site->offset, bounds.body,
-                              [&] { return interpreter.variables().FindOrCreate(); });
+    after_next = lf::AfterNextVariable(interpreter, known.next_position, known.offset, bounds.body,
+                                       [&] { return interpreter.variables().FindOrCreate(); });
   }
-  lf::EnterLoop(interpreter, site->offset, type, bounds.body, bounds.step, bounds.limit,
-                site->next_line, after_next);
+  lf::EnterLoop(interpreter, known.offset, type, bounds.body, bounds.step, bounds.limit,
+                known.next_line, after_next);
 }
 
 void AcceleratedNext(Interpreter& interpreter) {
@@ -320,9 +321,8 @@ void AcceleratedWhile(Interpreter& interpreter) {
   }
   const uint16_t condition = interpreter.text().position();
   loop_frames::RunWhile(interpreter, condition,
-                        LoopMatchScan(interpreter, condition,
-                                      interpreter.work_area().CurrentLine(), token::kWhile,
-                                      token::kWend));
+                        LoopMatchScan(interpreter, condition, interpreter.work_area().CurrentLine(),
+                                      token::kWhile, token::kWend));
 }
 
 }  // namespace basic

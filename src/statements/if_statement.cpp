@@ -4,7 +4,6 @@
 #include "core/interpreter.h"
 #include "core/match_scan.h"
 #include "core/tokens.h"
-#include "eval/evaluator.h"
 #include "statements/if_branches.h"
 #include "statements/statement_handlers.h"
 
