@@ -17,6 +17,9 @@ void Acceleration::SetEnabled(bool on) {
   evaluator.set_accelerator(on ? &compiled_forms_ : nullptr);
   evaluator.set_direct_operands(on);
   interpreter_.variables().set_remembering_lookups(on);
+  // What was remembered before stays unused while off, and the quick paths that test no
+  // switch of their own find nothing.
+  if (!on) Forget();
 }
 
 void Acceleration::Forget() {

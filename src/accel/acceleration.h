@@ -15,6 +15,9 @@ struct DispatchTables;
 
 // Puts the accelerated LET over the plain one.
 void RegisterCompiledAssignments(DispatchTables& tables);
+// Puts the accelerated handlers of FOR, NEXT, WHILE, IF and GOSUB over the plain ones; the
+// interpreter calls it after every folder has filled its entries.
+void RegisterAcceleratedStatements(DispatchTables& tables);
 
 class Acceleration {
  public:
@@ -35,7 +38,8 @@ class Acceleration {
 
   // On (the default), the compiled expressions and assignments, the loop sites and the
   // remembered scans and jumps are made and used; off, every statement runs the plain path:
-  // the reference the differential tests compare with.
+  // the reference the differential tests compare with. Off also forgets what was remembered,
+  // and nothing is remembered while off, so a remembered form found means the switch is on.
   void SetEnabled(bool on);
   bool enabled() const { return enabled_; }
   // Empties every memory of remembered forms.

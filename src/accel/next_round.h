@@ -1,95 +1,27 @@
 // NEXT's quick round, inline for the statement loop: the innermost loop frame is a FOR frame
 // that the NEXT names, the step and limit test straight on the frame and value bytes, and the
-// pieces of it that the general NEXT and FOR share.
+// pieces of it that the accelerated NEXT and FOR share.
 #pragma once
 
 #include <cstdint>
 
-#include "accel/loop_step.h"
+#include "accel/acceleration.h"
 #include "accel/next_sites.h"
 #include "core/interpreter.h"
 #include "core/tokens.h"
 #include "core/work_area.h"
 #include "eval/variable_segment.h"
 #include "eval/variables.h"
-#include "numeric/single_arithmetic.h"
 #include "statements/control_stack.h"
 #include "statements/frame_words.h"
+#include "statements/loop_frames.h"
 
 namespace basic {
 namespace next_round {
 
 namespace cs = control_stack;
 
-// The termination test: equal goes on; otherwise a positive step ends past the limit upwards,
-// a negative one past it downwards.
-inline bool PassedLimit(bool integer, bool negative_step, uint32_t value, uint32_t limit) {
-  int order;
-  if (integer) {
-    const int16_t v = static_cast<int16_t>(value);
-    const int16_t l = static_cast<int16_t>(limit);
-    order = v < l ? -1 : v > l;
-  } else {
-    order = SingleCompare(Single{value}, Single{limit});
-  }
-  if (order == 0) return false;
-  return negative_step ? order < 0 : order > 0;
-}
-
-// Any other single step: the bit-level add, out of line so that NEXT's round keeps few registers.
-[[gnu::noinline]] uint32_t GeneralSingleSum(uint32_t value, uint32_t step);
-
-// Adds the step to the loop variable and tests it; true when the loop ends. An integer sum
-// that leaves 16 bits stores 32767 and ends the loop without a test. The limit and the sign
-// are read after the variable is written, as a poked frame may share bytes with it.
-// `before_general_add` runs just before the general single add, the one part that can raise
-// (an overflow), so that a caller can leave the state an error sees for that case alone.
-template <typename FrameWords, typename ValueWords, typename BeforeGeneralAdd>
-[[gnu::always_inline]] inline bool StepEndsIn(FrameWords frame, ValueWords value,
-                                              BeforeGeneralAdd before_general_add) {
-  uint32_t sum_bits;
-  const bool integer = static_cast<TypeCode>(frame.Byte(cs::kForType)) == TypeCode::kInteger;
-  if (integer) {
-    const int32_t sum = int32_t{static_cast<int16_t>(value.Word(0))} +
-                        static_cast<int16_t>(frame.Word(cs::kForStep));
-    if (sum < INT16_MIN || sum > INT16_MAX) {
-      value.SetWord(0, 32767);
-      return true;
-    }
-    sum_bits = static_cast<uint16_t>(sum);
-    value.SetWord(0, static_cast<uint16_t>(sum_bits));
-  } else {
-    const uint32_t old_bits = value.Long(0);
-    const uint32_t step_bits = frame.Long(cs::kForStep);
-    // The usual loop counts whole numbers up by 1: the exact sum, and a plain unsigned test.
-    if (step_bits == kSingleOneBits && IncrementWholeSingle(old_bits, sum_bits)) [[likely]] {
-      value.SetLong(0, sum_bits);
-      return PassedLimitFromPositive(sum_bits, frame.Long(cs::kForLimit),
-                                     frame.Byte(cs::kForStepSign) != 0);
-    }
-    before_general_add();
-    sum_bits = GeneralSingleSum(old_bits, step_bits);
-    value.SetLong(0, sum_bits);
-  }
-  return PassedLimit(integer, frame.Byte(cs::kForStepSign) != 0, sum_bits,
-                     frame.Long(cs::kForLimit));
-}
-
-// What a NEXT does after its step: go on at the FOR's line and loop body, or end the loop.
-struct StepResult {
-  bool ends;
-  uint16_t line;      // of the FOR, while the loop goes on
-  uint16_t position;  // of its loop body
-};
-
-// The step, and where a loop that goes on continues, read from the same frame words (the
-// words come after the variable's store, as a poked frame may share bytes with it).
-// Inline: NEXT's quick round is mostly this.
-template <typename FrameWords, typename ValueWords>
-[[gnu::always_inline]] inline StepResult StepIn(FrameWords frame, ValueWords value) {
-  if (StepEndsIn(frame, value, [] {})) return {true, 0, 0};
-  return {false, frame.Word(cs::kLine), frame.Word(cs::kPosition)};
-}
+using loop_frames::StepEndsIn;
 
 // Leaves the lookup-mode byte and the name buffer in the VariableSegment at `variables` as a
 // lookup in create mode of a simple variable leaves them: `name_head` (letter index word, type
@@ -197,7 +129,9 @@ template <typename FrameWords>
     }
     end = site->end;
   } else {
-    if (offset > kLastValueOffset) return false;
+    // Switched off, nothing is remembered (and what was is forgotten), so only this way in
+    // needs the test.
+    if (offset > kLastValueOffset || !interpreter.acceleration().enabled()) return false;
     variables = interpreter.memory().SegmentBase(work_area.VariableSegment());
     if (variables == nullptr ||
         !FirstNextRound(interpreter, position, offset, variables, generation, end)) {

@@ -43,6 +43,7 @@ Interpreter::Interpreter(Machine& machine)
   RegisterConsoleFunctions(dispatch_);
 #if BASIC_ACCELERATION
   RegisterCompiledAssignments(dispatch_);
+  RegisterAcceleratedStatements(dispatch_);
 #endif
 }
 

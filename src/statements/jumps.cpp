@@ -2,8 +2,6 @@
 // the line lists they share with the event traps.
 #include "statements/jumps.h"
 
-#include "accel/acceleration.h"
-#include "accel/scan_memory.h"
 #include "core/interpreter.h"
 #include "core/tokens.h"
 #include "eval/evaluator.h"
@@ -31,15 +29,6 @@ uint16_t JumpTarget(Interpreter& interpreter) {
   const uint16_t at = text.position();
   text.set_position(static_cast<uint16_t>(at + kLineReferenceBytes));
   return text.WordAt(static_cast<uint16_t>(at + 1));
-}
-
-// GOSUB from its step 2 on: the statement pointer becomes the return position (the end of
-// the statement at the TextPointer) and the frame goes on the stack.
-[[gnu::always_inline]] inline void GosubTo(Interpreter& interpreter, uint16_t target_line) {
-  const uint16_t return_position = interpreter.text().position();
-  interpreter.work_area().SetCurrentStatement(return_position);
-  ControlStack::PushGosubFrame(interpreter, return_position);
-  interpreter.execution().JumpToLine(target_line);
 }
 
 // The trap statements ON KEY, ON COM and ON STRIG ... GOSUB: their handler lists belong to the
@@ -97,30 +86,13 @@ void GotoStatement(Interpreter& interpreter) {
   interpreter.execution().JumpToLine(target);
 }
 
-void GosubStatement(Interpreter& interpreter) {
-  TextScanner& text = interpreter.text();
-  const WorkArea& work_area = interpreter.work_area();
-  ScanMemory& scan_memory = interpreter.acceleration().scan_memory();
-  // A resolved reference alone in its statement, as the same bytes were found before: its line
-  // and the statement's end without reading them again.
-  const uint16_t at = text.position();
-  const uint16_t line = work_area.CurrentLine();
-  const uint32_t generation = interpreter.memory().generation();
-  if (const ScanMemory::Match* known = scan_memory.Find(at, line, token::kGosub, generation))
-      [[likely]] {
-    text.set_position(known->position);
-    GosubTo(interpreter, known->line);
-    return;
-  }
-  const bool resolved = text.Peek() == token::kLinePointer;
+uint16_t GosubTarget(Interpreter& interpreter) {
   const uint16_t target = JumpTarget(interpreter);
-  text.RequireEndOfStatement();
-  if (resolved) {
-    scan_memory.Remember(at, line, token::kGosub, generation,
-                         ScanMemory::Match{text.position(), target}, work_area);
-  }
-  GosubTo(interpreter, target);
+  interpreter.text().RequireEndOfStatement();
+  return target;
 }
+
+void GosubStatement(Interpreter& interpreter) { GosubTo(interpreter, GosubTarget(interpreter)); }
 
 void ReturnStatement(Interpreter& interpreter) {
   TextScanner& text = interpreter.text();

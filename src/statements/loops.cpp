@@ -1,51 +1,22 @@
 // FOR, NEXT, WHILE and WEND: loop frames on the ControlStack, the forward scans that find the
 // matching NEXT or WEND, and the step and termination test of a FOR loop.
 #include <cstdint>
-#include <optional>
 
-#include "accel/acceleration.h"
-#include "accel/loop_match_scan.h"
-#include "accel/next_round.h"
 #include "core/interpreter.h"
 #include "core/match_scan.h"
-#include "core/program_line.h"
-#include "core/statement_scan.h"
 #include "core/tokens.h"
 #include "eval/evaluator.h"
-#include "eval/grammar.h"
-#include "eval/variable_segment.h"
 #include "eval/variables.h"
-#include "numeric/conversion.h"
 #include "numeric/single_arithmetic.h"
-#include "platform/memory_map.h"
 #include "platform/segment_view.h"
 #include "statements/control_stack.h"
 #include "statements/frame_words.h"
+#include "statements/loop_frames.h"
 #include "statements/statement_handlers.h"
 
 namespace basic {
+namespace loop_frames {
 namespace {
-
-namespace cs = control_stack;
-using grammar::kEvaluationCheck;
-using grammar::kEvaluationFrame;
-using next_round::NameHead;
-using next_round::NameLength;
-using next_round::PassedLimit;
-using next_round::QuickNext;
-using next_round::StepIn;
-using next_round::StepResult;
-using next_round::WriteLookupName;
-
-// A start, limit or step as the FOR keeps it, converted to the loop variable's type: an
-// integer in the low word (the high one 0), a single in both words.
-// Inline, as are the integer and single conversions it takes: a FOR of constants runs it twice.
-inline uint32_t LoopValueBits(Number value, TypeCode type) {
-  if (type == TypeCode::kInteger) return static_cast<uint16_t>(ToInteger(value));
-  if (value.type == TypeCode::kSingle) return value.AsSingle().bits;
-  if (value.type == TypeCode::kInteger) return SingleFromInteger(value.AsInteger()).bits;
-  return ToSingle(value).bits;
-}
 
 StepResult Step(Interpreter& interpreter, uint16_t frame) {
   const SegmentView& frames = interpreter.stack().view();
@@ -59,72 +30,12 @@ StepResult Step(Interpreter& interpreter, uint16_t frame) {
   });
 }
 
-void RunNext(Interpreter& interpreter, bool variable_required);
-
-// FindOrCreate for the name at the TextPointer, answered by its remembered lookup when that
-// knows an integer or single there (`remembered` is then set). Inline: a FOR runs it twice.
-[[gnu::always_inline]] inline VariableRef FindOrCreateLoopVariable(Interpreter& interpreter,
-                                                                   bool& remembered) {
-  TextScanner& text = interpreter.text();
-  const WorkArea& work_area = interpreter.work_area();
-  const uint16_t segment = work_area.VariableSegment();
-  uint8_t* const variables = interpreter.memory().SegmentBase(segment);
-  remembered = false;
-  if (variables != nullptr) {
-    uint16_t end = 0;
-    const uint16_t at = text.position();
-    const VariableRef ref = interpreter.variables().RememberedSimple(at, end);
-    const TypeCode type = ref.value_type();
-    if (ref.exists() && (type == TypeCode::kInteger || type == TypeCode::kSingle)) {
-      const uint8_t length = NameLength(ref);
-      WriteLookupName(NameHead(work_area.Byte(at), ref.type, length), ref.entry, variables);
-      text.set_position(end);
-      remembered = true;
-      return ref;
-    }
-  }
-  return interpreter.variables().FindOrCreate();
-}
-
-// A simple integer or single-precision variable at the TextPointer (created if needed);
-// `remembered` tells that its remembered lookup answered.
-VariableRef LookupLoopVariable(Interpreter& interpreter, bool& remembered) {
+// A simple integer or single-precision variable at the TextPointer (created if needed).
+VariableRef LookupLoopVariable(Interpreter& interpreter) {
   interpreter.text().SkipBlanks();
-  const VariableRef ref = FindOrCreateLoopVariable(interpreter, remembered);
-  // The frame keeps only an offset in the VariableSegment, which an array element is not in.
-  if (ref.is_array_element()) Raise(ErrorCode::kSyntaxError);
-  const TypeCode type = ref.value_type();
-  if (type != TypeCode::kInteger && type != TypeCode::kSingle) Raise(ErrorCode::kTypeMismatch);
+  const VariableRef ref = interpreter.variables().FindOrCreate();
+  CheckLoopVariable(ref);
   return ref;
-}
-
-// NEXT from its lookup on; `variable_required` after a comma of the variable list.
-void RunNext(Interpreter& interpreter, bool variable_required) {
-  TextScanner& text = interpreter.text();
-  ControlStack control(interpreter);
-  for (;;) {
-    uint16_t frame;
-    if (!variable_required && text.AtEndOfStatement()) {
-      frame = control.FindLoopByKind(cs::kForKind);
-    } else {
-      bool remembered;
-      const VariableRef ref = LookupLoopVariable(interpreter, remembered);
-      frame = control.FindLoopByKind(cs::kForKind);
-      while (control.FrameWord(frame, cs::kForVariable) != ref.offset) {
-        control.DropLoop(frame);
-        frame = control.FindLoopByKind(cs::kForKind);
-      }
-    }
-    const StepResult step = Step(interpreter, frame);
-    if (!step.ends) {
-      interpreter.work_area().SetCurrentLine(step.line);
-      text.set_position(step.position);
-      return;
-    }
-    control.DropLoop(frame);
-    if (!text.Accept(',')) return;
-    variable_required = true;
-  }
 }
 
 // The FOR frame for the statement ending at `body`, with what every run sets in it: the type,
@@ -172,7 +83,22 @@ bool StartPassedLimit(Interpreter& interpreter, uint16_t variable, TypeCode type
   return PassedLimit(integer, negative_step, start, limit);
 }
 
-// Stores a start value into the loop variable, in one access for a single.
+// One bound: its value evaluated and converted, and where its text begins and ends.
+uint32_t ReadBound(Interpreter& interpreter, TypeCode type, ForBounds& bounds, int index) {
+  TextScanner& text = interpreter.text();
+  bounds.from[index] = text.position();
+  bounds.last = interpreter.evaluator().EvaluateNumber();
+  bounds.to[index] = text.position();
+  bounds.count = index + 1;
+  return LoopValueBits(bounds.last, type);
+}
+
+}  // namespace
+
+uint32_t GeneralSingleSum(uint32_t value, uint32_t step) {
+  return SingleAdd(Single{value}, Single{step}).bits;
+}
+
 void WriteLoopVariable(Interpreter& interpreter, uint16_t variable, TypeCode type, uint32_t bits) {
   const SegmentView variables(interpreter.memory(), interpreter.work_area().VariableSegment());
   WithRecordWords(variables, variable, 4, [&](auto words) {
@@ -184,302 +110,70 @@ void WriteLoopVariable(Interpreter& interpreter, uint16_t variable, TypeCode typ
   });
 }
 
-// A FOR met for the first time (or whose site was forgotten): the scan for its matching NEXT
-// and the loop variable's lookup, which leaves the TextPointer after the name. The site is
-// stamped with the generation only when the lookup was answered by its remembered lookup,
-// whose writes to the name buffer are then the ones the site repeats; the FOR completes it.
-[[gnu::noinline]] ForSites::Site FindForSite(Interpreter& interpreter, uint16_t position,
-                                             uint16_t line, uint32_t generation) {
+void CheckLoopVariable(const VariableRef& ref) {
+  if (ref.is_array_element()) Raise(ErrorCode::kSyntaxError);
+  const TypeCode type = ref.value_type();
+  if (type != TypeCode::kInteger && type != TypeCode::kSingle) Raise(ErrorCode::kTypeMismatch);
+}
+
+ForBounds ReadForBounds(Interpreter& interpreter, uint16_t offset, TypeCode type) {
   TextScanner& text = interpreter.text();
-  const ScanMatch next = LoopMatchScan(interpreter, position, line, token::kFor, token::kNext);
-  if (!next.found) Raise(ErrorCode::kForWithoutNext);
-  text.SkipBlanks();
-  const uint8_t letter = text.PeekRaw();
-  bool remembered;
-  const VariableRef ref = LookupLoopVariable(interpreter, remembered);
-  ForSites::Site site;
-  site.variables = interpreter.memory().SegmentBase(interpreter.work_area().VariableSegment());
-  site.generation = remembered && site.variables != nullptr ? generation : 0;
-  site.position = position;
-  site.line = line;
-  site.next_position = next.position;
-  site.next_line = next.line;
-  site.after_next = next.position;
-  site.end = text.position();
-  site.offset = ref.offset;
-  site.entry = ref.entry;
-  site.type = ref.type;
-  site.name_head = NameHead(letter, ref.type, NameLength(ref));
-  return site;
+  ForBounds bounds;
+  text.Expect('=');
+  bounds.start = ReadBound(interpreter, type, bounds, 0);
+  WriteLoopVariable(interpreter, offset, type, bounds.start);
+  text.Expect(token::kTo);
+  bounds.limit = ReadBound(interpreter, type, bounds, 1);
+  bounds.step = type == TypeCode::kInteger ? 1 : kSingleOneBits;
+  if (text.Accept(token::kStep)) bounds.step = ReadBound(interpreter, type, bounds, 2);
+  text.RequireEndOfStatement();
+  bounds.body = text.position();
+  return bounds;
 }
 
-// Whether the text from `start` to `end` is one numeric constant with blanks around it: its
-// value then depends on those bytes alone.
-bool IsLoneConstant(const WorkArea& work_area, uint16_t start, uint16_t end) {
-  uint16_t at = start;
-  while (work_area.Byte(at) == ' ') ++at;
-  uint16_t size;
-  switch (work_area.Byte(at)) {
-    case token::kHexConstant:
-    case token::kIntegerConstant:
-    case token::kOctalConstant:
-      size = 2;
-      break;
-    case token::kSingleConstant:
-      size = 4;
-      break;
-    case token::kDoubleConstant:
-      size = 8;
-      break;
-    default:
-      return false;
-  }
-  at = static_cast<uint16_t>(at + 1 + size);
-  while (at != end && work_area.Byte(at) == ' ') ++at;
-  return at == end;
-}
-
-// The FOR from its bounds on, the TextPointer at the statement's end (`body`): the frame, the
-// start's test and, for a loop that runs zero times, the move past the matching NEXT.
-[[gnu::always_inline]] inline void EnterLoop(Interpreter& interpreter, const ForSites::Site& site,
-                                             TypeCode type, uint16_t body, uint32_t step,
-                                             uint32_t limit, uint16_t after_next) {
+void EnterLoop(Interpreter& interpreter, uint16_t offset, TypeCode type, uint16_t body,
+               uint32_t step, uint32_t limit, uint16_t next_line, uint16_t after_next) {
   const bool negative_step =
       type == TypeCode::kInteger ? static_cast<int16_t>(step) < 0 : Single{step}.negative();
-  const uint16_t frame =
-      PlaceForFrame(interpreter, body, site.offset, type, negative_step, step, limit);
-  if (!StartPassedLimit(interpreter, site.offset, type, negative_step, limit)) return;
+  const uint16_t frame = PlaceForFrame(interpreter, body, offset, type, negative_step, step, limit);
+  if (!StartPassedLimit(interpreter, offset, type, negative_step, limit)) return;
   ControlStack(interpreter).DropLoop(frame);
-  interpreter.work_area().SetCurrentLine(site.next_line);
+  interpreter.work_area().SetCurrentLine(next_line);
   TextScanner& text = interpreter.text();
   text.set_position(after_next);
   if (text.Accept(',')) RunNext(interpreter, true);
 }
 
-// A remembered FOR whose bounds are constants, its loop variable's name just written: what
-// the evaluations would leave (the start in the variable, the last bound in the Accumulator,
-// the TextPointer at the statement's end) without them, then the matching NEXT's name as
-// the general way repeats it.
-[[gnu::noinline]] void RunConstantFor(Interpreter& interpreter, const ForSites::Site& site) {
-  const TypeCode type = VariableRef{0, site.offset, site.type, site.entry}.value_type();
-  WriteLoopVariable(interpreter, site.offset, type, site.start_bits);
-  interpreter.evaluator().accumulator().Set(site.last_bound);
-  interpreter.text().set_position(site.body);
-  uint16_t after_next = site.next_position;
-  if (site.next_names_variable) {
-    WriteLookupName(site.name_head, site.entry, site.variables);
-    after_next = site.after_next;
-  }
-  EnterLoop(interpreter, site, type, site.body, site.step_bits, site.limit_bits, after_next);
-}
-
-}  // namespace
-
-namespace next_round {
-
-uint32_t GeneralSingleSum(uint32_t value, uint32_t step) {
-  return SingleAdd(Single{value}, Single{step}).bits;
-}
-
-// The first round of a NEXT at `position` (or one whose site was forgotten): the name after it
-// through its remembered lookup, which must find the frame's variable at `offset`, or no name
-// at all; the site is remembered for the next rounds. False when the general path must look.
-bool FirstNextRound(Interpreter& interpreter, uint16_t position, uint16_t offset,
-                    uint8_t* variables, uint32_t generation, uint16_t& end) {
-  const WorkArea& work_area = interpreter.work_area();
-  uint16_t at = position;
-  while (work_area.Byte(at) == ' ') ++at;
-  const uint8_t byte = work_area.Byte(at);
-  NextSites::Site site;
-  site.generation = generation;
-  site.position = position;
-  end = at;
-  if (Variables::IsLetter(byte)) {
-    // The frame's variable is an integer or single, so a lookup that finds its value needs no
-    // type test; any other answer goes the general way, which looks the name up itself.
-    const VariableRef ref = interpreter.variables().RememberedSimple(at, end);
-    if (!ref.exists() || ref.offset != offset) return false;
-    site.offset = offset;
-    site.entry = ref.entry;
-    site.name_head = NameHead(byte, ref.type, NameLength(ref));
-    WriteLookupName(site.name_head, site.entry, variables);
-  } else if (byte == token::kElse && work_area.IfFlag()) {
-    return true;  // ends the statement only while the IF flag is set: not remembered
-  } else if (byte != ':' && byte != token::kEndOfLine) {
-    return false;
-  }
-  site.end = end;
-  site.variables = variables;
-  interpreter.acceleration().next_sites().Remember(site, work_area);
-  return true;
-}
-
-void NoteBodyStart(Interpreter& interpreter, uint16_t position, uint16_t body_line, uint16_t body) {
-  NextSites::Site* const site =
-      interpreter.acceleration().next_sites().Find(position, interpreter.memory().generation());
-  if (site == nullptr) return;
-  // Until the scan is known to pass, the round leads to the frame's own line and position.
-  site->body_line = body_line;
-  site->body_position = body;
-  site->first_line = body_line;
-  site->first_statement = body;
-  // The direct line is rewritten without a new generation: only the program text is noted.
-  const WorkArea& work_area = interpreter.work_area();
-  const uint16_t text_start = work_area.TextStart();
-  const uint16_t text_end = work_area.TextEnd();
-  auto in_text = [&](uint16_t at) { return at >= text_start && at < text_end; };
-  if (!in_text(body_line) || !in_text(body)) return;
-  uint8_t byte;
-  uint16_t at = statement_scan::SkipToStatement(work_area, body, byte);
-  uint16_t line = body_line;
-  if (byte == token::kEndOfLine) {
-    ++at;
-    if (statement_scan::EndsDirectLine(work_area, body_line) || at == text_end) return;
-    line = at;
-    at = statement_scan::SkipToStatement(
-        work_area, static_cast<uint16_t>(at + ProgramLine::kHeaderSize), byte);
-    if (byte == token::kEndOfLine) return;
-  }
-  site->first_line = line;
-  site->first_statement = at;
-}
-
-void EmptyBodyRounds(Interpreter& interpreter, uint16_t top, uint16_t position, uint16_t end,
-                     uint8_t* value) {
-  WorkArea& work_area = interpreter.work_area();
+void RunNext(Interpreter& interpreter, bool variable_required) {
   TextScanner& text = interpreter.text();
-  MachineStack& stack = interpreter.stack();
-  const KeyboardBios& keyboard_bios = interpreter.machine().keyboard();
-  const RawWords frame{stack.view().bytes() + top};
-  const uint16_t statement = static_cast<uint16_t>(position - 1);
-  // What the statement loop writes as the NEXT starts, the same in every round.
-  work_area.SetWord(work_area::kStatementStackPointer, top);
-  work_area.SetCurrentStatement(statement);
-  auto leave_for_error = [&] { text.set_position(end); };
+  ControlStack control(interpreter);
   for (;;) {
-    if (keyboard_bios.PollDue() || work_area.Byte(work_area::kPendingKeyHeld) != 0) {
-      text.set_position(statement);
+    uint16_t frame;
+    if (!variable_required && text.AtEndOfStatement()) {
+      frame = control.FindLoopByKind(cs::kForKind);
+    } else {
+      const VariableRef ref = LookupLoopVariable(interpreter);
+      frame = control.FindLoopByKind(cs::kForKind);
+      while (control.FrameWord(frame, cs::kForVariable) != ref.offset) {
+        control.DropLoop(frame);
+        frame = control.FindLoopByKind(cs::kForKind);
+      }
+    }
+    const StepResult step = Step(interpreter, frame);
+    if (!step.ends) {
+      interpreter.work_area().SetCurrentLine(step.line);
+      text.set_position(step.position);
       return;
     }
-    if (StepEndsIn(frame, RawWords{value}, leave_for_error)) {
-      LeaveLoop(interpreter, work_area, frame, top, end);
-      return;
-    }
+    control.DropLoop(frame);
+    if (!text.Accept(',')) return;
+    variable_required = true;
   }
 }
 
-void NextInList(Interpreter& interpreter) { RunNext(interpreter, true); }
-
-}  // namespace next_round
-
-void ForStatement(Interpreter& interpreter) {
-  TextScanner& text = interpreter.text();
-  WorkArea& work_area = interpreter.work_area();
-  Evaluator& evaluator = interpreter.evaluator();
-  const uint16_t position = text.position();
-  const uint16_t line = work_area.CurrentLine();
-  const uint32_t generation = interpreter.memory().generation();
-  ForSites& sites = interpreter.acceleration().for_sites();
-
-  // The matching NEXT and the loop variable: as this FOR found them when it ran before, or
-  // found now (the scan and the lookup), to be noted for next time.
-  std::optional<ForSites::Site> found;
-  const ForSites::Site* site = sites.Find(position, line, generation);
-  if (site != nullptr) [[likely]] {
-    WriteLookupName(site->name_head, site->entry, site->variables);
-    // Constants as bounds: no evaluation can fail while the stack has room for one.
-    if (site->constant_bounds &&
-        interpreter.stack().pointer() >=
-            memory_map::kStackFloor + uint32_t{kEvaluationCheck + kEvaluationFrame}) [[likely]] {
-      RunConstantFor(interpreter, *site);
-      return;
-    }
-    text.set_position(site->end);
-  } else {
-    site = &found.emplace(FindForSite(interpreter, position, line, generation));
-  }
-  const VariableRef ref{work_area.VariableSegment(), site->offset, site->type, site->entry};
-
-  // The bounds; on a FOR met anew, noted when each is one constant of the text.
-  const TypeCode type = ref.value_type();
-  text.Expect('=');
-  uint16_t from = text.position();
-  Number value = evaluator.EvaluateNumber();
-  bool constants = found && IsLoneConstant(work_area, from, text.position());
-  const uint32_t start = LoopValueBits(value, type);
-  WriteLoopVariable(interpreter, ref.offset, type, start);
-  text.Expect(token::kTo);
-  from = text.position();
-  value = evaluator.EvaluateNumber();
-  constants = constants && IsLoneConstant(work_area, from, text.position());
-  const uint32_t limit = LoopValueBits(value, type);
-  uint32_t step = type == TypeCode::kInteger ? 1 : kSingleOneBits;
-  if (text.Accept(token::kStep)) {
-    from = text.position();
-    value = evaluator.EvaluateNumber();
-    constants = constants && IsLoneConstant(work_area, from, text.position());
-    step = LoopValueBits(value, type);
-  }
-  text.RequireEndOfStatement();
-  const uint16_t body = text.position();
-
-  // A variable at the matching NEXT must be this loop's; the error belongs to the FOR. Its
-  // lookup finds the loop variable's entry, so it leaves the same name buffer: a remembered
-  // site repeats it while the evaluations left the variables as they were.
-  const bool unchanged = interpreter.memory().generation() == generation;
-  uint16_t after_next = site->next_position;
-  if (!found && unchanged) [[likely]] {
-    if (site->next_names_variable) {
-      WriteLookupName(site->name_head, site->entry, site->variables);
-      after_next = site->after_next;
-    }
-  } else {
-    text.set_position(site->next_position);
-    if (Variables::IsLetter(text.Peek())) {
-      bool remembered;
-      const VariableRef at_next = FindOrCreateLoopVariable(interpreter, remembered);
-      if (at_next.is_array_element() || at_next.offset != ref.offset) {
-        Raise(ErrorCode::kNextWithoutFor);
-      }
-      after_next = text.position();
-      if (found) {
-        found->next_names_variable = true;
-        if (!remembered || at_next.entry != ref.entry) found->generation = 0;
-      }
-    }
-    text.set_position(body);
-    if (found) {
-      found->after_next = after_next;
-      // An ELSE ending the statement ends it only while the IF flag is set.
-      const uint8_t end = work_area.Byte(body);
-      if (constants && (end == ':' || end == '\r')) {
-        found->constant_bounds = true;
-        found->body = body;
-        found->start_bits = start;
-        found->limit_bits = limit;
-        found->step_bits = step;
-        found->last_bound = value;
-      }
-      if (found->generation != 0 && unchanged) sites.Remember(*found, work_area);
-    }
-  }
-  EnterLoop(interpreter, *site, type, body, step, limit, after_next);
-}
-
-void NextStatement(Interpreter& interpreter) {
-  if (!QuickNext(interpreter, interpreter.work_area(), interpreter.acceleration().next_sites(),
-                 interpreter.text().position())) {
-    RunNext(interpreter, false);
-  }
-}
-
-void WhileStatement(Interpreter& interpreter) {
-  TextScanner& text = interpreter.text();
+void RunWhile(Interpreter& interpreter, uint16_t condition, const ScanMatch& wend) {
   WorkArea& work_area = interpreter.work_area();
   MachineStack& stack = interpreter.stack();
-  const uint16_t condition = text.position();
-  const ScanMatch wend =
-      LoopMatchScan(interpreter, condition, work_area.CurrentLine(), token::kWhile, token::kWend);
   if (!wend.found) Raise(ErrorCode::kWhileWithoutWend);
 
   // The condition is evaluated before the frame is placed, so that a condition that fails
@@ -507,6 +201,37 @@ void WhileStatement(Interpreter& interpreter) {
     control.SetFrameWord(frame, cs::kLine, work_area.CurrentLine());
   }
   control.SetLoopTop(frame);
+}
+
+}  // namespace loop_frames
+
+namespace lf = loop_frames;
+namespace cs = control_stack;
+
+// FOR: the matching NEXT is found first, then the loop variable, the bounds and the variable
+// the NEXT names, which must be the same.
+void ForStatement(Interpreter& interpreter) {
+  TextScanner& text = interpreter.text();
+  const uint16_t line = interpreter.work_area().CurrentLine();
+  const ScanMatch next = MatchScan(interpreter, text.position(), line, token::kFor, token::kNext);
+  if (!next.found) Raise(ErrorCode::kForWithoutNext);
+  const VariableRef ref = lf::LookupLoopVariable(interpreter);
+  const TypeCode type = ref.value_type();
+  const lf::ForBounds bounds = lf::ReadForBounds(interpreter, ref.offset, type);
+  const uint16_t after_next =
+      lf::AfterNextVariable(interpreter, next.position, ref.offset, bounds.body,
+                            [&] { return interpreter.variables().FindOrCreate(); });
+  lf::EnterLoop(interpreter, ref.offset, type, bounds.body, bounds.step, bounds.limit, next.line,
+                after_next);
+}
+
+void NextStatement(Interpreter& interpreter) { lf::RunNext(interpreter, false); }
+
+void WhileStatement(Interpreter& interpreter) {
+  const uint16_t condition = interpreter.text().position();
+  lf::RunWhile(interpreter, condition,
+               MatchScan(interpreter, condition, interpreter.work_area().CurrentLine(),
+                         token::kWhile, token::kWend));
 }
 
 void WendStatement(Interpreter& interpreter) {

@@ -23,7 +23,6 @@ layers=(
 # Includes that still point up, each to be removed by the work named beside it. Every other
 # upward include fails the check, and so does an entry here that no longer occurs.
 allowed=(
-  "statements->accel"  # FOR, NEXT, IF and GOSUB consult their sites; next: through a hook
 )
 
 declare -A rank

@@ -12,6 +12,7 @@
 #include "../support/machine_comparison.h"
 #include "accel/acceleration.h"
 #include "core/interpreter.h"
+#include "core/tokens.h"
 #include "eval/variable_segment.h"
 
 namespace basic {
@@ -105,6 +106,16 @@ const Case kCases[] = {
        const uint16_t segment = interpreter.work_area().VariableSegment();
        interpreter.memory().Write8(segment, variable_segment::kDefaultTypeTable + 0,
                                    static_cast<uint8_t>(TypeCode::kInteger));
+     }},
+    {"NextNameWhileAForEvaluates",
+     "10 FOR R=1 TO 4: FOR I=1 TO LEN(INPUT$(1)): NEXT I: NEXT R\nRUN\nabc|d",
+     [](Interpreter& interpreter) {
+       // The inner FOR runs again with its site remembered and waits in its limit; meanwhile
+       // its NEXT comes to name J, so the FOR must look again and find a NEXT without FOR.
+       const uint16_t at =
+           FindInText(interpreter, std::string{static_cast<char>(token::kNext), ' ', 'I'});
+       interpreter.memory().Write8(interpreter.work_area().segment(), static_cast<uint16_t>(at + 2),
+                                   'J');
      }},
 };
 

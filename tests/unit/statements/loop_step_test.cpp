@@ -1,7 +1,7 @@
 // The whole-number step by 1.0 (a FOR loop's usual step, and the add of K=K+1) and the FOR
 // loop's limit test against the bit-level single add and compare: over every value the step
 // accepts, and over a table of values it must refuse.
-#include "accel/loop_step.h"
+#include "statements/loop_step.h"
 
 #include <gtest/gtest.h>
 
