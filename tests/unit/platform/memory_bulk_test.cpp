@@ -63,35 +63,45 @@ uint32_t FirstDifference(const Memory& memory, const std::vector<uint8_t>& model
   return Memory::kSize;
 }
 
-std::vector<uint8_t> Source(size_t count) {
-  std::vector<uint8_t> bytes(Covered(count));
+// The bytes CopyIn writes: a pattern as long as the longest run.
+std::vector<uint8_t> Source() {
+  std::vector<uint8_t> bytes(0x10000);
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(0x5A ^ (i * 13));
   return bytes;
 }
 
-TEST(MemoryBulkTest, FillWritesExactlyTheWrappedRun) {
+// Runs `write(memory, run)` for every run on a freshly seeded image; byte i of the run must
+// then hold `written(i)` and every other byte of the image what it held.
+template <typename Write, typename Written>
+void ExpectWrites(Write write, Written written) {
   Memory memory;
   std::vector<uint8_t> model;
   for (const BulkRun& run : kRuns) {
     SCOPED_TRACE(run.what);
     Seed(memory, model);
-    memory.Fill(run.segment, run.offset, run.count, 0xC3);
-    for (size_t i = 0; i < Covered(run.count); ++i) model[LinearOf(run.segment, run.offset, i)] = 0xC3;
+    write(memory, run);
+    for (size_t i = 0; i < Covered(run.count); ++i) {
+      model[LinearOf(run.segment, run.offset, i)] = written(i);
+    }
     EXPECT_EQ(FirstDifference(memory, model), Memory::kSize);
   }
 }
 
+TEST(MemoryBulkTest, FillWritesExactlyTheWrappedRun) {
+  ExpectWrites(
+      [](Memory& memory, const BulkRun& run) {
+        memory.Fill(run.segment, run.offset, run.count, 0xC3);
+      },
+      [](size_t) { return uint8_t{0xC3}; });
+}
+
 TEST(MemoryBulkTest, CopyInWritesExactlyTheWrappedRun) {
-  Memory memory;
-  std::vector<uint8_t> model;
-  for (const BulkRun& run : kRuns) {
-    SCOPED_TRACE(run.what);
-    Seed(memory, model);
-    const std::vector<uint8_t> source = Source(run.count);
-    memory.CopyIn(run.segment, run.offset, source.data(), run.count);
-    for (size_t i = 0; i < source.size(); ++i) model[LinearOf(run.segment, run.offset, i)] = source[i];
-    EXPECT_EQ(FirstDifference(memory, model), Memory::kSize);
-  }
+  const std::vector<uint8_t> source = Source();
+  ExpectWrites(
+      [&source](Memory& memory, const BulkRun& run) {
+        memory.CopyIn(run.segment, run.offset, source.data(), run.count);
+      },
+      [&source](size_t i) { return source[i]; });
 }
 
 TEST(MemoryBulkTest, CopyOutReadsTheWrappedRunAndNothingMore) {
