@@ -165,5 +165,14 @@ void ExpectMoves(const MoveCase (&moves)[N]) {
 
 TEST(MemoryBulkTest, MoveCopiesTheWholeSourceAsItWas) { ExpectMoves(kMoves); }
 
+// Overlapping runs of which one wraps at the segment's end: which run lies "below" the other
+// is a matter of where each starts within the wrap, not of the plain order of the offsets.
+constexpr MoveCase kWrappedOverlaps[] = {
+    {"target wraps to below the source", 0x1000, 0xFFF0, 0x0000, 32},
+    {"source wraps to below the target", 0x1000, 0x0000, 0xFFF0, 32},
+};
+
+TEST(MemoryBulkTest, MoveOfOverlappingRunsAcrossTheSegmentEnd) { ExpectMoves(kWrappedOverlaps); }
+
 }  // namespace
 }  // namespace basic
