@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace basic {
 
@@ -131,15 +132,11 @@ class Memory {
                    count);
       return;
     }
-    if (target < source) {
-      for (size_t i = 0; i < count; ++i)
-        Store8(segment, static_cast<uint16_t>(target + i),
-               Read8(segment, static_cast<uint16_t>(source + i)));
-    } else {
-      for (size_t i = count; i-- > 0;)
-        Store8(segment, static_cast<uint16_t>(target + i),
-               Read8(segment, static_cast<uint16_t>(source + i)));
-    }
+    // A run that wraps: offsets compare in the other order across the wrap, and a run of the
+    // whole segment is a rotation, so the source is read whole before anything is written.
+    std::vector<uint8_t> bytes(count);
+    for (size_t i = 0; i < count; ++i) bytes[i] = Read8(segment, static_cast<uint16_t>(source + i));
+    for (size_t i = 0; i < count; ++i) Store8(segment, static_cast<uint16_t>(target + i), bytes[i]);
   }
 
   // The host address of segment:0000 when all 64 KiB of the segment lie inside the image, so
@@ -160,10 +157,11 @@ class Memory {
   }
 
  private:
-  // Whether `count` bytes from segment:offset lie in one run of the image, wrapping neither at
-  // the 64 KiB end of the segment nor at the end of the image.
+  // A count cut to the segment's 64 KiB.
   static size_t SegmentCount(size_t count) { return count < 0x10000 ? count : 0x10000; }
-  // Written so that no count, however large, can wrap the test.
+  // Whether `count` bytes from segment:offset lie in one run of the image, wrapping neither at
+  // the 64 KiB end of the segment nor at the end of the image. Written so that no count,
+  // however large, can wrap the test.
   static bool Contiguous(uint16_t segment, uint16_t offset, size_t count) {
     return count <= size_t{0x10000} - offset && (uint32_t{segment} << 4) + offset + count <= kSize;
   }

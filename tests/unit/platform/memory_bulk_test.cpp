@@ -170,6 +170,8 @@ TEST(MemoryBulkTest, MoveCopiesTheWholeSourceAsItWas) { ExpectMoves(kMoves); }
 constexpr MoveCase kWrappedOverlaps[] = {
     {"target wraps to below the source", 0x1000, 0xFFF0, 0x0000, 32},
     {"source wraps to below the target", 0x1000, 0x0000, 0xFFF0, 32},
+    {"the whole segment, turned round by 16", 0x1000, 0x0010, 0x0000, 0x10000},
+    {"the whole segment of the image's end, turned round", 0xF800, 0xFFF0, 0x0000, 0x10000},
 };
 
 TEST(MemoryBulkTest, MoveOfOverlappingRunsAcrossTheSegmentEnd) { ExpectMoves(kWrappedOverlaps); }

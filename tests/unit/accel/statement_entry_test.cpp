@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/engine.h"
+#include "accel/acceleration.h"
 #include "core/interpreter.h"
-#include "eval/evaluator.h"
+#include "engine/engine.h"
 #include "host/batch_keyboard.h"
 #include "host/key_script.h"
 #include "platform/host_interfaces.h"
@@ -24,8 +24,7 @@ namespace {
 std::string FirstRowAfter(const std::string& keys, bool remembering) {
   Machine machine;
   Interpreter interpreter(machine);
-  interpreter.evaluator().set_compiling(remembering);
-  interpreter.engine().SetRememberingSites(remembering);
+  interpreter.acceleration().SetEnabled(remembering);
   KeyScript script = ParseKeyScript(keys);
   EXPECT_TRUE(script.error.empty()) << script.error;
   BatchKeyboard keyboard(std::move(script.items),
