@@ -49,12 +49,15 @@ namespace ib = if_branches;
 }  // namespace
 
 void AcceleratedIf(Interpreter& interpreter) {
-  if (!interpreter.acceleration().enabled()) [[unlikely]] {
+  Acceleration& acceleration = interpreter.acceleration();
+  if (!acceleration.enabled()) [[unlikely]] {
     IfStatement(interpreter);
     return;
   }
   TextScanner& text = interpreter.text();
-  const bool condition = ib::IfCondition(interpreter);
+  // IfCondition with the compiled forms called directly rather than through the evaluator.
+  interpreter.work_area().SetIfFlag(true);
+  const bool condition = acceleration.compiled_forms().EvaluateCondition();
   // Read after the evaluation, so that nothing needs keeping across it.
   ScanMemory& scan_memory = interpreter.acceleration().scan_memory();
   const uint16_t after_condition = text.position();
