@@ -29,23 +29,14 @@ using loop_frames::StepEndsIn;
 // them from the text. Inline: it is most of NEXT's round.
 [[gnu::always_inline]] inline void WriteLookupName(uint32_t name_head, uint16_t entry,
                                                    uint8_t* variables) {
-  namespace vs = variable_segment;
-  static_assert(vs::kNameType == vs::kNameLetter + 2 && vs::kNameLength == vs::kNameType + 1);
-  const uint8_t length = static_cast<uint8_t>(name_head >> 24);
   RawWords buffer{variables};
-  buffer.SetByte(vs::kLookupMode, vs::kLookupCreate);
-  buffer.SetLong(vs::kNameLetter, name_head);
-  for (uint16_t i = 0; i < length; ++i) {
-    buffer.SetByte(static_cast<uint16_t>(vs::kNameBytes + i),
-                   buffer.Byte(static_cast<uint16_t>(entry + 2 + i)));
-  }
+  buffer.SetByte(variable_segment::kLookupMode, variable_segment::kLookupCreate);
+  WriteFoundName(buffer, name_head, entry);
 }
 
-// The name buffer's first four bytes for a simple variable: letter index (a word), type byte
-// and name length.
+// NameHead for a simple variable whose name begins with the letter `letter`.
 inline uint32_t NameHead(uint8_t letter, uint8_t type, uint8_t length) {
-  return uint32_t{static_cast<uint8_t>(letter - 'A')} | uint32_t{type} << 16 |
-         uint32_t{length} << 24;
+  return basic::NameHead(static_cast<uint8_t>(letter - 'A'), type, length);
 }
 
 // The name length of the simple variable `ref` (its value follows the name bytes).

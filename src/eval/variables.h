@@ -157,14 +157,7 @@ class Variables {
   // Writes the name buffer as reading the remembered name would leave it: the entry holds its
   // bytes.
   static void WriteRememberedName(VariableSegmentHeader& h, const RememberedLookup& known) {
-    namespace vs = variable_segment;
-    static_assert(vs::kNameLength == vs::kNameType + 1);
-    h.SetWord(vs::kNameLetter, known.letter);
-    h.SetWord(vs::kNameType, static_cast<uint16_t>(known.type | known.length << 8));
-    for (uint16_t i = 0; i < known.length; ++i) {
-      h.SetByte(static_cast<uint16_t>(vs::kNameBytes + i),
-                h.Byte(static_cast<uint16_t>(known.entry + 2 + i)));
-    }
+    WriteFoundName(h, NameHead(known.letter, known.type, known.length), known.entry);
   }
 
   VariableRef Find(Mode mode);
