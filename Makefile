@@ -8,14 +8,14 @@ RUN_PACKAGES := cmake ninja-build g++ make pkg-config libncurses-dev
 TEST_PACKAGES := $(RUN_PACKAGES) clang libclang-rt-dev libgtest-dev libgmock-dev tmux
 BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev
 
-.PHONY: run test deps test-deps bench-deps build build-plain build-asan build-fuzz fuzz bench clean
+.PHONY: run test deps test-deps bench-deps build build-plain build-check build-asan build-fuzz fuzz bench clean
 
 run: deps
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build build -j $(JOBS) --target basic
 	./build/basic $(ARGS)
 
-test: test-deps build build-plain build-asan build-fuzz
+test: test-deps build build-plain build-check build-asan build-fuzz
 	@tests/run_all.sh $(JOBS) $(FUZZ_SECONDS)
 
 # Installs the packages of $(1) that are missing. Where a release does not know the fuzzer
@@ -55,6 +55,11 @@ build-plain: test-deps
 	cmake -S . -B build-plain -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBASIC_ACCELERATION=OFF >/dev/null
 	cmake --build build-plain -j $(JOBS)
 
+# Every compiled form run beside the plain path, stopping at the first difference.
+build-check: test-deps
+	cmake -S . -B build-check -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBASIC_ACCEL_CHECK=ON >/dev/null
+	cmake --build build-check -j $(JOBS)
+
 build-asan: test-deps
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBASIC_SANITIZE=ON >/dev/null
 	cmake --build build-asan -j $(JOBS)
@@ -72,4 +77,4 @@ bench: bench-deps
 	cmake --build build-bench -j $(JOBS)
 
 clean:
-	rm -rf build build-plain build-asan build-fuzz build-bench
+	rm -rf build build-plain build-check build-asan build-fuzz build-bench

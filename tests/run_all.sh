@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What `make test` runs once its builds are done: ctest in the build, in the build without the
-# acceleration component and in the sanitizer build, then each fuzz target for a bounded time.
+# acceleration component, in the build that checks every compiled form against the plain path
+# and in the sanitizer build, then each fuzz target for a bounded time.
 # Goes on past a failure and ends with one line, "N passed, N failed", over everything it ran
 # (each ctest test and each fuzz target).
 # Usage: run_all.sh [--fuzz-only] JOBS FUZZ_SECONDS (from the repository's top directory).
@@ -55,6 +56,7 @@ run_fuzz() {
 if ! $fuzz_only; then
   run_ctest build
   run_ctest build-plain
+  run_ctest build-check
   run_ctest build-asan
 fi
 run_fuzz

@@ -6,16 +6,24 @@
 #include "accel/compiled_concatenation.h"
 #include "accel/compiled_expression.h"
 #include "accel/compiled_singles.h"
+#include "accel/form_check.h"
 #include "core/interpreter.h"
 #include "eval/evaluator.h"
 #include "eval/string_space.h"
 #include "eval/variables.h"
 #include "platform/memory_map.h"
+#include "statements/assignment.h"
 
 namespace basic {
 
 CompiledForms::CompiledForms(Interpreter& interpreter)
-    : interpreter_(interpreter), evaluator_(interpreter.evaluator()) {}
+    : interpreter_(interpreter), evaluator_(interpreter.evaluator()) {
+#if BASIC_ACCEL_CHECK
+  check_images_ = std::make_unique<form_check::Images>();
+#endif
+}
+
+CompiledForms::~CompiledForms() = default;
 
 void CompiledForms::Forget() {
   compiled_.Forget();
@@ -24,7 +32,7 @@ void CompiledForms::Forget() {
   string_assignments_.Forget();
 }
 
-TypeCode CompiledForms::Evaluate() {
+[[gnu::always_inline]] inline TypeCode CompiledForms::EvaluateCompiled() {
   TextScanner& text = interpreter_.text();
   const uint16_t start = text.position();
   const uint32_t generation = interpreter_.memory().generation();
@@ -46,6 +54,7 @@ TypeCode CompiledForms::Evaluate() {
       interpreter_.stack().pointer() >= memory_map::kStackFloor + uint32_t{compiled.stack_need}) {
     evaluator_.accumulator().Set(compiled.steps[0].value);
     text.set_position(compiled.end);
+    Ran();
     return compiled.steps[0].value.type;
   }
   if (uint8_t* const variables = RunnableSegment(compiled)) [[likely]] {
@@ -60,6 +69,7 @@ TypeCode CompiledForms::Evaluate() {
     if (value.type == kNotRun) return evaluator_.EvaluateInText();
     evaluator_.accumulator().Set(value);
     text.set_position(compiled.end);
+    Ran();
     return value.type;
   }
   return EvaluateCompiledForm(compiled);
@@ -70,6 +80,7 @@ TypeCode CompiledForms::Evaluate() {
   if (value.type == kNotRun) return evaluator_.EvaluateInText();
   evaluator_.accumulator().Set(value);
   interpreter_.text().set_position(compiled.end);
+  Ran();
   return value.type;
 }
 
@@ -135,6 +146,7 @@ bool CompiledForms::CompilableLayout() const {
   } else if (!RunCompiledConcatenation(interpreter_, compiled_, form, result)) {
     return false;
   }
+  Ran();
   if (result.any_number) evaluator_.accumulator().Set(result.last_number);
   evaluator_.accumulator().SetString();
   evaluator_.string_result() = result.string;
@@ -175,6 +187,7 @@ void CompiledForms::LearnStringAssignment(uint16_t name, uint16_t expression,
   if (slot.form.evaluation) evaluator_.accumulator().SetString();
   evaluator_.string_result() = result.string;
   interpreter_.text().set_position(slot.form.end);
+  Ran();
   return true;
 }
 
@@ -208,7 +221,7 @@ bool CompiledForms::RunCompiledAssignment() {
   return RunCompiledAssignmentAt(text.position());
 }
 
-bool CompiledForms::RunCompiledAssignmentAt(uint16_t name) {
+bool CompiledForms::RunAssignmentAt(uint16_t name) {
   TextScanner& text = interpreter_.text();
   if (!enabled_) return false;
   const ExpressionCache::Slot& slot = compiled_.SlotFor(name);
@@ -237,6 +250,7 @@ bool CompiledForms::RunCompiledAssignmentAt(uint16_t name) {
   if (value.type == kNotRun) return false;
   evaluator_.accumulator().Set(value);
   text.set_position(compiled.end);
+  Ran();
   return true;
 }
 
@@ -247,6 +261,7 @@ bool CompiledForms::RunCompiledAssignmentAt(uint16_t name) {
   if (value.type == kNotRun) return false;
   evaluator_.accumulator().Set(value);
   interpreter_.text().set_position(compiled.end);
+  Ran();
   return true;
 }
 
@@ -297,7 +312,7 @@ void CompiledForms::LearnAssignment(uint16_t name, uint16_t after_target, uint16
 
 // Evaluate with the commonest condition, a comparison of two singles (K<1000), taken whole:
 // its truth is known without reading the Accumulator back.
-bool CompiledForms::EvaluateCondition() {
+[[gnu::always_inline]] inline bool CompiledForms::EvaluateConditionCompiled() {
   TextScanner& text = interpreter_.text();
   const uint16_t start = text.position();
   const uint32_t generation = interpreter_.memory().generation();
@@ -310,6 +325,7 @@ bool CompiledForms::EvaluateCondition() {
         const bool holds = RunSinglesComparison(variables, compiled);
         evaluator_.accumulator().Set(Number::Of(holds ? int16_t{-1} : int16_t{0}));
         text.set_position(compiled.end);
+        Ran();
         return holds;
       }
     }
@@ -319,7 +335,7 @@ bool CompiledForms::EvaluateCondition() {
       EvaluateUnknown(start, generation, slot.Holds(start, generation) && !compiled.assignment));
 }
 
-uint8_t CompiledForms::EvaluateConcatenation() {
+[[gnu::always_inline]] inline uint8_t CompiledForms::ConcatenateCompiled() {
   const uint16_t start = interpreter_.text().position();
   const uint32_t generation = interpreter_.memory().generation();
   const uint16_t segment = interpreter_.work_area().VariableSegment();
@@ -335,5 +351,57 @@ uint8_t CompiledForms::EvaluateConcatenation() {
   }
   return length;
 }
+
+#if BASIC_ACCEL_CHECK
+
+// The checking build: every entry compared with the plain path (form_check.h).
+
+TypeCode CompiledForms::Evaluate() {
+  return form_check::Checked(
+      interpreter_, *check_images_, checking_, forms_run_, "expression",
+      form_check::StringUse::kWhenString, [&] { return EvaluateCompiled(); },
+      [&] { return evaluator_.EvaluateInText(); });
+}
+
+bool CompiledForms::EvaluateCondition() {
+  return form_check::Checked(
+      interpreter_, *check_images_, checking_, forms_run_, "condition",
+      form_check::StringUse::kNever, [&] { return EvaluateConditionCompiled(); },
+      [&] { return evaluator_.ConditionOf(evaluator_.EvaluateInText()); });
+}
+
+uint8_t CompiledForms::EvaluateConcatenation() {
+  return form_check::Checked(
+      interpreter_, *check_images_, checking_, forms_run_, "concatenation",
+      form_check::StringUse::kAlways, [&] { return ConcatenateCompiled(); },
+      [&] { return evaluator_.ConcatenateInText(); });
+}
+
+// An assignment the compiled forms decline has done nothing; one they ran is the plain LET.
+bool CompiledForms::RunCompiledAssignmentAt(uint16_t name) {
+  bool declined = false;
+  return form_check::Checked(
+      interpreter_, *check_images_, checking_, forms_run_, "assignment",
+      form_check::StringUse::kNever,
+      [&] {
+        declined = !RunAssignmentAt(name);
+        return !declined;
+      },
+      [&] {
+        if (declined) return false;
+        interpreter_.text().set_position(name);
+        LetFromText(interpreter_);
+        return true;
+      });
+}
+
+#else
+
+TypeCode CompiledForms::Evaluate() { return EvaluateCompiled(); }
+bool CompiledForms::EvaluateCondition() { return EvaluateConditionCompiled(); }
+uint8_t CompiledForms::EvaluateConcatenation() { return ConcatenateCompiled(); }
+bool CompiledForms::RunCompiledAssignmentAt(uint16_t name) { return RunAssignmentAt(name); }
+
+#endif
 
 }  // namespace basic

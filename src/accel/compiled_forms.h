@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "accel/compiled_concatenation.h"
 #include "accel/concatenation_cache.h"
@@ -13,12 +14,18 @@
 namespace basic {
 
 class Evaluator;
+namespace form_check {
+struct Images;
+}
 class Interpreter;
 struct VariableRef;
 
 class CompiledForms final : public ExpressionAccelerator {
  public:
   explicit CompiledForms(Interpreter& interpreter);
+  ~CompiledForms();
+  CompiledForms(const CompiledForms&) = delete;
+  CompiledForms& operator=(const CompiledForms&) = delete;
 
   // The evaluator's entries (see ExpressionAccelerator): through the expression's compiled form
   // when it has one, else read from the text and compiled for the next time when it is a
@@ -47,6 +54,17 @@ class CompiledForms final : public ExpressionAccelerator {
   void Forget();
 
  private:
+  // The entries themselves; in a checking build (BASIC_ACCEL_CHECK) the public ones compare
+  // each run of these with the plain path, otherwise they are these.
+  TypeCode EvaluateCompiled();
+  bool EvaluateConditionCompiled();
+  uint8_t ConcatenateCompiled();
+  bool RunAssignmentAt(uint16_t name);
+  // Notes that a compiled form gave the result of the outermost entry under way (the checking
+  // build counts them; a form nested in an expression read from the text does not count).
+  void Ran() {
+    if constexpr (BASIC_ACCEL_CHECK) forms_run_ += checking_ == 1 ? 1 : 0;
+  }
   // Evaluate through a compiled form that holds under the current generation.
   TypeCode EvaluateReady(const CompiledExpression& compiled);
   // Evaluate for an expression without a numeric compiled form: through its string form, or
@@ -97,6 +115,10 @@ class CompiledForms final : public ExpressionAccelerator {
   // here so that no run pays for setting up a fresh one.
   ConcatenationResult assignment_result_;
   bool enabled_ = true;
+  // The checking build's count of entries under way and of compiled forms run (form_check.h).
+  int checking_ = 0;
+  uint64_t forms_run_ = 0;
+  std::unique_ptr<form_check::Images> check_images_;
   // The variable segment RunnableSegment last met and its bytes in the image: a function of
   // the segment alone, since the image never moves. No segment is met before the first.
   uint32_t segment_seen_ = 0x10000;

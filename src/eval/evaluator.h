@@ -63,6 +63,7 @@ class Evaluator {
   // The acceleration's seam: while installed, the entries hand it every expression; nullptr
   // (the acceleration switched off or not built), they read every expression themselves.
   void set_accelerator(ExpressionAccelerator* accelerator) { accelerator_ = accelerator; }
+  ExpressionAccelerator* accelerator() const { return accelerator_; }
 
   // The plain evaluation, read from the text by the grammar alone: its unwind point (the stack
   // charge), its level-7 count and the temporary top it releases back to. The accelerator's
