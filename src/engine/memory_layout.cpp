@@ -111,7 +111,7 @@ void Engine::FullReset() {
   ControlStack(interpreter_).Clear();
   PlaceVariableSegment();
   ClearVariables();
-  links::CloseAllFiles(interpreter_);
+  links::CloseAllFilesUnreported(interpreter_);
 }
 
 void Engine::ClearProgram() { interpreter_.program().Clear(); }
