@@ -90,10 +90,22 @@ void FileFlushRecord(Interpreter& interpreter, FileSlot slot) {
 
 bool FileReadRecord(Interpreter& interpreter, FileSlot slot) {
   SetTransferToBuffer(interpreter, slot);
-  const DosResult result = DosOf(interpreter).SequentialRead(slot.fcb());
+  Fcb block = slot.fcb();
+  const DosResult result = DosOf(interpreter).SequentialRead(block);
   slot.set_count(kFullCount);
-  if (result.code == DosResult::kOk || result.code == DosResult::kPartial) return true;
-  interpreter.work_area().SetByte(slot.buffer(), kEndMarker);
+  WorkArea& work_area = interpreter.work_area();
+  if (result.code == DosResult::kOk) return true;
+  if (result.code == DosResult::kPartial) {
+    // A file of another program may end inside a record: the marker goes behind its last
+    // byte, so that the padding is never read as data.
+    const uint32_t records = uint32_t{block.current_block()} * 128 + block.current_record();
+    const uint32_t valid = block.file_size() - (records - 1) * FileSlot::kSequentialRecord;
+    if (valid < FileSlot::kSequentialRecord) {
+      work_area.SetByte(static_cast<uint16_t>(slot.buffer() + valid), kEndMarker);
+    }
+    return true;
+  }
+  work_area.SetByte(slot.buffer(), kEndMarker);
   return false;
 }
 
@@ -120,8 +132,11 @@ uint8_t FileGetChar(Interpreter& interpreter) {
     slot.set_count(count);
     return byte;
   }
-  // The last byte of the buffer: the next record is read before the byte is delivered.
-  if (slot.end_flag() || !FileReadRecord(interpreter, slot)) Raise(ErrorCode::kInputPastEnd);
+  // The last byte of the buffer: the next record is read before the byte is delivered. At the
+  // end of a file without a marker the marker stands in the empty buffer, so the byte is
+  // still delivered and the next read meets the end.
+  if (slot.end_flag()) Raise(ErrorCode::kInputPastEnd);
+  FileReadRecord(interpreter, slot);
   return byte;
 }
 

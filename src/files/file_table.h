@@ -39,7 +39,7 @@ uint8_t FilePeekChar(Interpreter& interpreter);
 bool FileAtEndMarker(Interpreter& interpreter);
 void FileFlushRecord(Interpreter& interpreter, FileSlot slot);
 // Reads the next record into the buffer; false at the end of the file (the marker is then at
-// the buffer start).
+// the buffer start). A short last record gets the marker behind its bytes.
 bool FileReadRecord(Interpreter& interpreter, FileSlot slot);
 
 // The output column of file output, shared by every file.
