@@ -77,6 +77,15 @@ void RegisterFileStatements(DispatchTables& tables) {
   tables.statements[token::kOpen] = OpenStatement;
   tables.statements[token::kClose] = CloseStatement;
   tables.statements[token::kReset] = ResetStatement;
+  tables.statements[token::kField] = FieldStatement;
+  tables.statements[token::kLset] = LsetStatement;
+  tables.statements[token::kRset] = RsetStatement;
+  tables.statements[token::kGet] = GetStatement;
+  tables.statements[token::kPut] = PutStatement;
+  tables.statements[token::kKill] = KillStatement;
+  tables.statements[token::kName] = NameStatement;
+  tables.statements[token::kFiles] = FilesStatement;
+  tables.statements[token::kLfiles] = LfilesStatement;
 }
 
 void RegisterFileFunctions(DispatchTables& tables) {

@@ -102,7 +102,7 @@ ParsedFileName ParseFileNameBytes(std::span<const uint8_t> text, uint8_t default
   NameParser parser(text);
   parser.set_drive(default_drive);
   const bool no_extension = parser.Parse();
-  ParsedFileName parsed{parser.drive(), parser.name()};
+  ParsedFileName parsed{parser.drive(), parser.name(), text.empty()};
   if (!rules.wildcards &&
       std::find(parsed.name.begin(), parsed.name.end(), '?') != parsed.name.end()) {
     BadName();
@@ -124,15 +124,18 @@ void WriteFileName(Interpreter& interpreter, Fcb target, const ParsedFileName& p
   for (size_t i = 0; i < block.size(); ++i) memory.Store8(linear + i, block[i]);
 }
 
-void ParseFileName(Interpreter& interpreter, Fcb target, FileNameRules rules) {
+ParsedFileName EvaluateFileName(Interpreter& interpreter, FileNameRules rules) {
   const StringResult& value = interpreter.evaluator().EvaluateString();
   std::array<uint8_t, 255> bytes;
   interpreter.memory().CopyOut(value.segment, value.offset, bytes.data(), value.length);
   const uint8_t default_drive =
       static_cast<uint8_t>(interpreter.machine().files().CurrentDrive() + 1);
-  WriteFileName(interpreter, target,
-                ParseFileNameBytes(std::span<const uint8_t>(bytes.data(), value.length),
-                                   default_drive, rules));
+  return ParseFileNameBytes(std::span<const uint8_t>(bytes.data(), value.length), default_drive,
+                            rules);
+}
+
+void ParseFileName(Interpreter& interpreter, Fcb target, FileNameRules rules) {
+  WriteFileName(interpreter, target, EvaluateFileName(interpreter, rules));
 }
 
 }  // namespace basic

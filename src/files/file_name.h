@@ -19,6 +19,7 @@ struct FileNameRules {
 struct ParsedFileName {
   uint8_t drive = 0;  // 1 = A
   DosName name{};
+  bool empty = false;  // the string was empty (all files)
 };
 
 // Parses the bytes of a name for the default drive `default_drive` (1 = A): "L:" prefix
@@ -28,8 +29,9 @@ struct ParsedFileName {
 ParsedFileName ParseFileNameBytes(std::span<const uint8_t> text, uint8_t default_drive,
                                   FileNameRules rules);
 
-// Evaluates a string expression (Type mismatch otherwise) and parses it into the block:
-// bytes 0..42 are rewritten as a fresh extended block for the name.
+// Evaluates a string expression (Type mismatch otherwise) and parses it for the default drive.
+ParsedFileName EvaluateFileName(Interpreter& interpreter, FileNameRules rules);
+// The same into the block: bytes 0..42 are rewritten as a fresh extended block for the name.
 void ParseFileName(Interpreter& interpreter, Fcb target, FileNameRules rules);
 
 // Writes a fresh extended block for a parsed name (bytes 0..42).

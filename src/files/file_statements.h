@@ -5,8 +5,22 @@ namespace basic {
 
 class Interpreter;
 
+// open_statement.cpp
 void OpenStatement(Interpreter& interpreter);
 void CloseStatement(Interpreter& interpreter);
 void ResetStatement(Interpreter& interpreter);
+
+// random_files.cpp
+void FieldStatement(Interpreter& interpreter);
+void LsetStatement(Interpreter& interpreter);
+void RsetStatement(Interpreter& interpreter);
+void GetStatement(Interpreter& interpreter);
+void PutStatement(Interpreter& interpreter);
+
+// disk_commands.cpp
+void KillStatement(Interpreter& interpreter);
+void NameStatement(Interpreter& interpreter);
+void FilesStatement(Interpreter& interpreter);
+void LfilesStatement(Interpreter& interpreter);
 
 }  // namespace basic

@@ -1,6 +1,9 @@
 // Selecting file slots, the sequential record buffering and closing.
 #include "files/file_table.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "core/interpreter.h"
 #include "eval/evaluator.h"
 
@@ -51,6 +54,23 @@ FileSlot OpenFileByNumber(Interpreter& interpreter) {
   const FileSlot slot = SlotNumbered(interpreter, interpreter.evaluator().EvaluateByte());
   if (!slot.is_open()) Raise(ErrorCode::kBadFileMode);
   return slot;
+}
+
+bool SameFileName(const DosName& one, const DosName& other) {
+  return std::equal(one.begin(), one.end(), other.begin(),
+                    [](uint8_t a, uint8_t b) { return std::toupper(a) == std::toupper(b); });
+}
+
+bool IsOpenFile(Interpreter& interpreter, uint8_t drive, const DosName& name) {
+  WorkArea& work_area = interpreter.work_area();
+  const uint8_t slots = work_area.Byte(work_area::kFileSlotCount);
+  for (uint8_t number = 1; number <= slots; ++number) {
+    const FileSlot slot = FileSlot::Numbered(work_area, number);
+    if (slot.is_open() && slot.fcb().drive() == drive && SameFileName(slot.fcb().name(), name)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 FileSlot CurrentFile(Interpreter& interpreter) {

@@ -26,6 +26,12 @@ FileSlot SelectFileForDirection(Interpreter& interpreter, uint8_t direction);
 // The slot a file function names by a plain number: it must be open (Bad file mode).
 FileSlot OpenFileByNumber(Interpreter& interpreter);
 
+// Names as the disk compares them: letters regardless of case, so that two spellings of one
+// host file are one file.
+bool SameFileName(const DosName& one, const DosName& other);
+// Whether a file is open under some number.
+bool IsOpenFile(Interpreter& interpreter, uint8_t drive, const DosName& name);
+
 // The slot the running statement works on.
 FileSlot CurrentFile(Interpreter& interpreter);
 

@@ -2,7 +2,6 @@
 // an append resumed behind the last byte written.
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 #include "core/interpreter.h"
 #include "eval/evaluator.h"
@@ -46,28 +45,19 @@ uint8_t ReadModeString(TextScanner& text) {
   return mode;
 }
 
-// Names as the disk compares them: letters without regard to case, so that "a.dat" and
-// "A.DAT", which reach the same host file, count as one file.
-bool SameFile(const Fcb& one, const Fcb& other) {
-  if (one.drive() != other.drive()) return false;
-  const DosName a = one.name();
-  const DosName b = other.name();
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(a[i]) != std::toupper(b[i])) return false;
-  }
-  return true;
-}
-
 // Two opens may share a file only when both may read it (input or random).
 void CheckSharing(Interpreter& interpreter, FileSlot opening, uint8_t mode) {
+  const Fcb block = opening.fcb();
   WorkArea& work_area = interpreter.work_area();
   const uint8_t slots = work_area.Byte(work_area::kFileSlotCount);
-  const Fcb block = opening.fcb();
   for (uint8_t number = 1; number <= slots; ++number) {
     const FileSlot other = FileSlot::Numbered(work_area, number);
     if (other.offset() == opening.offset() || !other.is_open()) continue;
     if ((mode & 1) != 0 && (other.mode() & 1) != 0) continue;
-    if (SameFile(other.fcb(), block)) Raise(ErrorCode::kIllegalFunctionCall);
+    const Fcb theirs = other.fcb();
+    if (theirs.drive() == block.drive() && SameFileName(theirs.name(), block.name())) {
+      Raise(ErrorCode::kIllegalFunctionCall);
+    }
   }
 }
 
