@@ -19,16 +19,6 @@ constexpr int kEntryWidth = 15;
 constexpr uint16_t kFoundAttribute = work_area::kTransferArea + 6;
 constexpr uint16_t kFoundName = work_area::kTransferArea + 8;
 
-Fcb WorkFcb(Interpreter& interpreter) {
-  return Fcb(interpreter.memory(), interpreter.work_area().segment(), work_area::kWorkFcb);
-}
-
-DosFiles& SearchIntoTransferArea(Interpreter& interpreter) {
-  DosFiles& dos = interpreter.machine().files();
-  dos.SetTransferAddress(interpreter.work_area().segment(), work_area::kTransferArea);
-  return dos;
-}
-
 DosName FoundName(Interpreter& interpreter) {
   DosName name;
   WorkArea& work_area = interpreter.work_area();
@@ -39,7 +29,7 @@ DosName FoundName(Interpreter& interpreter) {
 // Deletes every file the work block's pattern matches, one search at a time, since each
 // deletion changes the directory.
 void KillMatching(Interpreter& interpreter, const ParsedFileName& pattern) {
-  DosFiles& dos = SearchIntoTransferArea(interpreter);
+  DosFiles& dos = DosThroughTransferArea(interpreter);
   Fcb block = WorkFcb(interpreter);
   WriteFileName(interpreter, block, pattern);
   RaiseOnFailure(dos.SearchFirst(block), ErrorCode::kFileNotFound);
@@ -72,7 +62,7 @@ void ListFiles(Interpreter& interpreter, bool to_printer) {
   Printer& printer = interpreter.printer();
   Console& console = interpreter.console();
   if (to_printer) printer.SetPrinterPageLength(0);
-  DosFiles& dos = SearchIntoTransferArea(interpreter);
+  DosFiles& dos = DosThroughTransferArea(interpreter);
   Fcb block = WorkFcb(interpreter);
   WriteFileName(interpreter, block, pattern);
   RaiseOnFailure(dos.SearchFirst(block), ErrorCode::kFileNotFound);
@@ -120,7 +110,7 @@ void NameStatement(Interpreter& interpreter) {
   const ParsedFileName new_name = EvaluateFileName(interpreter, FileNameRules{});
   text.RequireEndOfStatement();
   if (new_name.drive != old_name.drive) Raise(ErrorCode::kNameAcrossDisk);
-  DosFiles& dos = SearchIntoTransferArea(interpreter);
+  DosFiles& dos = DosThroughTransferArea(interpreter);
   Fcb block = WorkFcb(interpreter);
   WriteFileName(interpreter, block, new_name);
   const DosResult taken = dos.SearchFirst(block);

@@ -10,8 +10,7 @@
 namespace basic {
 namespace {
 
-constexpr uint8_t kEndMarker = 0x1A;
-constexpr uint8_t kFullCount = 128;
+constexpr uint8_t kFullCount = FileSlot::kSequentialRecord;
 
 DosFiles& DosOf(Interpreter& interpreter) { return interpreter.machine().files(); }
 
@@ -32,6 +31,16 @@ void MakeCurrent(Interpreter& interpreter, FileSlot slot) {
 }
 
 }  // namespace
+
+Fcb WorkFcb(Interpreter& interpreter) {
+  return Fcb(interpreter.memory(), interpreter.work_area().segment(), work_area::kWorkFcb);
+}
+
+DosFiles& DosThroughTransferArea(Interpreter& interpreter) {
+  DosFiles& dos = DosOf(interpreter);
+  dos.SetTransferAddress(interpreter.work_area().segment(), work_area::kTransferArea);
+  return dos;
+}
 
 void RaiseOnFailure(const DosResult& result, ErrorCode on_failure) {
   if (result.ok()) return;
@@ -121,32 +130,32 @@ bool FileReadRecord(Interpreter& interpreter, FileSlot slot) {
     const uint32_t records = uint32_t{block.current_block()} * 128 + block.current_record();
     const uint32_t valid = block.file_size() - (records - 1) * FileSlot::kSequentialRecord;
     if (valid < FileSlot::kSequentialRecord) {
-      work_area.SetByte(static_cast<uint16_t>(slot.buffer() + valid), kEndMarker);
+      work_area.SetByte(static_cast<uint16_t>(slot.buffer() + valid), kFileEndMarker);
     }
     return true;
   }
-  work_area.SetByte(slot.buffer(), kEndMarker);
+  work_area.SetByte(slot.buffer(), kFileEndMarker);
   return false;
 }
 
 uint8_t FilePeekChar(Interpreter& interpreter) {
   FileSlot slot = CurrentFile(interpreter);
   const uint8_t byte = interpreter.work_area().Byte(slot.position());
-  if (byte != kEndMarker) return byte;
+  if (byte != kFileEndMarker) return byte;
   if (slot.end_flag()) Raise(ErrorCode::kInputPastEnd);
   slot.set_end_flag(true);
   return '\r';
 }
 
 bool FileAtEndMarker(Interpreter& interpreter) {
-  return interpreter.work_area().Byte(CurrentFile(interpreter).position()) == kEndMarker;
+  return interpreter.work_area().Byte(CurrentFile(interpreter).position()) == kFileEndMarker;
 }
 
 uint8_t FileGetChar(Interpreter& interpreter) {
   FileSlot slot = CurrentFile(interpreter);
   WorkArea& work_area = interpreter.work_area();
   const uint8_t byte = work_area.Byte(slot.position());
-  if (byte == kEndMarker) return FilePeekChar(interpreter);
+  if (byte == kFileEndMarker) return FilePeekChar(interpreter);
   const uint8_t count = static_cast<uint8_t>(slot.count() - 1);
   if (count != 0) {
     slot.set_count(count);
@@ -168,7 +177,7 @@ bool CloseAndReport(Interpreter& interpreter, FileSlot slot) {
   slot.set_mode(file_mode::kClosed);
   bool written = true;
   if ((mode & file_mode::kDirectionBits) == file_mode::kOutput) {
-    interpreter.work_area().SetByte(slot.position(), kEndMarker);
+    interpreter.work_area().SetByte(slot.position(), kFileEndMarker);
     SetTransferToBuffer(interpreter, slot);
     written = DosOf(interpreter).SequentialWrite(slot.fcb()).ok();
   }

@@ -12,6 +12,14 @@ namespace basic {
 
 class Interpreter;
 
+// The byte that ends the data of a sequential file and of an ASCII program file.
+inline constexpr uint8_t kFileEndMarker = 0x1A;
+
+// The work block of the commands that work by name (program files, KILL, NAME, FILES).
+Fcb WorkFcb(Interpreter& interpreter);
+// The DOS services with the work-area transfer area set for the next transfer or search.
+DosFiles& DosThroughTransferArea(Interpreter& interpreter);
+
 // A DOS result as the statement sees it: a name the host cannot hold is Bad file name, any
 // other failure `on_failure`.
 void RaiseOnFailure(const DosResult& result, ErrorCode on_failure);

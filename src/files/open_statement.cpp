@@ -12,8 +12,7 @@
 namespace basic {
 namespace {
 
-constexpr uint8_t kEndMarker = 0x1A;
-constexpr uint8_t kRecordBytes = 128;
+constexpr uint8_t kRecordBytes = FileSlot::kSequentialRecord;
 constexpr uint16_t kMaximumRecordLength = 256;
 // The buffer and the words behind it (record length, unused, record number).
 constexpr uint16_t kClearedBytes = FileSlot::kBufferBytes + 6;
@@ -87,7 +86,7 @@ void ResumeAppend(Interpreter& interpreter, FileSlot slot) {
   std::array<uint8_t, kRecordBytes> bytes;
   interpreter.memory().CopyOut(work_area.segment(), work_area::kTransferArea, bytes.data(),
                                bytes.size());
-  const auto marker = std::find(bytes.begin(), bytes.begin() + valid, kEndMarker);
+  const auto marker = std::find(bytes.begin(), bytes.begin() + valid, kFileEndMarker);
   const uint16_t kept = static_cast<uint16_t>(marker - bytes.begin());
   if (kept < kRecordBytes) {
     // The random read left the sequential position on this record: it is written again.

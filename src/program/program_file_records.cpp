@@ -5,25 +5,11 @@
 #include "files/file_table.h"
 
 namespace basic {
-namespace {
-
-Fcb WorkFcb(Interpreter& interpreter) {
-  return Fcb(interpreter.memory(), interpreter.work_area().segment(), work_area::kWorkFcb);
-}
-
-DosFiles& TransferThroughWorkArea(Interpreter& interpreter) {
-  DosFiles& dos = interpreter.machine().files();
-  dos.SetTransferAddress(interpreter.work_area().segment(), work_area::kTransferArea);
-  return dos;
-}
-
-}  // namespace
-
 void ProgramFileWriter::WriteRecord() {
   if (scrambled_) {
     for (uint8_t& byte : record_) byte = scrambler_.Encode(byte);
   }
-  DosFiles& dos = TransferThroughWorkArea(interpreter_);
+  DosFiles& dos = DosThroughTransferArea(interpreter_);
   interpreter_.memory().StoreCopyIn(interpreter_.work_area().segment(), work_area::kTransferArea,
                                     record_.data(), record_.size());
   record_.fill(0);
@@ -41,7 +27,7 @@ ProgramFileReader::ProgramFileReader(Interpreter& interpreter) : interpreter_(in
 }
 
 bool ProgramFileReader::ReadRecord(bool first) {
-  DosFiles& dos = TransferThroughWorkArea(interpreter_);
+  DosFiles& dos = DosThroughTransferArea(interpreter_);
   const DosResult result = dos.SequentialRead(WorkFcb(interpreter_));
   if (result.code != DosResult::kOk && result.code != DosResult::kPartial) return false;
   interpreter_.memory().CopyOut(interpreter_.work_area().segment(), work_area::kTransferArea,

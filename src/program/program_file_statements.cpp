@@ -12,12 +12,7 @@
 namespace basic {
 namespace {
 
-constexpr uint8_t kEndMarker = 0x1A;
 constexpr std::array<uint8_t, 3> kTemporaryExtension = {'$', '$', '$'};
-
-Fcb WorkFcb(Interpreter& interpreter) {
-  return Fcb(interpreter.memory(), interpreter.work_area().segment(), work_area::kWorkFcb);
-}
 
 void PutWord(ProgramFileWriter& writer, uint16_t word) {
   writer.Put(static_cast<uint8_t>(word));
@@ -31,7 +26,7 @@ void WriteTokenized(Interpreter& interpreter, ProgramFileWriter& writer) {
   const uint16_t end = work_area.TextEnd();
   for (uint16_t at = work_area.TextStart(); at < end; ++at) writer.Put(work_area.Byte(at));
   PutWord(writer, 0);
-  writer.Put(kEndMarker);
+  writer.Put(kFileEndMarker);
 }
 
 // Each line as LIST shows it; a line longer than a listing can hold deletes the file.
@@ -50,7 +45,7 @@ void WriteAscii(Interpreter& interpreter, ProgramFileWriter& writer) {
       writer.Put(work_area.Byte(static_cast<uint16_t>(work_area::kLineBuffer + i)));
     }
   }
-  writer.Put(kEndMarker);
+  writer.Put(kFileEndMarker);
 }
 
 DosName WithExtension(DosName name, const std::array<uint8_t, 3>& extension) {

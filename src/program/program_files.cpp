@@ -18,13 +18,8 @@
 namespace basic {
 namespace {
 
-constexpr uint8_t kEndMarker = 0x1A;
 // The line buffer holds the text of one ASCII line and its carriage return.
 constexpr uint16_t kLongestAsciiLine = work_area::kLineBufferEnd - work_area::kLineBuffer - 1;
-
-Fcb WorkFcb(Interpreter& interpreter) {
-  return Fcb(interpreter.memory(), interpreter.work_area().segment(), work_area::kWorkFcb);
-}
 
 uint16_t NextWord(ProgramFileReader& reader) {
   const uint8_t low = reader.Next();
@@ -48,7 +43,7 @@ void ReadTokenizedLines(Interpreter& interpreter, ProgramFileReader& reader) {
     interpreter.memory().CopyIn(work_area.segment(), buffer.Text(), text.data(), length);
     interpreter.program().StoreLine();
   }
-  if (reader.Next() != kEndMarker) Raise(ErrorCode::kBadFileData);
+  if (reader.Next() != kFileEndMarker) Raise(ErrorCode::kBadFileData);
 }
 
 // Tokenizes and stores a line of an ASCII file; a line with nothing in it is passed over.
@@ -70,7 +65,7 @@ void ReadAsciiLines(Interpreter& interpreter, ProgramFileReader& reader) {
   uint8_t previous = 0;
   for (;;) {
     const std::optional<uint8_t> next = reader.NextOrEnd();
-    if (!next || *next == kEndMarker) break;
+    if (!next || *next == kFileEndMarker) break;
     const uint8_t byte = *next;
     if (byte == '\r' || (byte == '\n' && previous != '\r')) {
       StoreAsciiLine(interpreter, line, length);
