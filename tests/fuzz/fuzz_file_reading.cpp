@@ -2,11 +2,8 @@
 // INPUT$, EOF, append, GET through FIELD) and as a program file (LOAD, MERGE, LIST), then
 // saved in every form and loaded again. Nothing may crash or trip a sanitizer; the errors are
 // the interpreter's own (the program traps them and goes on). A statement budget ends loops.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -62,10 +59,10 @@ class FuzzKeys : public KeyboardHost {
 
 const std::filesystem::path& Drive() {
   static const std::filesystem::path drive = [] {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                       ("fuzz_file_reading_" + std::to_string(::getpid()));
+    // One directory, emptied before every input and reused by every run.
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / "fuzz_file_reading_drive";
     std::filesystem::create_directories(path);
-    std::atexit([] { std::filesystem::remove_all(Drive()); });
     return path;
   }();
   return drive;
