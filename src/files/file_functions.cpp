@@ -86,6 +86,7 @@ void RegisterFileStatements(DispatchTables& tables) {
   tables.statements[token::kName] = NameStatement;
   tables.statements[token::kFiles] = FilesStatement;
   tables.statements[token::kLfiles] = LfilesStatement;
+  tables.statements[token::kKey] = KeyOrKeyFileStatement;
 }
 
 void RegisterFileFunctions(DispatchTables& tables) {

@@ -23,4 +23,7 @@ void NameStatement(Interpreter& interpreter);
 void FilesStatement(Interpreter& interpreter);
 void LfilesStatement(Interpreter& interpreter);
 
+// key_files.cpp: KEY LOAD, KEY SAVE, or the console's KEY.
+void KeyOrKeyFileStatement(Interpreter& interpreter);
+
 }  // namespace basic
