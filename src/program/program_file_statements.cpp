@@ -53,6 +53,35 @@ DosName WithExtension(DosName name, const std::array<uint8_t, 3>& extension) {
   return name;
 }
 
+// LOAD name, B: the file's bytes into the reserve area from offset 100h of its segment, for
+// machine code to use; DEF SEG then points there. The image must leave 16 paragraphs of the
+// reserve free and fit in its segment (Out of memory).
+void LoadImage(Interpreter& interpreter) {
+  constexpr uint16_t kImageOffset = 0x100;
+  constexpr uint16_t kParagraph = 16;
+  constexpr uint32_t kSpareParagraphs = 16;
+  DosFiles& dos = interpreter.machine().files();
+  Fcb block = WorkFcb(interpreter);
+  RaiseOnFailure(dos.Open(block), ErrorCode::kFileNotFound);
+  WorkArea& work_area = interpreter.work_area();
+  const uint32_t paragraphs = (block.file_size() + kParagraph - 1) / kParagraph;
+  const uint32_t reserve = work_area.Word(work_area::kReserveParagraphs);
+  if (paragraphs + kSpareParagraphs > reserve) {
+    CloseProgramFile(interpreter);
+    Raise(ErrorCode::kOutOfMemory);
+  }
+  const uint16_t segment = work_area.Word(work_area::kTopOfUsableMemory);
+  block.set_record_size(kParagraph);
+  block.set_random_record(0);
+  dos.SetTransferAddress(segment, kImageOffset);
+  const DosFiles::BlockRead read = dos.RandomBlockRead(block, static_cast<uint16_t>(paragraphs));
+  CloseProgramFile(interpreter);
+  if (read.result.code == DosResult::kSegmentWrap) Raise(ErrorCode::kOutOfMemory);
+  work_area.SetWord(work_area::kReserveCopy, static_cast<uint16_t>(paragraphs));
+  work_area.SetWord(work_area::kDefSegSegment, segment);
+  work_area.SetWord(work_area::kDefaultDefSeg, segment);
+}
+
 // After LOAD and MERGE: the files closed (a full disk reported), a full reset, Ready.
 void EndLoad(Interpreter& interpreter) {
   interpreter.execution().ReturnToReady();
@@ -97,12 +126,15 @@ void SaveStatement(Interpreter& interpreter) {
   RaiseOnFailure(dos.RenameReplacing(block), ErrorCode::kFileNotFound);
 }
 
-// LOAD name [, R]: the program replaced; with R it runs at once and open files stay open.
+// LOAD name [, R | B]: the program replaced; with R it runs at once and open files stay
+// open; B loads a memory image instead and goes on with the next statement.
 void LoadStatement(Interpreter& interpreter) {
   ParseProgramName(interpreter);
   const uint8_t option = ReadProgramOption(interpreter, "RB");
-  // Memory images come with the machine-code routines that use them.
-  if (option == 'B') Raise(ErrorCode::kIllegalFunctionCall);
+  if (option == 'B') {
+    LoadImage(interpreter);
+    return;
+  }
   if (!LoadProgram(interpreter, LoadMode::kReplace)) return;
   if (option == 'R') {
     interpreter.resets().StartProgram(interpreter.work_area().TextStart());
