@@ -82,11 +82,13 @@ void LoadImage(Interpreter& interpreter) {
   work_area.SetWord(work_area::kDefaultDefSeg, segment);
 }
 
-// After LOAD and MERGE: the files closed (a full disk reported), a full reset, Ready.
+// After LOAD and MERGE: the files closed, a full reset, Ready; a last record the disk did not
+// take is reported once the reset is done.
 void EndLoad(Interpreter& interpreter) {
   interpreter.execution().ReturnToReady();
-  CloseAllFiles(interpreter);
+  const bool written = CloseAllFilesAndReport(interpreter);
   interpreter.resets().FullReset();
+  if (!written) Raise(ErrorCode::kDiskFull);
 }
 
 }  // namespace
