@@ -1,7 +1,8 @@
 // The functions that ask the console, the printer and the keyboard: POS, CSRLIN, LPOS, INKEY$
-// and INPUT$.
+// and the keyboard part of INPUT$.
 #include "console/console.h"
 #include "console/keyboard.h"
+#include "console/keyboard_string.h"
 #include "console/printer.h"
 #include "core/dispatch.h"
 #include "core/interpreter.h"
@@ -43,16 +44,9 @@ uint8_t FunctionInkeyString(Evaluator& evaluator) {
   return 1;
 }
 
-// INPUT$(n [, #file]): n characters from the keyboard, waiting for each.
-uint8_t FunctionInputString(Evaluator& evaluator) {
-  TextScanner& text = evaluator.interpreter().text();
-  const uint8_t count = evaluator.EvaluateByte();
-  if (count == 0) Raise(ErrorCode::kIllegalFunctionCall);
-  if (text.Accept(',')) {
-    text.Accept('#');
-    evaluator.EvaluateInteger();
-    Raise(ErrorCode::kBadFileNumber);
-  }
+}  // namespace
+
+uint8_t ReadKeysAsString(Evaluator& evaluator, uint8_t count) {
   const uint16_t top = TemporarySpace(evaluator, kFullReservation);
   Keyboard& keyboard = evaluator.interpreter().keyboard();
   for (uint16_t i = 0; i < count; ++i) {
@@ -62,8 +56,6 @@ uint8_t FunctionInputString(Evaluator& evaluator) {
   }
   return count;
 }
-
-}  // namespace
 
 void RegisterConsoleFunctions(DispatchTables& tables) {
   auto numeric = [&](uint8_t token) -> NumericFunction& {
@@ -76,7 +68,6 @@ void RegisterConsoleFunctions(DispatchTables& tables) {
   numeric(token::fn::kCsrlin) = {FunctionCsrlin, FunctionForm::kOwnSyntax};
   numeric(token::fn::kLpos) = {FunctionLpos, FunctionForm::kOwnSyntax};
   string(token::fn::kInkeystr) = {FunctionInkeyString, FunctionForm::kOwnSyntax};
-  string(token::fn::kInputstr) = {FunctionInputString, FunctionForm::kFramed};
 }
 
 }  // namespace basic

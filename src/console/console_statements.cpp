@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/key_statement.h"
 #include "console/keyboard.h"
 #include "console/printer.h"
 #include "core/dispatch.h"
@@ -90,7 +91,10 @@ void DefineKeyStatement(Interpreter& interpreter) {
   interpreter.keyboard().DefineKey(key, bytes);
 }
 
-// KEY: trap control, the listings, the key-definition files, or a key's text.
+}  // namespace
+
+// KEY: trap control, the listings, or a key's text (the key-definition files are the file
+// layer's).
 void KeyStatement(Interpreter& interpreter) {
   TextScanner& text = interpreter.text();
   const uint8_t next = text.Peek();
@@ -100,9 +104,6 @@ void KeyStatement(Interpreter& interpreter) {
     case token::kOn:
     case token::kStop:
       Raise(kNotYetAvailable);  // key trapping comes with the event traps
-    case token::kLoad:
-    case token::kSave:
-      Raise(kNotYetAvailable);  // key-definition files come with the program files
     case token::kList:
     case token::kLlist: {
       text.Next();
@@ -121,8 +122,6 @@ void KeyStatement(Interpreter& interpreter) {
       return;
   }
 }
-
-}  // namespace
 
 void RegisterConsoleStatements(DispatchTables& tables) {
   tables.statements[token::kCls] = ClsStatement;

@@ -71,8 +71,10 @@ void RegisterProgramStatements(DispatchTables& tables);
 void RegisterConsoleStatements(DispatchTables& tables);
 void RegisterLanguageStatements(DispatchTables& tables);
 void RegisterEvalStatements(DispatchTables& tables);
-// The function handlers of the evaluator's folder and of the console's.
+void RegisterFileStatements(DispatchTables& tables);
+// The function handlers of the evaluator's folder, the console's and the file layer's.
 void RegisterEvalFunctions(DispatchTables& tables);
 void RegisterConsoleFunctions(DispatchTables& tables);
+void RegisterFileFunctions(DispatchTables& tables);
 
 }  // namespace basic

@@ -21,6 +21,9 @@ class Resets {
   virtual void RunReset() = 0;
   // Place variable segment, Clear variables, close all files: after every program change.
   virtual void FullReset() = 0;
+  // RUN's start of the program at the line at `line_address` with an empty machine stack and
+  // control stack, cleared variables and the run reset; open files are left alone.
+  virtual void StartProgram(uint16_t line_address) = 0;
 
  protected:
   ~Resets() = default;

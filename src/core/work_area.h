@@ -46,7 +46,9 @@ constexpr uint16_t kReserveCopy = 0x1A;
 
 constexpr uint16_t kBiosDataSegmentWord = 0x1C;
 constexpr uint16_t kFunctionKeyTextsPointer = 0x1E;  // offset, then segment
+constexpr uint16_t kWorkFcb = 0x4E;         // 44 bytes: the block of the commands by name
 constexpr uint16_t kCommandTail = 0x80;
+constexpr uint16_t kTransferArea = 0x80;     // 128 bytes once start-up has read the tail
 
 // Device and configuration settings (017F-01A7).
 constexpr uint16_t kScreenWidth = 0x17F;
@@ -110,6 +112,8 @@ constexpr uint16_t kTokenizedLine = 0x3A0;
 
 constexpr uint16_t kStatementStackPointer = 0x5A1;
 constexpr uint16_t kLastLinePointer = 0x5A3;
+constexpr uint16_t kCurrentFileSlot = 0x5A5;   // word: the slot the file statement works on
+constexpr uint16_t kFileColumn = 0x5A7;        // byte: the output column of every file, from 1
 constexpr uint16_t kFileArea = 0x60C;
 
 constexpr uint16_t kSlotBytes = 430;

@@ -31,7 +31,7 @@ int Engine::Start() {
 }
 
 int Engine::ExitToDos(int status) {
-  links::CloseAllFiles(interpreter_);
+  links::CloseAllFilesUnreported(interpreter_);
   VideoBios& video = interpreter_.machine().video();
   video.SetMode(2);
   video.SetCursorShape(VideoBios::kCursorShown);

@@ -49,6 +49,7 @@ class Engine final : public Resets {
   void RunReset() override;
   // Place variable segment, Clear variables, close all files: after every program change.
   void FullReset() override;
+  void StartProgram(uint16_t line_address) override;
   // Empties the program text.
   void ClearProgram();
 

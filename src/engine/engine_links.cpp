@@ -3,6 +3,7 @@
 
 #include "core/interpreter.h"
 #include "core/program_line.h"
+#include "files/file_table.h"
 
 namespace basic::links {
 
@@ -14,8 +15,9 @@ void ResetDataPointer(Interpreter& interpreter) {
   work_area.SetByte(work_area::kDataInside, 0);
 }
 
-// No file can be open before the file layer exists.
-void CloseAllFiles(Interpreter& /*interpreter*/) {}
+void CloseAllFiles(Interpreter& interpreter) { basic::CloseAllFiles(interpreter); }
+
+void CloseAllFilesUnreported(Interpreter& interpreter) { CloseAllFilesAndReport(interpreter); }
 
 // The graphics window arrives with the graphics state.
 void ResetGraphicsWindow(Interpreter& /*interpreter*/) {}

@@ -7,20 +7,28 @@
 #include "engine/engine.h"
 #include "engine/engine_links.h"
 #include "engine/engine_statements.h"
+#include "program/program_files.h"
 #include "program/program_store.h"
 #include "statements/control_stack.h"
 
 namespace basic {
 
-// RUN [line number]. A name instead of a number loads a program file first.
+// RUN [line number], or RUN name [, R]: the program file loaded first; with R the open files
+// stay open.
 void RunStatement(Interpreter& interpreter) {
-  Engine& engine = interpreter.engine();
   TextScanner& text = interpreter.text();
   interpreter.stack().Reset();
   ControlStack(interpreter).Clear();
   uint16_t line = interpreter.work_area().TextStart();
+  if (!text.AtEndOfStatement() && text.Peek() != token::kLineNumber) {
+    ParseProgramName(interpreter);
+    const bool keep_files = ReadProgramOption(interpreter, "R") == 'R';
+    if (!keep_files) links::CloseAllFiles(interpreter);
+    if (!LoadProgram(interpreter, LoadMode::kReplace)) return;
+    interpreter.resets().StartProgram(interpreter.work_area().TextStart());
+    return;
+  }
   if (!text.AtEndOfStatement()) {
-    if (text.Peek() != token::kLineNumber) Raise(kUnbuiltStatementError);
     text.NextRaw();
     const uint16_t number = text.WordAt(text.position());
     text.set_position(static_cast<uint16_t>(text.position() + 2));
@@ -29,9 +37,7 @@ void RunStatement(Interpreter& interpreter) {
     line = search.address;
   }
   links::CloseAllFiles(interpreter);
-  engine.ClearVariables();
-  engine.RunReset();
-  interpreter.execution().StartAtLine(line);
+  interpreter.resets().StartProgram(line);
 }
 
 void EndStatement(Interpreter& interpreter) {

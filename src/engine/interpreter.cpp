@@ -41,6 +41,8 @@ Interpreter::Interpreter(Machine& machine)
   RegisterEvalStatements(dispatch_);
   RegisterEvalFunctions(dispatch_);
   RegisterConsoleFunctions(dispatch_);
+  RegisterFileStatements(dispatch_);
+  RegisterFileFunctions(dispatch_);
 #if BASIC_ACCELERATION
   RegisterCompiledAssignments(dispatch_);
   RegisterAcceleratedStatements(dispatch_);

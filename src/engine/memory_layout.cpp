@@ -83,7 +83,7 @@ void Engine::ClearVariables() {
   work_area.SetWord(work_area::kDefSegSegment, work_area.Word(work_area::kDefaultDefSeg));
   links::ResetDataPointer(interpreter_);
   work_area.memory().StoreFill(work_area.segment(), work_area::kEventTraps,
-                          kEventTrapsEnd - work_area::kEventTraps, 0);
+                               kEventTrapsEnd - work_area::kEventTraps, 0);
   interpreter_.execution().SetEventPoll(nullptr);
   interpreter_.keyboard().ClearPendingKey();
   work_area.SetCurrentLine(0);
@@ -111,7 +111,15 @@ void Engine::FullReset() {
   ControlStack(interpreter_).Clear();
   PlaceVariableSegment();
   ClearVariables();
-  links::CloseAllFiles(interpreter_);
+  links::CloseAllFilesUnreported(interpreter_);
+}
+
+void Engine::StartProgram(uint16_t line_address) {
+  interpreter_.stack().Reset();
+  ControlStack(interpreter_).Clear();
+  ClearVariables();
+  RunReset();
+  interpreter_.execution().StartAtLine(line_address);
 }
 
 void Engine::ClearProgram() { interpreter_.program().Clear(); }

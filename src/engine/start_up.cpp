@@ -28,13 +28,14 @@ constexpr uint16_t kAutoIncrement = 10;
 constexpr int32_t kMinimumParagraphs = 0x300;
 
 // The settings of the interpreter's image that no driver writes for itself (the console,
-// keyboard and printer set theirs when they are made): the file layer's sizes, the serial port
-// count and column, and the AUTO increment.
+// keyboard and printer set theirs when they are made): the file layer's sizes and output
+// column, the serial port count and column, and the AUTO increment.
 void WriteInitialSettings(WorkArea& work_area) {
   work_area.SetByte(work_area::kSerialColumn, 1);
   work_area.SetByte(work_area::kSerialPorts, 1);
   work_area.SetByte(work_area::kFileSlotCount, kDefaultFileSlots);
   work_area.SetWord(work_area::kFileSlotSize, work_area::kSlotBytes);
+  work_area.SetByte(work_area::kFileColumn, 1);
   work_area.SetWord(work_area::kMaxRecordLength, kMaxRecordLength);
   work_area.SetWord(work_area::kAutoIncrement, kAutoIncrement);
 }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "numeric/number.h"
+
 namespace basic {
 
 class Evaluator;
@@ -60,13 +62,10 @@ uint8_t FunctionCvkanString(Evaluator& evaluator);
 void FunctionColor(Evaluator& evaluator);
 void FunctionCom(Evaluator& evaluator);
 void FunctionDskf(Evaluator& evaluator);
-void FunctionEof(Evaluator& evaluator);
 void FunctionErl(Evaluator& evaluator);
 void FunctionErr(Evaluator& evaluator);
 void FunctionFre(Evaluator& evaluator);
 void FunctionInp(Evaluator& evaluator);
-void FunctionLoc(Evaluator& evaluator);
-void FunctionLof(Evaluator& evaluator);
 void FunctionPeek(Evaluator& evaluator);
 void FunctionPoint(Evaluator& evaluator);
 void FunctionPreset(Evaluator& evaluator);
@@ -79,5 +78,7 @@ void FunctionView(Evaluator& evaluator);
 void FunctionWindow(Evaluator& evaluator);
 uint8_t FunctionDateString(Evaluator& evaluator);
 uint8_t FunctionTimeString(Evaluator& evaluator);
+// A byte count below 2^24 as an exact single (larger counts round).
+Single SingleFromCount(uint32_t count);
 
 }  // namespace basic

@@ -1,6 +1,7 @@
 // The evaluator's entries of the two function dispatch tables, in token order; the
 // static_asserts tie each table to its token range so a missing or extra entry cannot slip in.
-// The console's functions (null here) are its own to fill.
+// The console's and the file layer's functions (null here) are their own to fill; VARPTR's
+// file form is the file layer's, which hands every other VARPTR back to the evaluator's.
 #include "eval/function_table.h"
 
 #include <array>
@@ -34,7 +35,7 @@ constexpr auto kEvalNumericFunctions = std::to_array<NumericFunction>({
     {FunctionCvi, kFramed},             // 89 CVI
     {FunctionCvs, kFramed},             // 8A CVS
     {FunctionDskf, kFramed},            // 8B DSKF
-    {FunctionEof, kFramed},             // 8C EOF
+    {nullptr, kFramed},                 // 8C EOF (files)
     {FunctionErl, kOwn},                // 8D ERL
     {FunctionErr, kOwn},                // 8E ERR
     {FunctionExp, kFramed, kFloat},     // 8F EXP
@@ -44,8 +45,8 @@ constexpr auto kEvalNumericFunctions = std::to_array<NumericFunction>({
     {FunctionInstr, kFramed},           // 93 INSTR
     {FunctionInt, kFramed, kWhole},     // 94 INT
     {FunctionLen, kFramed},             // 95 LEN
-    {FunctionLoc, kFramed},             // 96 LOC
-    {FunctionLof, kFramed},             // 97 LOF
+    {nullptr, kFramed},                 // 96 LOC (files)
+    {nullptr, kFramed},                 // 97 LOF (files)
     {FunctionLog, kFramed, kFloat},     // 98 LOG
     {nullptr, kOwn},                    // 99 LPOS (console)
     {FunctionPeek, kFramed},            // 9A PEEK
@@ -80,7 +81,7 @@ constexpr auto kEvalStringFunctions = std::to_array<StringFunction>({
     {FunctionDateString, kOwn},       // C2 DATE$
     {FunctionHexString, kFramed},     // C3 HEX$
     {nullptr, kOwn},                  // C4 INKEY$ (console)
-    {nullptr, kFramed},               // C5 INPUT$ (console)
+    {nullptr, kFramed},               // C5 INPUT$ (files)
     {FunctionLeftString, kFramed},    // C6 LEFT$
     {FunctionMidString, kFramed},     // C7 MID$
     {FunctionMkdString, kFramed},     // C8 MKD$

@@ -20,14 +20,6 @@ namespace {
 constexpr uint16_t kDateReservation = 11;
 constexpr uint16_t kTimeReservation = 9;
 
-// A byte count below 2^24 as an exact single.
-Single SingleFromCount(uint32_t count) {
-  const Single high = SingleFromUnsignedWord(static_cast<uint16_t>(count >> 16));
-  const Single scale = SingleMultiply(SingleFromUnsignedWord(256), SingleFromUnsignedWord(256));
-  return SingleAdd(SingleMultiply(high, scale),
-                   SingleFromUnsignedWord(static_cast<uint16_t>(count & 0xFFFF)));
-}
-
 // Numbers 32768..65535 that stand for counts (line numbers) are singles, not negative.
 Number UnsignedResult(uint16_t value) {
   if (value < 0x8000) return Number::Of(static_cast<int16_t>(value));
@@ -52,6 +44,13 @@ uint8_t WriteDigits(Evaluator& evaluator, uint16_t at, int value) {
 }
 
 }  // namespace
+
+Single SingleFromCount(uint32_t count) {
+  const Single high = SingleFromUnsignedWord(static_cast<uint16_t>(count >> 16));
+  const Single scale = SingleMultiply(SingleFromUnsignedWord(256), SingleFromUnsignedWord(256));
+  return SingleAdd(SingleMultiply(high, scale),
+                   SingleFromUnsignedWord(static_cast<uint16_t>(count & 0xFFFF)));
+}
 
 // FRE [( x )]: free bytes after closing the holes of the string space.
 void FunctionFre(Evaluator& evaluator) {
@@ -120,15 +119,10 @@ void FunctionSeg(Evaluator& evaluator) {
   evaluator.accumulator().SetInteger(static_cast<int16_t>(segment));
 }
 
-// VARPTR(variable [, n]) or VARPTR(#file [, n])
+// VARPTR(variable [, n]) (the file layer reads the file form)
 void FunctionVarptr(Evaluator& evaluator) {
   Interpreter& interpreter = evaluator.interpreter();
   TextScanner& text = interpreter.text();
-  if (text.Accept('#')) {
-    evaluator.EvaluateInteger();
-    // No file can be open until the file layer exists.
-    Raise(ErrorCode::kBadFileMode);
-  }
   text.SkipBlanks();
   const VariableRef ref = interpreter.variables().FindForReading();
   if (!ref.exists()) Raise(ErrorCode::kIllegalFunctionCall);
@@ -172,14 +166,6 @@ void FunctionPreset(Evaluator& evaluator) {
 }
 
 void FunctionDskf(Evaluator& /*evaluator*/) { Raise(ErrorCode::kSyntaxError); }
-
-// The file functions: until the file layer exists no file number is open.
-void FunctionEof(Evaluator& evaluator) {
-  evaluator.EvaluateInteger();
-  Raise(ErrorCode::kBadFileNumber);
-}
-void FunctionLoc(Evaluator& evaluator) { FunctionEof(evaluator); }
-void FunctionLof(Evaluator& evaluator) { FunctionEof(evaluator); }
 
 // The graphics queries need the graphics state, which this machine does not have yet.
 void FunctionPoint(Evaluator& evaluator) {

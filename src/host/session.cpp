@@ -112,7 +112,7 @@ int RunInterpreter(Machine& machine, bool quiet) {
   try {
     status = interpreter.engine().Start();
   } catch (const SessionEnd& end) {
-    links::CloseAllFiles(interpreter);
+    links::CloseAllFilesUnreported(interpreter);
     status = end.status;
   }
   // The interpreter has written out its files; the host files still open behind any block go.

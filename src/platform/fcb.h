@@ -66,7 +66,10 @@ class Fcb {
 
  private:
   uint8_t Byte(uint16_t at) const { return memory_->Read8(segment_, Offset(at)); }
-  void SetByte(uint16_t at, uint8_t value) { memory_->Write8(segment_, Offset(at), value); }
+  // Stores: a block is a record the file layer owns (a file slot's, the work block, the
+  // transfer area), never program text or variables, so writing it keeps what the
+  // acceleration remembers.
+  void SetByte(uint16_t at, uint8_t value) { memory_->Store8(segment_, Offset(at), value); }
   uint16_t Word(uint16_t at) const { return static_cast<uint16_t>(Byte(at) | Byte(at + 1) << 8); }
   void SetWord(uint16_t at, uint16_t value) {
     SetByte(at, static_cast<uint8_t>(value));

@@ -19,4 +19,9 @@ void DeleteStatement(Interpreter& interpreter);
 // renum_statement.cpp
 void RenumStatement(Interpreter& interpreter);
 
+// program_file_statements.cpp
+void SaveStatement(Interpreter& interpreter);
+void LoadStatement(Interpreter& interpreter);
+void MergeStatement(Interpreter& interpreter);
+
 }  // namespace basic

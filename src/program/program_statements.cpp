@@ -11,6 +11,9 @@ void RegisterProgramStatements(DispatchTables& tables) {
   tables.statements[token::kAuto] = AutoStatement;
   tables.statements[token::kDelete] = DeleteStatement;
   tables.statements[token::kRenum] = RenumStatement;
+  tables.statements[token::kSave] = SaveStatement;
+  tables.statements[token::kLoad] = LoadStatement;
+  tables.statements[token::kMerge] = MergeStatement;
 }
 
 }  // namespace basic

@@ -1,18 +1,24 @@
-// The "#" and "%" channel forms, refused until files and the serial port can be opened.
+// The "#" channel form selects a file; the "%" form is refused until the serial port exists.
 #include "statements/device_forms.h"
 
 #include "core/interpreter.h"
 #include "eval/evaluator.h"
+#include "files/file_table.h"
 
 namespace basic {
 
-void RejectDeviceForm(Interpreter& interpreter) {
+bool SelectDeviceForm(Interpreter& interpreter, uint8_t direction) {
   TextScanner& text = interpreter.text();
   const uint8_t marker = text.Peek();
-  if (marker != '#' && marker != '%') return;
+  if (marker == '#') {
+    text.NextRaw();
+    SelectFileForDirection(interpreter, direction);
+    return true;
+  }
+  if (marker != '%') return false;
   text.NextRaw();
   interpreter.evaluator().EvaluateByte();
-  Raise(marker == '#' ? ErrorCode::kBadFileNumber : ErrorCode::kIllegalFunctionCall);
+  Raise(ErrorCode::kIllegalFunctionCall);
 }
 
 }  // namespace basic

@@ -1,5 +1,6 @@
 // INPUT, LINE INPUT and TINPUT from the keyboard: the statement head with its length limit and
-// prompt, the "? " and "Redo from start" of INPUT, and the right-aligned entry of TINPUT.
+// prompt, the "? " and "Redo from start" of INPUT, and the right-aligned entry of TINPUT; and
+// INPUT # and LINE INPUT # from a file opened for input.
 #include <algorithm>
 #include <span>
 
@@ -9,10 +10,12 @@
 #include "core/tokens.h"
 #include "eval/evaluator.h"
 #include "eval/string_space.h"
+#include "files/file_table.h"
 #include "numeric/scan_number.h"
 #include "statements/assignment.h"
 #include "statements/device_forms.h"
 #include "statements/statement_handlers.h"
+#include "statements/stream_items.h"
 #include "statements/typed_line.h"
 
 namespace basic {
@@ -29,10 +32,9 @@ struct InputHead {
   bool question_mark = true;  // INPUT writes "? " unless the prompt was followed by ","
 };
 
-// [#f, | %p, ] [(n)] [;] and, unless `prompt_allowed` is false, ["prompt" (; or ,)].
+// [(n)] [;] and, unless `prompt_allowed` is false, ["prompt" (; or ,)].
 InputHead ReadHead(Interpreter& interpreter, bool prompt_allowed) {
   TextScanner& text = interpreter.text();
-  RejectDeviceForm(interpreter);
   InputHead head;
   if (text.Accept('(')) {
     const uint8_t maximum = interpreter.evaluator().EvaluateByte();
@@ -131,7 +133,67 @@ void KeyboardInput(Interpreter& interpreter, const InputHead& head) {
   EndEntry(interpreter, head);
 }
 
+// The bytes of the current file: a line ends with a carriage return, a line feed after it
+// is taken too, and the next byte is looked at, so that EOF turns true behind the last line.
+class FileItems : public ItemStream {
+ public:
+  explicit FileItems(Interpreter& interpreter) : interpreter_(interpreter) {}
+  uint8_t GetChar() override { return FileGetChar(interpreter_); }
+  void AfterLineEnd() override {
+    if (!FileAtEndMarker(interpreter_) && FilePeekChar(interpreter_) == '\n') {
+      FileGetChar(interpreter_);
+    }
+    // The marker is met here, or was met by the read that ended the line.
+    if (FileAtEndMarker(interpreter_) && !CurrentFile(interpreter_).end_flag()) {
+      FilePeekChar(interpreter_);
+    }
+  }
+
+ private:
+  Interpreter& interpreter_;
+};
+
+// Collects a file item into the line buffer and stores it into a string variable.
+void AssignStreamItem(Interpreter& interpreter, const VariableRef& target, const StreamItem& item) {
+  interpreter.memory().StoreCopyIn(interpreter.work_area().segment(), work_area::kLineBuffer,
+                                   item.bytes.data(), item.length);
+  AssignFromLineBuffer(interpreter, target, 0, item.length);
+}
+
+// INPUT #f, variables: one item of the file for each.
+void FileInput(Interpreter& interpreter) {
+  TextScanner& text = interpreter.text();
+  text.Expect(',');
+  FileItems items(interpreter);
+  const bool double_byte = interpreter.keyboard().DoubleByteMode();
+  StreamItem item;
+  do {
+    const VariableRef target = LookupForAssignment(interpreter);
+    ReadStreamItem(items, double_byte, &item);
+    if (target.value_type() == TypeCode::kString) {
+      AssignStreamItem(interpreter, target, item);
+    } else {
+      interpreter.variables().WriteNumber(target, StreamItemNumber(item, target.value_type()));
+    }
+  } while (text.Accept(','));
+}
+
+// LINE INPUT #f, string variable: the rest of the line.
+void FileLineInput(Interpreter& interpreter) {
+  interpreter.text().Expect(',');
+  const VariableRef target = LookupForAssignment(interpreter);
+  if (target.value_type() != TypeCode::kString) Raise(ErrorCode::kSyntaxError);
+  FileItems items(interpreter);
+  StreamItem item;
+  ReadStreamLine(items, interpreter.keyboard().DoubleByteMode(), &item);
+  AssignStreamItem(interpreter, target, item);
+}
+
 void LineInput(Interpreter& interpreter) {
+  if (SelectDeviceForm(interpreter, file_mode::kInput)) {
+    FileLineInput(interpreter);
+    return;
+  }
   const InputHead head = ReadHead(interpreter, true);
   interpreter.console().ConsoleWrite(interpreter.work_area().segment(), head.prompt,
                                      head.prompt_length);
@@ -154,6 +216,10 @@ void BlankEntry(Interpreter& interpreter, uint16_t length) {
 }  // namespace
 
 void InputStatement(Interpreter& interpreter) {
+  if (SelectDeviceForm(interpreter, file_mode::kInput)) {
+    FileInput(interpreter);
+    return;
+  }
   KeyboardInput(interpreter, ReadHead(interpreter, true));
 }
 

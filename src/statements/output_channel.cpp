@@ -1,28 +1,36 @@
-// OutputChannel: characters and columns of the screen and the printer for the PRINT family.
+// OutputChannel: characters and columns of the screen, the printer and the current file for
+// the PRINT family.
 #include "statements/output_channel.h"
 
 #include "console/console.h"
 #include "console/printer.h"
 #include "core/interpreter.h"
+#include "files/file_table.h"
 
 namespace basic {
 namespace {
 
 constexpr int kZoneWidth = 16;
 constexpr uint8_t kCursorRight = 0x0C;
+constexpr int kFileTabLimit = 255;
 
 }  // namespace
 
 void OutputChannel::PutChar(uint8_t byte) {
-  if (Device() == output_channel::kPrinter) {
-    interpreter_.printer().PrinterPutChar(byte);
-  } else {
-    interpreter_.console().ConsolePutChar(byte);
+  switch (Device()) {
+    case output_channel::kScreen:
+      interpreter_.console().ConsolePutChar(byte);
+      break;
+    case output_channel::kPrinter:
+      interpreter_.printer().PrinterPutChar(byte);
+      break;
+    default:
+      FilePutChar(interpreter_, byte);
   }
 }
 
 void OutputChannel::Write(const uint8_t* bytes, size_t count) {
-  if (Device() != output_channel::kPrinter) {
+  if (Device() == output_channel::kScreen) {
     interpreter_.console().ConsoleWriteBytes(bytes, count);
     return;
   }
@@ -35,17 +43,29 @@ void OutputChannel::LineBreak() {
 }
 
 int OutputChannel::Column() {
-  if (Device() == output_channel::kPrinter) return interpreter_.printer().PrinterColumn();
-  return interpreter_.console().ConsoleGetCursor().column;
+  switch (Device()) {
+    case output_channel::kScreen:
+      return interpreter_.console().ConsoleGetCursor().column;
+    case output_channel::kPrinter:
+      return interpreter_.printer().PrinterColumn();
+    default:
+      return FileColumn(interpreter_);
+  }
 }
 
 int OutputChannel::TabLimit() {
-  if (Device() == output_channel::kPrinter) return interpreter_.printer().PrinterWidth();
-  return interpreter_.console().ScreenWidth();
+  switch (Device()) {
+    case output_channel::kScreen:
+      return interpreter_.console().ScreenWidth();
+    case output_channel::kPrinter:
+      return interpreter_.printer().PrinterWidth();
+    default:
+      return kFileTabLimit;
+  }
 }
 
 void OutputChannel::MoveRight(int count) {
-  const uint8_t move = Device() == output_channel::kPrinter ? ' ' : kCursorRight;
+  const uint8_t move = Device() == output_channel::kScreen ? kCursorRight : ' ';
   for (int i = 0; i < count; ++i) PutChar(move);
 }
 
@@ -62,10 +82,11 @@ void OutputChannel::NextZone() {
     }
     return;
   }
-  if (zone > interpreter_.console().ScreenWidth()) {
-    LineBreak();
-  } else {
+  // A file has no width: the zone is always reached on the same line.
+  if (Device() == output_channel::kFile || zone <= interpreter_.console().ScreenWidth()) {
     MoveRight(zone - column);
+  } else {
+    LineBreak();
   }
 }
 

@@ -1,5 +1,5 @@
-// OutputChannel: where the PRINT family writes (the screen or the printer), with the column
-// each channel keeps and the moves that print zones and TAB make on it.
+// OutputChannel: where the PRINT family writes (the screen, the printer or the current file),
+// with the column each channel keeps and the moves that print zones and TAB make on it.
 #pragma once
 
 #include <cstddef>
@@ -11,9 +11,11 @@ class Interpreter;
 
 namespace output_channel {
 constexpr uint8_t kScreen = 0x00;
+constexpr uint8_t kFile = 0x02;
 constexpr uint8_t kPrinter = 0x40;
 constexpr uint8_t kWriteForm = 0x80;  // WRITE: numbers lose their surrounding blanks
 constexpr uint8_t kWriteScreen = kWriteForm | kScreen;
+constexpr uint8_t kWriteFile = kWriteForm | kFile;
 }  // namespace output_channel
 
 class OutputChannel {
@@ -29,7 +31,8 @@ class OutputChannel {
   void LineBreak();
   // The 1-based column the next character goes to.
   int Column();
-  // The widest TAB target this channel accepts: the screen width or the printer width.
+  // The widest TAB target this channel accepts: the screen width, the printer width, or 255
+  // for a file.
   int TabLimit();
   // Moves right by `count` columns: cursor-right codes on the screen, blanks elsewhere.
   void MoveRight(int count);

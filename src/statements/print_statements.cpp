@@ -8,6 +8,7 @@
 #include "core/interpreter.h"
 #include "core/tokens.h"
 #include "eval/evaluator.h"
+#include "files/file_slot.h"
 #include "numeric/format_number.h"
 #include "statements/device_forms.h"
 #include "statements/output_channel.h"
@@ -145,8 +146,15 @@ void PrintItems(Interpreter& interpreter, OutputChannel& channel) {
 
 }  // namespace
 
+// PRINT, or PRINT #f, writing to a file opened for output or append (a comma after the
+// number is skipped; without one the items start right there).
 void PrintStatement(Interpreter& interpreter) {
-  RejectDeviceForm(interpreter);
+  if (SelectDeviceForm(interpreter, file_mode::kOutput)) {
+    interpreter.text().Accept(',');
+    OutputChannel channel(interpreter, output_channel::kFile);
+    PrintItems(interpreter, channel);
+    return;
+  }
   OutputChannel channel(interpreter, output_channel::kScreen);
   PrintItems(interpreter, channel);
 }
@@ -157,12 +165,17 @@ void LprintStatement(Interpreter& interpreter) {
   PrintItems(interpreter, channel);
 }
 
-// WRITE: strings in double quotes, numbers without blanks, a comma between items.
+// WRITE [#f[,]]: strings in double quotes, numbers without blanks, a comma between items.
 void WriteStatement(Interpreter& interpreter) {
   TextScanner& text = interpreter.text();
   Evaluator& evaluator = interpreter.evaluator();
-  if (text.Peek() == '#') RejectDeviceForm(interpreter);
-  OutputChannel channel(interpreter, output_channel::kWriteScreen);
+  uint8_t code = output_channel::kWriteScreen;
+  if (text.Peek() == '#') {
+    SelectDeviceForm(interpreter, file_mode::kOutput);
+    text.Accept(',');
+    code = output_channel::kWriteFile;
+  }
+  OutputChannel channel(interpreter, code);
   while (!text.AtEndOfStatement()) {
     if (evaluator.EvaluateAny() == TypeCode::kString) {
       channel.PutChar('"');

@@ -3,7 +3,8 @@
 # screen transcript with NAME.out. Optional NAME.args holds extra command-line words (one line,
 # split at blanks), NAME.status the expected exit status (default 0), NAME.files/ is copied into
 # the drive directory (the current directory, drive A:) first, NAME.lpt the expected printer
-# bytes. A session that hangs is stopped after 20 s. Usage: run.sh BASIC DIR [PATTERN]; with a
+# bytes, NAME.disk the expected bytes of every file on the drive afterwards (as disk_dump
+# below prints them). A session that hangs is stopped after 20 s. Usage: run.sh BASIC DIR [PATTERN]; with a
 # PATTERN only the sessions whose path (below DIR) contains it are run.
 set -u
 basic=$(realpath "$1")
@@ -12,6 +13,15 @@ pattern=${3:-}
 pass=0; fail=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Every regular file of a drive directory in name order: its name, then its bytes in hex.
+disk_dump() {
+  local file
+  while IFS= read -r file; do
+    [ -f "$1/$file" ] || continue
+    echo "== $file"
+    od -A x -t x1z -v "$1/$file"
+  done < <(cd "$1" && LC_ALL=C ls -A)
+}
 while IFS= read -r keys; do
   case=${keys%.keys}
   name=${case#"$root"/}
@@ -49,6 +59,10 @@ while IFS= read -r keys; do
     fi
   fi
   rm -f "$work/LPT1.OUT"
+  if [ -f "$case.disk" ] && ! diff -u "$case.disk" <(disk_dump "$work/drive") >"$work/diff"; then
+    echo "FAIL $name: drive contents differ"; head -40 "$work/diff"
+    fail=$((fail+1)); continue
+  fi
   pass=$((pass+1))
 done < <(find "$root" -name '*.keys' | sort)
 echo "sessions: $pass passed, $fail failed"

@@ -1,0 +1,4 @@
+10 PRINT "dos"
+
+20 PRINT "lines"
+

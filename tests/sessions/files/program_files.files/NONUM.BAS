@@ -1,0 +1,4 @@
+10 PRINT "ok"
+PRINT "no number"
+30 PRINT "never"
+

@@ -1,0 +1,2 @@
+10 PRINT "unix"
+20 PRINT "lines"
