@@ -180,12 +180,28 @@ void Console::ConsoleNewLine() {
 
 void Console::ConsoleEndInputLine() {
   video_.WriteCharAndAttribute(kBlank, TextAttribute(), 1);
-  // The screen editor reads the shadow in the BIOS data segment, rows ScreenWidth cells long.
-  BiosCursor cursor = video_.GetCursor();
-  uint16_t cell =
-      static_cast<uint16_t>(shadow_offset_ + 2 * (cursor.row * ScreenWidth() + cursor.column));
-  interpreter_.memory().Store8(memory_map::kBiosDataSegment, cell, kLineEndMark);
+  const BiosCursor cursor = video_.GetCursor();
+  StoreLineEndMark(cursor.row + 1, cursor.column + 1);
   ConsoleNewLine();
+}
+
+uint8_t Console::ShadowCharacter(int row, int column) const {
+  return interpreter_.memory().Read8(shadow_segment_, ShadowCell(row - 1, column - 1));
+}
+
+void Console::RewriteCell(int row, int column, uint8_t c) {
+  video_.PutCharacter({static_cast<uint8_t>(row - 1), static_cast<uint8_t>(column - 1)}, c,
+                      TextAttribute());
+}
+
+// The mark goes straight into the shadow: no front-end hears of a character put there. The
+// editor reads it back from the shadow in the BIOS data segment, rows ScreenWidth cells long.
+void Console::StoreLineEndMark(int row, int column) {
+  const uint16_t cell =
+      static_cast<uint16_t>(shadow_offset_ + 2 * ((row - 1) * ScreenWidth() + column - 1));
+  Memory& memory = interpreter_.memory();
+  memory.Store8(memory_map::kBiosDataSegment, cell, kLineEndMark);
+  memory.Store8(memory_map::kBiosDataSegment, static_cast<uint16_t>(cell + 1), TextAttribute());
 }
 
 ScreenPosition Console::ConsoleGetCursor() const {

@@ -73,6 +73,14 @@ class Console {
   void ConsoleSetColors(uint8_t foreground, uint8_t background);
   void ConsoleBell();
 
+  // The screen editor's cell access (1-based positions; the cursor does not move).
+  uint8_t ShadowCharacter(int row, int column) const;
+  // The cell gets `c` with TextAttribute; the front-end hears of it as of teletype output.
+  void RewriteCell(int row, int column, uint8_t c);
+  // The cell holds the LineEndMark (shown as a blank) with TextAttribute; no front-end hears of
+  // it until the screen next changes.
+  void StoreLineEndMark(int row, int column);
+
   // POS: the cursor column; CSRLIN: the cursor row, read from the BIOS now.
   int Pos() const { return ConsoleGetCursor().column; }
   int Csrlin() const { return ConsoleGetCursor().row; }

@@ -47,6 +47,14 @@ constexpr uint16_t kReserveCopy = 0x1A;
 constexpr uint16_t kBiosDataSegmentWord = 0x1C;
 constexpr uint16_t kFunctionKeyTextsPointer = 0x1E;  // offset, then segment
 constexpr uint16_t kCommandTail = 0x80;
+// The screen editor's state over the command tail's bytes while it runs: 25 row entries of three
+// bytes (in-line flag, end column, line-ends flag), the current line's first row, its length
+// and modified flag, and the row of the prompt it was entered from.
+constexpr uint16_t kEditorRowTable = 0x80;
+constexpr uint16_t kEditorLineRow = 0xCB;
+constexpr uint16_t kEditorLineLength = 0xCC;
+constexpr uint16_t kEditorLineModified = 0xCD;
+constexpr uint16_t kEditorPromptRow = 0xCE;
 
 // Device and configuration settings (017F-01A7).
 constexpr uint16_t kScreenWidth = 0x17F;

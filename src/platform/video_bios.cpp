@@ -136,6 +136,14 @@ void VideoBios::WriteCharAndAttribute(uint8_t character, uint8_t attribute, uint
   host_->Changed();
 }
 
+void VideoBios::PutCharacter(BiosCursor at, uint8_t character, uint8_t attribute) {
+  uint8_t* cell = bios_data_ + CellOffset(at.row, at.column);
+  cell[0] = character;
+  cell[1] = attribute;
+  host_->TeletypeChar(at.row + 1);
+  host_->Changed();
+}
+
 // Line feed: the host hears that the cursor leaves its row before anything moves; on the
 // bottom row the whole screen scrolls up, the new row taking the attribute under the cursor.
 void VideoBios::LineFeed() {

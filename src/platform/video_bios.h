@@ -78,6 +78,9 @@ class VideoBios {
   // 09h: `count` cells from the cursor on get `character` and `attribute` (not past the last
   // cell of the screen); the cursor does not move.
   void WriteCharAndAttribute(uint8_t character, uint8_t attribute, uint16_t count);
+  // A character and attribute put into the cell at `at` as a screen editor rewrites a line: the
+  // host hears of a character put into that row, as from the teletype; the cursor stays.
+  void PutCharacter(BiosCursor at, uint8_t character, uint8_t attribute);
   // 0Eh: carriage return, line feed and bell act; any other byte is put at the cursor with the
   // attribute its cell already has and the cursor advances, wrapping after column 80 and
   // scrolling the whole screen up after row 25.
