@@ -52,9 +52,9 @@ constexpr uint16_t kCommandTail = 0x80;
 // and modified flag, and the row of the prompt it was entered from.
 constexpr uint16_t kEditorRowTable = 0x80;
 constexpr uint16_t kEditorLineRow = 0xCB;
-constexpr uint16_t kEditorLineLength = 0xCC;
-constexpr uint16_t kEditorLineModified = 0xCD;
-constexpr uint16_t kEditorPromptRow = 0xCE;
+constexpr uint16_t kEditorLineLength = 0xCC;  // word: up to 255 characters and the end mark
+constexpr uint16_t kEditorLineModified = 0xCE;
+constexpr uint16_t kEditorPromptRow = 0xCF;
 
 // Device and configuration settings (017F-01A7).
 constexpr uint16_t kScreenWidth = 0x17F;

@@ -73,9 +73,9 @@ class ScreenEditor {
   bool HasPrompt() const { return console_.ShadowCharacter(LineRow(), 1) == '>'; }
 
   int LineRow() const { return work_.Byte(work_area::kEditorLineRow); }
-  int Length() const { return work_.Byte(work_area::kEditorLineLength); }
+  int Length() const { return work_.Word(work_area::kEditorLineLength); }
   void SetLength(int length) {
-    work_.SetByte(work_area::kEditorLineLength, static_cast<uint8_t>(length));
+    work_.SetWord(work_area::kEditorLineLength, static_cast<uint16_t>(length));
   }
   void SetModified(bool on) { work_.SetByte(work_area::kEditorLineModified, on ? 1 : 0); }
   int PromptRow() const { return std::min<int>(work_.Byte(work_area::kEditorPromptRow), kRows); }
