@@ -29,6 +29,14 @@ constexpr uint8_t kRight = 0x1D;
 constexpr uint8_t kUp = 0x1E;
 constexpr uint8_t kDown = 0x1F;
 constexpr uint8_t kDelete = 0x7F;
+constexpr uint8_t kDoubleByte = 0x06;
+
+// One cell of a line: its character and whether it begins a double-byte character, whose
+// second byte is the next cell.
+struct Cell {
+  uint8_t character = ' ';
+  bool lead = false;
+};
 
 class ScreenEditor {
  public:
@@ -50,9 +58,16 @@ class ScreenEditor {
   void MoveDown();
   // Moves the cursor; into another line only after the current one was left.
   void MoveTo(int row, int column);
+  // In double-byte mode the cursor never rests on the second cell of a character.
+  void AlignToCharacter();
   void Type(uint8_t c);
+  void TypeDoubleByte();
+  void Advance();
   bool Insert();
+  // Delete and Backspace remove the character at the cursor: one cell or both of a double-byte
+  // character.
   void Delete();
+  void RemoveCell();
   void Backspace();
   EditorExit Break();
 
@@ -66,8 +81,10 @@ class ScreenEditor {
   // Cells of the current line counted from its first row's column 1.
   int CursorIndex() const { return (row_ - LineRow()) * kColumns + column_ - 1; }
   int EndMarkIndex() const;
-  uint8_t CellAt(int index) const;
-  void RewriteAt(int index, uint8_t c);
+  Cell CellAt(int index) const;
+  bool LeadAt(int index) const { return CellAt(index).lead; }
+  int CursorCells() const { return LeadAt(CursorIndex()) ? 2 : 1; }
+  void RewriteAt(int index, Cell cell);
   void EndMarkAt(int index);
   // Whether the line's first cell holds the prompt's ">", which is not part of the line.
   bool HasPrompt() const { return console_.ShadowCharacter(LineRow(), 1) == '>'; }
@@ -126,13 +143,20 @@ void ScreenEditor::Enter() {
 void ScreenEditor::HandleKey(uint8_t key) {
   switch (key) {
     case kLeft:
-      return MoveLeft();
-    case kRight:
-      return MoveRight();
+      MoveLeft();
+      return AlignToCharacter();
+    case kRight: {
+      const bool lead = OnLine() && LeadAt(CursorIndex());
+      MoveRight();
+      if (lead) MoveRight();
+      return;
+    }
     case kUp:
-      return MoveUp();
+      MoveUp();
+      return AlignToCharacter();
     case kDown:
-      return MoveDown();
+      MoveDown();
+      return AlignToCharacter();
     case kHome:
       return MoveTo(1, 1);
     case kEnter:
@@ -147,6 +171,7 @@ void ScreenEditor::HandleKey(uint8_t key) {
     case kBackspace:
       return Backspace();
     default:
+      if (key == kDoubleByte && keyboard_.DoubleByteMode()) return TypeDoubleByte();
       if (key < 0x20) return console_.ConsoleBell();
       return Type(key);
   }
@@ -182,11 +207,41 @@ void ScreenEditor::MoveTo(int row, int column) {
   if (crossing) MakeCurrent(row_);
 }
 
+void ScreenEditor::AlignToCharacter() {
+  if (!OnLine() || OnEndMark()) return;
+  const int index = CursorIndex();
+  if (index > 0 && LeadAt(index - 1)) MoveLeft();
+}
+
 void ScreenEditor::Type(uint8_t c) {
   if (!OnLine()) return console_.ConsoleBell();
   if (OnEndMark() && !Insert()) return;
-  console_.RewriteCell(row_, column_, c);
+  // A double-byte character typed over gives up its second cell.
+  const bool over_double_byte = LeadAt(CursorIndex());
+  RewriteAt(CursorIndex(), {c, false});
   SetModified(true);
+  Advance();
+  if (over_double_byte) RemoveCell();
+}
+
+// The key code 06h and the two bytes after it: a character of two cells, put over the
+// character at the cursor, with room made for it first.
+void ScreenEditor::TypeDoubleByte() {
+  const uint8_t high = keyboard_.ReadKey();
+  const uint8_t low = keyboard_.ReadKey();
+  if (!OnLine()) return console_.ConsoleBell();
+  const int room = OnEndMark() ? 0 : CursorCells();
+  if (Length() - 1 + 2 - room > kMaxCharacters) return console_.ConsoleBell();
+  for (int cells = room; cells < 2; ++cells) Insert();
+  const int index = CursorIndex();
+  RewriteAt(index, {high, true});
+  RewriteAt(index + 1, {low, false});
+  SetModified(true);
+  Advance();
+  Advance();
+}
+
+void ScreenEditor::Advance() {
   if (column_ < kColumns) {
     ++column_;
   } else if (row_ < kRows) {
@@ -226,14 +281,19 @@ bool ScreenEditor::Insert() {
   const int end = EndMarkIndex();
   const int cursor = CursorIndex();
   for (int index = end - 1; index > cursor; --index) RewriteAt(index, CellAt(index - 1));
-  RewriteAt(cursor, ' ');
+  RewriteAt(cursor, Cell{});
   EndMarkAt(end);
   return true;
 }
 
-// Removes the character at the cursor; the line's last row shrinks or, holding only the end
-// mark, leaves the screen.
 void ScreenEditor::Delete() {
+  const int cells = CursorCells();
+  for (int i = 0; i < cells; ++i) RemoveCell();
+}
+
+// Removes the cell at the cursor; the line's last row shrinks or, holding only the end mark,
+// leaves the screen.
+void ScreenEditor::RemoveCell() {
   SetModified(true);
   SetLength(Length() - 1);
   const int old_end = EndMarkIndex();
@@ -252,7 +312,7 @@ void ScreenEditor::Delete() {
   const int end = old_end - 1;
   for (int index = CursorIndex(); index < end; ++index) RewriteAt(index, CellAt(index + 1));
   EndMarkAt(end);
-  if (!row_freed) RewriteAt(old_end, ' ');
+  if (!row_freed) RewriteAt(old_end, Cell{});
 }
 
 void ScreenEditor::Backspace() {
@@ -265,6 +325,7 @@ void ScreenEditor::Backspace() {
     --row_;
     column_ = kColumns;
   }
+  AlignToCharacter();
   Delete();
 }
 
@@ -297,7 +358,15 @@ void ScreenEditor::LeaveCurrent() {
   if (work_.Byte(work_area::kEditorLineModified) == 0) return;
   const int end = EndMarkIndex();
   uint16_t at = work_area::kLineBuffer;
-  for (int index = HasPrompt() ? 1 : 0; index < end; ++index) work_.SetByte(at++, CellAt(index));
+  // 255 cells of double-byte characters give more bytes than the buffer holds: the bytes past
+  // its end are dropped, so the tokenizer sees a cut line.
+  const uint16_t last = work_area::kLineBufferEnd - 1;
+  for (int index = HasPrompt() ? 1 : 0; index < end; ++index) {
+    const Cell cell = CellAt(index);
+    if (at + (cell.lead ? 2 : 1) > last) break;
+    if (cell.lead) work_.SetByte(at++, kDoubleByte);
+    work_.SetByte(at++, cell.character);
+  }
   work_.SetByte(at, '\r');
   SetModified(false);
   Tokenize(interpreter_, TokenizeMode::kScreen);
@@ -319,12 +388,15 @@ int ScreenEditor::EndMarkIndex() const {
   return (last - LineRow()) * kColumns + EndColumn(last) - 1;
 }
 
-uint8_t ScreenEditor::CellAt(int index) const {
-  return console_.ShadowCharacter(LineRow() + index / kColumns, index % kColumns + 1);
+Cell ScreenEditor::CellAt(int index) const {
+  const int row = LineRow() + index / kColumns;
+  const int column = index % kColumns + 1;
+  return {console_.ShadowCharacter(row, column), console_.DoubleByteLeadAt(row, column)};
 }
 
-void ScreenEditor::RewriteAt(int index, uint8_t c) {
-  console_.RewriteCell(LineRow() + index / kColumns, index % kColumns + 1, c);
+void ScreenEditor::RewriteAt(int index, Cell cell) {
+  console_.RewriteCell(LineRow() + index / kColumns, index % kColumns + 1, cell.character,
+                       cell.lead);
 }
 
 void ScreenEditor::EndMarkAt(int index) {
