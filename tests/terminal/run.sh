@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Drives the terminal front-end in a detached tmux pane: typed lines, a function key, Ctrl-C
-# stopping a program, the colours (also after attributes change), the message of a too-small terminal, and the terminal given
+# stopping a program, a listed line edited in place, the colours (also after attributes change), the message of a too-small terminal, and the terminal given
 # back (cooked mode, echo) after SYSTEM and after a fatal signal. Skipped (77) without tmux.
 # Usage: run.sh BASIC
 set -u
@@ -89,6 +89,19 @@ wait_for '^Ready' "second start"
 kill -TERM "$(cat "$work/pid")"
 wait_for '^EXITED:143' "SIGTERM ends the interpreter"
 restored || fail "terminal modes not restored after SIGTERM"
+
+# The screen editor: a listed line changed in place with the arrow keys, stored when the cursor
+# leaves it; End (Break) returns to the prompt and the changed program runs.
+start 80 25
+wait_for '^Ready' "start for the screen editor"
+keys '10 PRINT "ONE"' Enter 'LIST' Enter
+wait_for '^10 PRINT "ONE"' "the program is listed"
+keys Up Up Up Right Right Right Right Right Right Right Right Right Right W O N Down Down Down End
+wait_for '^10 PRINT "WON"' "the listed line is changed on the screen"
+keys 'RUN' Enter
+wait_for '^WON$' "the program changed in the editor runs"
+keys 'LIST' Enter
+wait_for '^10 PRINT "WON"$' "the changed line is in the program"
 
 start 60 20
 wait_for 'needs a terminal of 80 x 25' "a small terminal gets a message"
