@@ -294,6 +294,7 @@ void ScreenEditor::Delete() {
 // Removes the cell at the cursor; the line's last row shrinks or, holding only the end mark,
 // leaves the screen.
 void ScreenEditor::RemoveCell() {
+  if (EndMarkIndex() == 0) return;  // nothing but the end mark is left
   SetModified(true);
   SetLength(Length() - 1);
   const int old_end = EndMarkIndex();
