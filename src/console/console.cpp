@@ -75,7 +75,7 @@ void Console::BiosSetCursor(int row0, int column0) {
 void Console::ConsolePutChar(uint8_t c) {
   if (double_byte_bytes_ > 0) {
     --double_byte_bytes_;
-    PutCell(c);
+    PutCell(c, double_byte_bytes_ == 1 ? kDoubleByteLead : 0);
     return;
   }
   if (c == token::kDoubleByteChar && interpreter_.keyboard().DoubleByteMode()) {
@@ -111,17 +111,23 @@ void Console::ConsolePutChar(uint8_t c) {
       return;
     }
     default:
-      PutCell(c);
+      PutCell(c, 0);
       return;
   }
 }
 
-// The cell under the cursor takes TextAttribute, then the teletype writes the byte into it.
-void Console::PutCell(uint8_t c) {
+// In double-byte mode bit 7 of a cell's attribute is the lead flag, set only by PutCell.
+uint8_t Console::CellAttribute() const {
+  const uint8_t attribute = TextAttribute();
+  return interpreter_.keyboard().DoubleByteMode() ? attribute & ~kDoubleByteLead : attribute;
+}
+
+// The cell under the cursor takes the attribute, then the teletype writes the byte into it.
+void Console::PutCell(uint8_t c, uint8_t lead) {
   const BiosCursor cursor = video_.GetCursor();
   interpreter_.memory().Store8(shadow_segment_,
                                static_cast<uint16_t>(ShadowCell(cursor.row, cursor.column) + 1),
-                               TextAttribute());
+                               static_cast<uint8_t>(CellAttribute() | lead));
   // The attribute byte lies in the shadow, never on the cursor bytes, so the cursor holds.
   video_.TeletypeAt(c, cursor);
 }
@@ -144,7 +150,7 @@ void Console::ConsoleWriteBytes(const uint8_t* bytes, size_t count) {
     }
     size_t end = start + 1;
     while (end < count && !interprets(bytes[end])) ++end;
-    video_.TeletypeWithAttribute(bytes + start, end - start, TextAttribute());
+    video_.TeletypeWithAttribute(bytes + start, end - start, CellAttribute());
     start = end;
   }
 }
@@ -180,12 +186,34 @@ void Console::ConsoleNewLine() {
 
 void Console::ConsoleEndInputLine() {
   video_.WriteCharAndAttribute(kBlank, TextAttribute(), 1);
-  // The screen editor reads the shadow in the BIOS data segment, rows ScreenWidth cells long.
-  BiosCursor cursor = video_.GetCursor();
-  uint16_t cell =
-      static_cast<uint16_t>(shadow_offset_ + 2 * (cursor.row * ScreenWidth() + cursor.column));
-  interpreter_.memory().Store8(memory_map::kBiosDataSegment, cell, kLineEndMark);
+  const BiosCursor cursor = video_.GetCursor();
+  StoreLineEndMark(cursor.row + 1, cursor.column + 1);
   ConsoleNewLine();
+}
+
+uint8_t Console::ShadowCharacter(int row, int column) const {
+  return interpreter_.memory().Read8(shadow_segment_, ShadowCell(row - 1, column - 1));
+}
+
+bool Console::DoubleByteLeadAt(int row, int column) const {
+  const uint16_t cell = static_cast<uint16_t>(ShadowCell(row - 1, column - 1) + 1);
+  return interpreter_.keyboard().DoubleByteMode() &&
+         (interpreter_.memory().Read8(shadow_segment_, cell) & kDoubleByteLead) != 0;
+}
+
+void Console::RewriteCell(int row, int column, uint8_t c, bool lead) {
+  video_.PutCharacter({static_cast<uint8_t>(row - 1), static_cast<uint8_t>(column - 1)}, c,
+                      static_cast<uint8_t>(CellAttribute() | (lead ? kDoubleByteLead : 0)));
+}
+
+// The mark goes straight into the shadow: no front-end hears of a character put there. The
+// editor reads it back from the shadow in the BIOS data segment, rows ScreenWidth cells long.
+void Console::StoreLineEndMark(int row, int column) {
+  const uint16_t cell =
+      static_cast<uint16_t>(shadow_offset_ + 2 * ((row - 1) * ScreenWidth() + column - 1));
+  Memory& memory = interpreter_.memory();
+  memory.Store8(memory_map::kBiosDataSegment, cell, kLineEndMark);
+  memory.Store8(memory_map::kBiosDataSegment, static_cast<uint16_t>(cell + 1), CellAttribute());
 }
 
 ScreenPosition Console::ConsoleGetCursor() const {

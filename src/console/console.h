@@ -25,6 +25,10 @@ class Console {
   // Character byte of the cell after a line ended with Enter; shown as a blank.
   static constexpr uint8_t kLineEndMark = 0x0D;
   static constexpr uint8_t kInitialAttribute = 0x02;
+  // In double-byte mode the two bytes of a double-byte character take two cells; the first
+  // cell's attribute carries this bit (which the cells' colours then never use), so that the
+  // screen editor keeps the two together.
+  static constexpr uint8_t kDoubleByteLead = 0x80;
 
   // Writes the console's initial WorkArea settings (screen 80 x 25, attribute 2, colours 2 on 0,
   // graphics colour byte 1, cursor shown, the BIOS data segment word).
@@ -73,6 +77,17 @@ class Console {
   void ConsoleSetColors(uint8_t foreground, uint8_t background);
   void ConsoleBell();
 
+  // The screen editor's cell access (1-based positions; the cursor does not move).
+  uint8_t ShadowCharacter(int row, int column) const;
+  // In double-byte mode, whether the cell holds the first byte of a double-byte character.
+  bool DoubleByteLeadAt(int row, int column) const;
+  // The cell gets `c` with TextAttribute (and the lead flag); the front-end hears of it as of
+  // teletype output.
+  void RewriteCell(int row, int column, uint8_t c, bool lead);
+  // The cell holds the LineEndMark (shown as a blank) with TextAttribute; no front-end hears of
+  // it until the screen next changes.
+  void StoreLineEndMark(int row, int column);
+
   // POS: the cursor column; CSRLIN: the cursor row, read from the BIOS now.
   int Pos() const { return ConsoleGetCursor().column; }
   int Csrlin() const { return ConsoleGetCursor().row; }
@@ -88,7 +103,8 @@ class Console {
 
  private:
   uint16_t ShadowCell(int row0, int column0) const;
-  void PutCell(uint8_t c);
+  uint8_t CellAttribute() const;
+  void PutCell(uint8_t c, uint8_t lead);
   void BiosSetCursor(int row0, int column0);
 
   Interpreter& interpreter_;

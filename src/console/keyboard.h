@@ -138,4 +138,21 @@ class Keyboard {
   KeyTrapHook* key_traps_ = nullptr;
 };
 
+// Sets the keyword-shortcut flag for a line read or the screen editor and restores it when
+// that ends, also when the session ends inside it.
+class KeywordShortcutScope {
+ public:
+  KeywordShortcutScope(Keyboard& keyboard, bool on)
+      : keyboard_(keyboard), old_(keyboard.KeywordShortcuts()) {
+    keyboard_.SetKeywordShortcuts(on);
+  }
+  ~KeywordShortcutScope() { keyboard_.SetKeywordShortcuts(old_); }
+  KeywordShortcutScope(const KeywordShortcutScope&) = delete;
+  KeywordShortcutScope& operator=(const KeywordShortcutScope&) = delete;
+
+ private:
+  Keyboard& keyboard_;
+  bool old_;
+};
+
 }  // namespace basic

@@ -42,22 +42,6 @@ class EntryShape {
 
 int ColumnsOf(uint8_t bytes) { return bytes == 3 ? 2 : 1; }
 
-// Restores the keyword-shortcut flag when the read ends, also when the session ends inside it.
-class ShortcutScope {
- public:
-  ShortcutScope(Keyboard& keyboard, bool on)
-      : keyboard_(keyboard), old_(keyboard.KeywordShortcuts()) {
-    keyboard_.SetKeywordShortcuts(on);
-  }
-  ~ShortcutScope() { keyboard_.SetKeywordShortcuts(old_); }
-  ShortcutScope(const ShortcutScope&) = delete;
-  ShortcutScope& operator=(const ShortcutScope&) = delete;
-
- private:
-  Keyboard& keyboard_;
-  bool old_;
-};
-
 // Backspace, blank, backspace for each of `columns` screen columns.
 void EraseColumns(Console& console, int columns) {
   for (int i = 0; i < columns; ++i) {
@@ -74,7 +58,7 @@ bool IsEditorCode(uint8_t c) { return c == kEditorUp || (c >= 0x1C && c <= 0x1F)
 LineRead Keyboard::ReadLine(LineMode mode, uint16_t maximum, uint16_t start) {
   Console& console = interpreter_.console();
   WorkArea& work = interpreter_.work_area();
-  ShortcutScope shortcuts(*this, mode != LineMode::kProgramInput);
+  KeywordShortcutScope shortcuts(*this, mode != LineMode::kProgramInput);
   const uint16_t limit = std::min(maximum, kMaxLine);
   const bool echo_line_end = mode != LineMode::kProgramInput;
   EntryShape shape;

@@ -49,6 +49,15 @@ constexpr uint16_t kFunctionKeyTextsPointer = 0x1E;  // offset, then segment
 constexpr uint16_t kWorkFcb = 0x4E;         // 44 bytes: the block of the commands by name
 constexpr uint16_t kCommandTail = 0x80;
 constexpr uint16_t kTransferArea = 0x80;     // 128 bytes once start-up has read the tail
+// The screen editor's state over the same bytes while it runs (the Ready loop's line input, when
+// no transfer is under way and none needs what the last one left): 25 row entries of three
+// bytes (in-line flag, end column, line-ends flag), the current line's first row, its length
+// and modified flag, and the row of the prompt it was entered from.
+constexpr uint16_t kEditorRowTable = 0x80;
+constexpr uint16_t kEditorLineRow = 0xCB;
+constexpr uint16_t kEditorLineLength = 0xCC;  // word: up to 255 characters and the end mark
+constexpr uint16_t kEditorLineModified = 0xCE;
+constexpr uint16_t kEditorPromptRow = 0xCF;
 
 // Device and configuration settings (017F-01A7).
 constexpr uint16_t kScreenWidth = 0x17F;

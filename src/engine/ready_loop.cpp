@@ -4,12 +4,39 @@
 #include "console/keyboard.h"
 #include "core/interpreter.h"
 #include "engine/engine.h"
+#include "program/screen_editor.h"
 #include "program/tokenizer.h"
 
 namespace basic {
 namespace {
 
 constexpr uint16_t kCommandLineMaximum = 255;
+
+LineRead ReadCommandLine(Interpreter& interpreter) {
+  return interpreter.keyboard().ReadLine(LineMode::kCommand, kCommandLineMaximum,
+                                         work_area::kLineBuffer);
+}
+
+// A cursor key on an empty command line enters the screen editor, which ends with Break or an
+// error; after a Break that left the prompt row as it was the next line is read there, again
+// perhaps into the editor. Anything else ends as a Break: the loop prints Ready.
+LineRead EditScreen(Engine& engine, Interpreter& interpreter, uint8_t key) {
+  for (;;) {
+    EditorExit exit;
+    try {
+      exit = RunScreenEditor(interpreter, key);
+    } catch (const BasicError& error) {  // a changed line that could not be stored
+      interpreter.console().ConsolePrintErrorMessage(error.code);
+      engine.FullReset();
+      return {LineEnd::kBreak, 0, 0};
+    }
+    engine.FullReset();
+    if (exit == EditorExit::kReady) return {LineEnd::kBreak, 0, 0};
+    LineRead read = ReadCommandLine(interpreter);
+    if (read.end != LineEnd::kEditorKey) return read;
+    key = read.editor_key;
+  }
+}
 
 }  // namespace
 
@@ -18,15 +45,9 @@ int Engine::ReadyLoop(bool print_ready) {
     if (print_ready) PrintReady();
     print_ready = true;
     interpreter_.console().ConsolePutChar('>');
-    LineEnd read;
-    do {
-      // A cursor key on an empty line belongs to the screen editor; until it is there the key
-      // is passed over and the same line is read on.
-      read = interpreter_.keyboard()
-                 .ReadLine(LineMode::kCommand, kCommandLineMaximum, work_area::kLineBuffer)
-                 .end;
-    } while (read == LineEnd::kEditorKey);
-    if (read == LineEnd::kBreak) continue;
+    LineRead read = ReadCommandLine(interpreter_);
+    if (read.end == LineEnd::kEditorKey) read = EditScreen(*this, interpreter_, read.editor_key);
+    if (read.end != LineEnd::kEnter) continue;
 
     TokenizeResult result;
     try {

@@ -10,9 +10,11 @@
 
 namespace basic {
 
-// A row is dirty once teletype output put a character into it; writing it clears the flag.
+// A row is dirty once teletype output or the screen editor's rewriting of cells put a character
+// into it (clearing it, the line-end mark and the bell do not); writing it clears the flag.
 // Every line feed writes the row it leaves; any other row change, and rows about to be
-// cleared or scrolled away, write the rows that are dirty; Finish writes the cursor row if dirty.
+// cleared, deleted or scrolled away, write the rows that are dirty; Finish writes the cursor row
+// if dirty.
 class BatchTranscript : public ScreenHost {
  public:
   // Reads the rows from the screen shadow in `memory`; writes them to the file of `out`

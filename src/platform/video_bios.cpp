@@ -128,11 +128,22 @@ void VideoBios::WriteCharAndAttribute(uint8_t character, uint8_t attribute, uint
   BiosCursor cursor = GetCursor();
   int cell = cursor.row * kColumns + cursor.column;
   int end = std::min(cell + int{count}, kRows * kColumns);
+  // Whole rows written over (a row cleared from its first column) are about to lose their text.
+  const int whole_rows = cursor.column == 0 ? (end - cell) / kColumns : 0;
+  if (whole_rows > 0) host_->RowsChanging(cursor.row + 1, cursor.row + whole_rows);
   for (; cell < end; ++cell) {
     uint16_t offset = CellOffset(cell / kColumns, cell % kColumns);
     memory_.Store8(memory_map::kBiosDataSegment, offset, character);
     memory_.Store8(memory_map::kBiosDataSegment, offset + 1, attribute);
   }
+  host_->Changed();
+}
+
+void VideoBios::PutCharacter(BiosCursor at, uint8_t character, uint8_t attribute) {
+  uint8_t* cell = bios_data_ + CellOffset(at.row, at.column);
+  cell[0] = character;
+  cell[1] = attribute;
+  host_->TeletypeChar(at.row + 1);
   host_->Changed();
 }
 

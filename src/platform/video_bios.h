@@ -76,8 +76,12 @@ class VideoBios {
   void ScrollUp(uint8_t lines, BiosCursor top_left, BiosCursor bottom_right, uint8_t attribute);
   void ScrollDown(uint8_t lines, BiosCursor top_left, BiosCursor bottom_right, uint8_t attribute);
   // 09h: `count` cells from the cursor on get `character` and `attribute` (not past the last
-  // cell of the screen); the cursor does not move.
+  // cell of the screen); the cursor does not move. The host hears of the whole rows it covers
+  // as of rows about to be cleared.
   void WriteCharAndAttribute(uint8_t character, uint8_t attribute, uint16_t count);
+  // A character and attribute put into the cell at `at` as a screen editor rewrites a line: the
+  // host hears of a character put into that row, as from the teletype; the cursor stays.
+  void PutCharacter(BiosCursor at, uint8_t character, uint8_t attribute);
   // 0Eh: carriage return, line feed and bell act; any other byte is put at the cursor with the
   // attribute its cell already has and the cursor advances, wrapping after column 80 and
   // scrolling the whole screen up after row 25.

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Drives the terminal front-end in a detached tmux pane: typed lines, a function key, Ctrl-C
-# stopping a program, the colours (also after attributes change), 50 pasted lines of which none
-# is lost, the 25-row screen on 24 rows, the message of a too-small terminal, the refusal of
-# terminals that cannot show the screen, and the terminal given back (cooked mode, echo) after
-# SYSTEM and after a fatal signal. Skipped (77) without tmux.
+# stopping a program, a listed line edited in place, the colours (also after attributes change),
+# 50 pasted lines of which none is lost, the 25-row screen on 24 rows, the message of a
+# too-small terminal, the refusal of terminals that cannot show the screen, and the terminal
+# given back (cooked mode, echo) after SYSTEM and after a fatal signal. Skipped (77) without tmux.
 # Usage: run.sh BASIC
 set -u
 if ! command -v tmux >/dev/null 2>&1; then
@@ -134,6 +134,19 @@ screen | head -1 | grep -q '^ 10 *↑$' || { fail "80 x 24: rows 2..25 not shown
 keys 'CLS' Enter
 wait_for '^Ready *$' "80 x 24: Ready after CLS"
 screen | head -1 | grep -q '↑' && fail "80 x 24: the view did not come back to row 1"
+
+# The screen editor: a listed line changed in place with the arrow keys, stored when the cursor
+# leaves it; End (Break) returns to the prompt and the changed program runs.
+start 80 25
+wait_for '^Ready' "start for the screen editor"
+keys '10 PRINT "ONE"' Enter 'LIST' Enter
+wait_for '^10 PRINT "ONE"' "the program is listed"
+keys Up Up Up Right Right Right Right Right Right Right Right Right Right W O N Down Down Down End
+wait_for '^10 PRINT "WON"' "the listed line is changed on the screen"
+keys 'RUN' Enter
+wait_for '^WON$' "the program changed in the editor runs"
+keys 'LIST' Enter
+wait_for '^10 PRINT "WON"$' "the changed line is in the program"
 
 start 60 20
 wait_for 'needs a terminal of at least 80 x 24' "a small terminal gets a message"

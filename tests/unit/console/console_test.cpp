@@ -158,7 +158,7 @@ TEST_F(ConsoleTest, NewLineOnTheBottomRowScrollsThenBlanksIt) {
   EXPECT_EQ(Row(24), "bottom");
   EXPECT_EQ(Row(25), "");
   EXPECT_EQ(AttributeAt(25, 1), 0x02);
-  EXPECT_EQ(screen_.events, (std::vector<std::string>{"lf25", "rows1-25"}));
+  EXPECT_EQ(screen_.events, (std::vector<std::string>{"lf25", "rows1-25", "rows25-25"}));
 }
 
 TEST_F(ConsoleTest, EndInputLineLeavesTheMarkAfterTheText) {

@@ -170,5 +170,20 @@ TEST_F(VideoTranscriptTest, CursorMovesAndClearsWriteTheRowTypedOn) {
   EXPECT_EQ(Written(), "ABC\nX\nY\n");
 }
 
+// The screen editor rewrites cells without the teletype; such a row goes out before a clear
+// of the whole row takes its text. The bell and a partial clear write nothing.
+TEST_F(VideoTranscriptTest, RewrittenCellsAreTypedTextThatAWholeRowClearWrites) {
+  video_.PutCharacter({3, 0}, 'E', 2);
+  video_.Teletype(0x07);
+  video_.SetCursor({3, 0});
+  video_.WriteCharAndAttribute(' ', 2, 80);
+  video_.PutCharacter({3, 1}, 'F', 2);
+  video_.SetCursor({3, 5});
+  video_.WriteCharAndAttribute(' ', 2, 10);
+  video_.SetCursor({5, 0});
+  transcript_.Finish();
+  EXPECT_EQ(capture_.Text(), "E\n F\n");
+}
+
 }  // namespace
 }  // namespace basic
