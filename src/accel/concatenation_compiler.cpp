@@ -7,6 +7,7 @@
 #include "accel/compiled_expression.h"
 #include "accel/compiled_singles.h"
 #include "accel/expression_cache.h"
+#include "accel/text_cursor.h"
 #include "core/interpreter.h"
 #include "core/tokens.h"
 #include "eval/grammar.h"
@@ -26,11 +27,11 @@ constexpr uint16_t kConcatenationCheck = 52;
 constexpr uint16_t kConcatenationFrame = 6;
 constexpr uint16_t kLongestString = 255;
 
-class ConcatenationCompiler {
+class ConcatenationCompiler : private TextCursor {
  public:
   ConcatenationCompiler(Interpreter& interpreter, ExpressionCache& numeric,
                         CompiledConcatenation& out)
-      : text_(interpreter.text()),
+      : TextCursor(interpreter.text()),
         variables_(interpreter.variables()),
         numeric_(numeric),
         generation_(interpreter.memory().generation()),
@@ -73,16 +74,6 @@ class ConcatenationCompiler {
   }
 
  private:
-  uint8_t Raw() const { return text_.ByteAt(position_); }
-  uint8_t Peek() {
-    while (Raw() == ' ') ++position_;
-    return Raw();
-  }
-  bool Expect(uint8_t byte) {
-    if (Peek() != byte) return false;
-    ++position_;
-    return true;
-  }
   void Need(uint32_t bytes) { need_ = std::max(need_, below_ + bytes); }
 
   bool Emit(ConcatenationOp op, uint16_t at, uint8_t length = 0, uint16_t count = 0) {
@@ -279,13 +270,11 @@ class ConcatenationCompiler {
     return count >= 0 && Emit(ConcatenationOp::kMid, start, 1, static_cast<uint16_t>(count));
   }
 
-  const TextScanner& text_;
   const Variables& variables_;
   ExpressionCache& numeric_;
   uint32_t generation_;
   uint16_t segment_;
   CompiledConcatenation& out_;
-  uint16_t position_ = 0;
   int open_slots_ = 0;
   int number_texts_ = 0;
   uint32_t below_ = 0;  // machine-stack bytes taken below the entry

@@ -6,6 +6,7 @@
 #include "accel/compiled_expression.h"
 #include "accel/compiled_string_functions.h"
 #include "accel/expression_shapes.h"
+#include "accel/text_cursor.h"
 #include "core/interpreter.h"
 #include "core/machine_stack.h"
 #include "core/tokens.h"
@@ -67,10 +68,10 @@ Kind FunctionResult(uint8_t function, Kind argument) {
   }
 }
 
-class Compiler {
+class Compiler : private TextCursor {
  public:
   Compiler(Interpreter& interpreter, CompiledExpression& out)
-      : text_(interpreter.text()), variables_(interpreter.variables()), out_(out) {}
+      : TextCursor(interpreter.text()), variables_(interpreter.variables()), out_(out) {}
 
   bool Compile(uint16_t position) {
     out_ = CompiledExpression{};
@@ -92,20 +93,6 @@ class Compiler {
   }
 
  private:
-  uint8_t Raw() const { return text_.ByteAt(position_); }
-  uint16_t WordAfter() const { return text_.WordAt(static_cast<uint16_t>(position_ + 1)); }
-  void SkipBlanks() {
-    while (Raw() == ' ') ++position_;
-  }
-  uint8_t Peek() {
-    SkipBlanks();
-    return Raw();
-  }
-  bool Expect(uint8_t byte) {
-    if (Peek() != byte) return false;
-    ++position_;
-    return true;
-  }
   // The stack check of `bytes` made at the current depth below the evaluation's entry.
   void Need(uint32_t bytes) { need_ = std::max(need_, below_ + bytes); }
 
@@ -534,10 +521,8 @@ class Compiler {
     return true;
   }
 
-  const TextScanner& text_;
   const Variables& variables_;
   CompiledExpression& out_;
-  uint16_t position_ = 0;
   int depth_ = 0;  // values on the value stack
   Kind kinds_[CompiledExpression::kMaxDepth] = {};
   int subscript_level_ = 0;  // subscript lists open around the position
