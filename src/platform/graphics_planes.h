@@ -7,6 +7,7 @@
 // of four bytes: pixel rows 0..3 at 640 r + 4 c and rows 4..7 320 bytes further on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -57,37 +58,59 @@ class GraphicsPlanes {
     }
   }
 
-  // One 8 x 8 glyph (eight bytes, top row first) in foreground and background colour at the
-  // cell whose top-left byte is `offset`.
-  void DrawGlyph(uint16_t offset, const uint8_t* glyph, uint8_t foreground,
-                 uint8_t background) const {
-    uint32_t upper, lower;
-    std::memcpy(&upper, glyph, 4);
-    std::memcpy(&lower, glyph + 4, 4);
-    const uint16_t second = (offset + kBandBytes) & kOffsetMask;
+  // Glyphs of `count` codes (eight font bytes each, top row first) side by side from the cell
+  // whose top-left byte is `offset`, in the foreground and background of a text attribute.
+  void DrawGlyphs(uint16_t offset, const uint8_t* codes, size_t count, const uint8_t* font,
+                  uint8_t attribute) const {
+    // Each plane's byte is ink where the glyph has a pixel and paper where not; all eight rows
+    // of a glyph are combined at once.
+    uint64_t ink[3], paper[3];
     for (int n = 0; n < 3; ++n) {
-      const uint32_t ink = (foreground >> n & 1) ? ~uint32_t{0} : 0;
-      const uint32_t paper = (background >> n & 1) ? ~uint32_t{0} : 0;
-      PutWord(planes_[n], offset, (upper & ink) | (~upper & paper));
-      PutWord(planes_[n], second, (lower & ink) | (~lower & paper));
+      ink[n] = (attribute >> n & 1) ? ~uint64_t{0} : 0;
+      paper[n] = (attribute >> (n + 4) & 1) ? ~uint64_t{0} : 0;
+    }
+    uint8_t* const planes[3] = {planes_[0], planes_[1], planes_[2]};
+    if ((offset & 3) != 0) [[unlikely]] {
+      // A poked displayStart left the cells unaligned: their runs may cross the plane's end.
+      for (size_t i = 0; i < count; ++i, offset = (offset + 4) & kOffsetMask) {
+        uint64_t glyph;
+        std::memcpy(&glyph, font + 8 * codes[i], 8);
+        for (int n = 0; n < 3; ++n) {
+          const uint64_t bytes = (glyph & ink[n]) | (~glyph & paper[n]);
+          PutWrapping(planes[n], offset, reinterpret_cast<const uint8_t*>(&bytes));
+          PutWrapping(planes[n], (offset + kBandBytes) & kOffsetMask,
+                      reinterpret_cast<const uint8_t*>(&bytes) + 4);
+        }
+      }
+      return;
+    }
+    // Four-byte runs at a multiple of four never cross the plane's end.
+    for (size_t i = 0; i < count; ++i, offset = (offset + 4) & kOffsetMask) {
+      uint64_t glyph;
+      std::memcpy(&glyph, font + 8 * codes[i], 8);
+      const uint16_t second = (offset + kBandBytes) & kOffsetMask;
+      for (int n = 0; n < 3; ++n) {
+        const uint64_t bytes = (glyph & ink[n]) | (~glyph & paper[n]);
+        const uint32_t top = static_cast<uint32_t>(bytes),
+                       bottom = static_cast<uint32_t>(bytes >> 32);
+        std::memcpy(planes[n] + offset, &top, 4);
+        std::memcpy(planes[n] + second, &bottom, 4);
+      }
     }
   }
 
  private:
   static bool Contiguous(uint16_t offset, uint16_t count) { return offset + count <= kPlaneBytes; }
-  static void FillPlaneRun(uint8_t* plane, uint16_t offset, uint16_t count, uint8_t value) {
+  // Kept out of line so that the library's memset, not an inlined string instruction, fills
+  // the text rows a scroll vacates.
+  [[gnu::noinline]] static void FillPlaneRun(uint8_t* plane, uint16_t offset, uint16_t count,
+                                             uint8_t value) {
     const uint16_t first = Contiguous(offset, count) ? count : kPlaneBytes - offset;
     std::memset(plane + offset, value, first);
-    std::memset(plane, value, count - first);
+    if (count > first) std::memset(plane, value, count - first);
   }
-  // Four bytes in memory order; a run that a poked displayStart makes cross the plane's end wraps.
-  static void PutWord(uint8_t* plane, uint16_t offset, uint32_t word) {
-    if (offset <= kPlaneBytes - 4) {
-      std::memcpy(plane + offset, &word, 4);
-      return;
-    }
-    uint8_t bytes[4];
-    std::memcpy(bytes, &word, 4);
+  // Four bytes in memory order from an offset a poked displayStart left unaligned.
+  static void PutWrapping(uint8_t* plane, uint16_t offset, const uint8_t* bytes) {
     for (int i = 0; i < 4; ++i) plane[(offset + i) & kOffsetMask] = bytes[i];
   }
 

@@ -184,7 +184,7 @@ void VideoBios::WriteCharAndAttribute(uint8_t character, uint8_t attribute, uint
     uint16_t offset = CellOffset(cell / kColumns, cell % kColumns);
     memory_.Store8(memory_map::kBiosDataSegment, offset, character);
     memory_.Store8(memory_map::kBiosDataSegment, offset + 1, attribute);
-    DrawCell(cell / kColumns, cell % kColumns, character, attribute);
+    DrawCells(cell / kColumns, cell % kColumns, &character, 1, attribute);
   }
   host_->Changed();
 }
@@ -228,7 +228,7 @@ void VideoBios::TeletypeAt(uint8_t character, BiosCursor cursor) {
     return;
   }
   memory_.Store8(memory_map::kBiosDataSegment, CellOffset(cursor.row, cursor.column), character);
-  DrawCell(cursor.row, cursor.column, character, AttributeAt(cursor.row, cursor.column));
+  DrawCells(cursor.row, cursor.column, &character, 1, AttributeAt(cursor.row, cursor.column));
   host_->TeletypeChar(cursor.row + 1);
   if (cursor.column + 1 < kColumns) {
     memory_.Store8(memory_map::kBiosDataSegment, memory_map::kCursorColumnOffset,
@@ -259,9 +259,9 @@ void VideoBios::TeletypeWithAttribute(const uint8_t* characters, size_t count, u
     do {
       cell[2 * written] = run[written];
       cell[2 * written + 1] = attribute;
-      DrawCell(cursor.row, cursor.column + static_cast<int>(written), run[written], attribute);
       ++written;
     } while (written < limit && !IsTeletypeControl(run[written]));
+    DrawCells(cursor.row, cursor.column, run, written, attribute);
     i += written;
     host_->TeletypeChar(cursor.row + 1);
     if (written < room) {

@@ -124,9 +124,9 @@ class VideoBios {
         (row * GraphicsPlanes::kTextRowBytes + column * 4 + display_start()) &
         GraphicsPlanes::kOffsetMask);
   }
-  void DrawCell(int row, int column, uint8_t character, uint8_t attribute) const {
-    planes_.DrawGlyph(CellPlaneOffset(row, column), font_ + 8 * character, attribute & 7,
-                      attribute >> 4 & 7);
+  // `count` codes drawn from the cell (row, column) on, in the colours of `attribute`.
+  void DrawCells(int row, int column, const uint8_t* codes, size_t count, uint8_t attribute) const {
+    planes_.DrawGlyphs(CellPlaneOffset(row, column), codes, count, font_, attribute);
   }
 
   Memory& memory_;
