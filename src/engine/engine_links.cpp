@@ -3,6 +3,7 @@
 
 #include "core/interpreter.h"
 #include "core/program_line.h"
+#include "graphics/graphics.h"
 
 namespace basic::links {
 
@@ -17,7 +18,6 @@ void ResetDataPointer(Interpreter& interpreter) {
 // No file can be open before the file layer exists.
 void CloseAllFiles(Interpreter& /*interpreter*/) {}
 
-// The graphics window arrives with the graphics state.
-void ResetGraphicsWindow(Interpreter& /*interpreter*/) {}
+void ResetGraphicsWindow(Interpreter& interpreter) { interpreter.graphics().ResetWindow(); }
 
 }  // namespace basic::links

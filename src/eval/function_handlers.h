@@ -57,7 +57,6 @@ uint8_t FunctionKanString(Evaluator& evaluator);
 uint8_t FunctionCvkanString(Evaluator& evaluator);
 
 // system_functions.cpp: memory, state of other subsystems, devices.
-void FunctionColor(Evaluator& evaluator);
 void FunctionCom(Evaluator& evaluator);
 void FunctionDskf(Evaluator& evaluator);
 void FunctionEof(Evaluator& evaluator);
@@ -68,15 +67,10 @@ void FunctionInp(Evaluator& evaluator);
 void FunctionLoc(Evaluator& evaluator);
 void FunctionLof(Evaluator& evaluator);
 void FunctionPeek(Evaluator& evaluator);
-void FunctionPoint(Evaluator& evaluator);
-void FunctionPreset(Evaluator& evaluator);
-void FunctionPset(Evaluator& evaluator);
 void FunctionSeg(Evaluator& evaluator);
 void FunctionStick(Evaluator& evaluator);
 void FunctionStrig(Evaluator& evaluator);
 void FunctionVarptr(Evaluator& evaluator);
-void FunctionView(Evaluator& evaluator);
-void FunctionWindow(Evaluator& evaluator);
 uint8_t FunctionDateString(Evaluator& evaluator);
 uint8_t FunctionTimeString(Evaluator& evaluator);
 

@@ -1,0 +1,17 @@
+// The graphics statements other folders reach and the graphics folder's dispatch-table entries.
+#pragma once
+
+namespace basic {
+
+class Interpreter;
+struct DispatchTables;
+
+// LINE without INPUT after it: the graphics line, box or filled box (the statement folder
+// owns the LINE token and hands the graphics form over).
+void GraphicsLineStatement(Interpreter& interpreter);
+void CircleStatement(Interpreter& interpreter);
+
+void RegisterGraphicsStatements(DispatchTables& tables);
+void RegisterGraphicsFunctions(DispatchTables& tables);
+
+}  // namespace basic
