@@ -109,6 +109,7 @@ void RegisterGraphicsStatements(DispatchTables& tables) {
   tables.prefixed_statements[token::fn::kWindow] = WindowStatement;
   tables.prefixed_statements[token::fn::kView] = ViewStatement;
   tables.statements[token::kCls] = ClsStatement;
+  tables.statements[token::kCircle] = CircleStatement;
 }
 
 }  // namespace basic
