@@ -39,7 +39,7 @@ VideoBios::VideoBios(Memory& memory)
       memory_.Store8(kBiosDataSegment, CellOffset(row, column) + 1, kModeAttribute);
     }
   }
-  planes_.FillRun(0, GraphicsPlanes::kPlaneBytes, kModeAttribute >> 4);
+  // The planes start as zeros: blank cells of attribute 07h.
 }
 
 uint16_t VideoBios::CellOffset(int row, int column) const {
@@ -180,11 +180,19 @@ void VideoBios::WriteCharAndAttribute(uint8_t character, uint8_t attribute, uint
   BiosCursor cursor = GetCursor();
   int cell = cursor.row * kColumns + cursor.column;
   int end = std::min(cell + int{count}, kRows * kColumns);
-  for (; cell < end; ++cell) {
-    uint16_t offset = CellOffset(cell / kColumns, cell % kColumns);
+  for (int i = cell; i < end; ++i) {
+    uint16_t offset = CellOffset(i / kColumns, i % kColumns);
     memory_.Store8(memory_map::kBiosDataSegment, offset, character);
     memory_.Store8(memory_map::kBiosDataSegment, offset + 1, attribute);
-    DrawCells(cell / kColumns, cell % kColumns, &character, 1, attribute);
+  }
+  // The glyphs a row at a time.
+  uint8_t codes[kColumns];
+  std::memset(codes, character, sizeof codes);
+  while (cell < end) {
+    const int row = cell / kColumns, column = cell % kColumns;
+    const int run = std::min(end - cell, kColumns - column);
+    DrawCells(row, column, codes, static_cast<size_t>(run), attribute);
+    cell += run;
   }
   host_->Changed();
 }
