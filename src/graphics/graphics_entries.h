@@ -10,6 +10,7 @@ struct DispatchTables;
 // owns the LINE token and hands the graphics form over).
 void GraphicsLineStatement(Interpreter& interpreter);
 void CircleStatement(Interpreter& interpreter);
+void PaintStatement(Interpreter& interpreter);
 
 void RegisterGraphicsStatements(DispatchTables& tables);
 void RegisterGraphicsFunctions(DispatchTables& tables);

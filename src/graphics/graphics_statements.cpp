@@ -110,6 +110,7 @@ void RegisterGraphicsStatements(DispatchTables& tables) {
   tables.prefixed_statements[token::fn::kView] = ViewStatement;
   tables.statements[token::kCls] = ClsStatement;
   tables.statements[token::kCircle] = CircleStatement;
+  tables.statements[token::kPaint] = PaintStatement;
 }
 
 }  // namespace basic
