@@ -11,6 +11,9 @@ struct DispatchTables;
 void GraphicsLineStatement(Interpreter& interpreter);
 void CircleStatement(Interpreter& interpreter);
 void PaintStatement(Interpreter& interpreter);
+void SymbolStatement(Interpreter& interpreter);
+// HCOPY: no hard copy on this machine, whatever follows.
+void HcopyStatement(Interpreter& interpreter);
 
 void RegisterGraphicsStatements(DispatchTables& tables);
 void RegisterGraphicsFunctions(DispatchTables& tables);

@@ -111,6 +111,8 @@ void RegisterGraphicsStatements(DispatchTables& tables) {
   tables.statements[token::kCls] = ClsStatement;
   tables.statements[token::kCircle] = CircleStatement;
   tables.statements[token::kPaint] = PaintStatement;
+  tables.statements[token::kSymbol] = SymbolStatement;
+  tables.statements[token::kHcopy] = HcopyStatement;
 }
 
 }  // namespace basic
