@@ -34,6 +34,17 @@ uint16_t ScaleRule(uint32_t a, uint32_t v, uint32_t w) {
 
 uint32_t Extent(uint16_t first, uint16_t last) { return static_cast<uint16_t>(last - first + 1); }
 
+// The inverse runs the same rule with the extents swapped, from the screen position taken back
+// to the scaled window's frame; the result must be a non-negative integer.
+uint16_t InverseScale(uint16_t screen, uint16_t view_first, uint16_t view_last,
+                      uint16_t scaled_first, uint16_t window_first, uint16_t window_last) {
+  const uint16_t scaled = static_cast<uint16_t>(screen - view_first + scaled_first);
+  const uint16_t logical =
+      ScaleRule(scaled, Extent(window_first, window_last), Extent(view_first, view_last));
+  if (logical & 0x8000) Raise(ErrorCode::kIllegalFunctionCall);
+  return logical;
+}
+
 }  // namespace
 
 Graphics::Graphics(Interpreter& interpreter)
@@ -82,21 +93,11 @@ uint16_t Graphics::ScaleY(uint16_t logical) const {
   return ScaleRule(logical, Extent(view_.y1, view_.y2), Extent(window_.y1, window_.y2));
 }
 
-// The inverse runs the same rule with the extents swapped, from the screen position taken back
-// to the scaled window's frame; the result must be a non-negative integer.
 uint16_t Graphics::LogicalX(uint16_t screen) const {
-  const uint16_t scaled = static_cast<uint16_t>(screen - view_.x1 + scaled_.x1);
-  const uint16_t logical =
-      ScaleRule(scaled, Extent(window_.x1, window_.x2), Extent(view_.x1, view_.x2));
-  if (logical & 0x8000) Raise(ErrorCode::kIllegalFunctionCall);
-  return logical;
+  return InverseScale(screen, view_.x1, view_.x2, scaled_.x1, window_.x1, window_.x2);
 }
 uint16_t Graphics::LogicalY(uint16_t screen) const {
-  const uint16_t scaled = static_cast<uint16_t>(screen - view_.y1 + scaled_.y1);
-  const uint16_t logical =
-      ScaleRule(scaled, Extent(window_.y1, window_.y2), Extent(view_.y1, view_.y2));
-  if (logical & 0x8000) Raise(ErrorCode::kIllegalFunctionCall);
-  return logical;
+  return InverseScale(screen, view_.y1, view_.y2, scaled_.y1, window_.y1, window_.y2);
 }
 
 uint16_t Graphics::DisplayStart() const {
