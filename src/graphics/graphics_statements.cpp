@@ -100,6 +100,17 @@ void ClsStatement(Interpreter& interpreter) {
   graphics.FillRect(graphics.view(), graphics.Background());
 }
 
+// GET and PUT: the graphics forms; the file forms are not built yet.
+void GetStatement(Interpreter& interpreter) {
+  if (interpreter.text().Peek() != '(') Raise(ErrorCode::kIllegalFunctionCall);
+  GraphicsGetStatement(interpreter);
+}
+
+void PutStatement(Interpreter& interpreter) {
+  if (interpreter.text().Peek() != '(') Raise(ErrorCode::kIllegalFunctionCall);
+  GraphicsPutStatement(interpreter);
+}
+
 }  // namespace
 
 void RegisterGraphicsStatements(DispatchTables& tables) {
@@ -113,6 +124,8 @@ void RegisterGraphicsStatements(DispatchTables& tables) {
   tables.statements[token::kPaint] = PaintStatement;
   tables.statements[token::kSymbol] = SymbolStatement;
   tables.statements[token::kHcopy] = HcopyStatement;
+  tables.statements[token::kGet] = GetStatement;
+  tables.statements[token::kPut] = PutStatement;
 }
 
 }  // namespace basic
