@@ -112,6 +112,18 @@ void Graphics::ModifyByte(uint16_t offset, uint8_t mask, uint8_t colour) {
   }
 }
 
+uint16_t Graphics::PixelByteOffset(uint16_t x, uint16_t y) const {
+  return GraphicsPlanes::PixelOffset(x, y, DisplayStart());
+}
+
+uint8_t Graphics::PlaneByte(int plane, uint16_t offset) const {
+  return memory_.Read8(plane_segment_[plane], offset);
+}
+
+void Graphics::SetPlaneByte(int plane, uint16_t offset, uint8_t value) {
+  memory_.Store8(Memory::Linear(plane_segment_[plane], offset), value);
+}
+
 void Graphics::PlotPixel(ScaledPoint point, uint8_t colour) {
   const uint16_t x = ScreenX(point.x), y = ScreenY(point.y);
   if (InView(x, y)) WritePixel(x, y, colour);

@@ -73,6 +73,11 @@ class Graphics {
   void WritePixel(uint16_t x, uint16_t y, uint8_t colour);
   void FillSpan(uint16_t x1, uint16_t x2, uint16_t y, uint8_t colour);
   void VerticalSpan(uint16_t x, uint16_t y1, uint16_t y2, uint8_t colour);
+  // The plane byte that holds screen pixel (x, y), and plane bytes by that offset (for the
+  // graphics cursor, which puts back exactly what it covered).
+  uint16_t PixelByteOffset(uint16_t x, uint16_t y) const;
+  uint8_t PlaneByte(int plane, uint16_t offset) const;
+  void SetPlaneByte(int plane, uint16_t offset, uint8_t value);
   // Every row of the screen rectangle filled with `colour`.
   void FillRect(const GraphicsRect& rect, uint8_t colour);
   // The one-pixel frame just outside the view, each side where it fits on the screen.

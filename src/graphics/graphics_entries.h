@@ -12,6 +12,7 @@ void GraphicsLineStatement(Interpreter& interpreter);
 void CircleStatement(Interpreter& interpreter);
 void PaintStatement(Interpreter& interpreter);
 void SymbolStatement(Interpreter& interpreter);
+void GcursorStatement(Interpreter& interpreter);
 // GET and PUT with "(" after the keyword (the file forms have "#" or a number there).
 void GraphicsGetStatement(Interpreter& interpreter);
 void GraphicsPutStatement(Interpreter& interpreter);

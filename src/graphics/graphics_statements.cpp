@@ -123,6 +123,7 @@ void RegisterGraphicsStatements(DispatchTables& tables) {
   tables.statements[token::kCircle] = CircleStatement;
   tables.statements[token::kPaint] = PaintStatement;
   tables.statements[token::kSymbol] = SymbolStatement;
+  tables.statements[token::kGcursor] = GcursorStatement;
   tables.statements[token::kHcopy] = HcopyStatement;
   tables.statements[token::kGet] = GetStatement;
   tables.statements[token::kPut] = PutStatement;
