@@ -13,8 +13,8 @@ namespace basic {
 
 namespace {
 
-// 65536 tan(i pi / 500) for i = 0..124 (two entries as the original table has them), then
-// 65535 for the octant's end.
+// 65536 tan(i pi / 500) rounded for i = 0..124 (entries 60 and 107 one off, as this machine
+// has them), then 65535 for the octant's end.
 constexpr std::array<uint16_t, 126> kTangents = {
     0,     412,   824,   1235,  1647,  2060,  2472,  2884,  3297,  3710,  4123,  4537,  4951,
     5365,  5780,  6195,  6611,  7027,  7444,  7861,  8279,  8698,  9117,  9537,  9958,  10380,
