@@ -1,6 +1,8 @@
 // PAINT (x, y) [, paint [, border]]: a scan-line fill of the area around the start point up to
 // pixels of the border or paint colour and the view, its pending work kept as span records on
 // the machine stack, whose free space therefore limits the areas it can fill (error 7).
+#include "graphics/paint.h"
+
 #include <cstdint>
 
 #include "core/interpreter.h"
@@ -58,7 +60,7 @@ class AreaFill {
 
   // The record of row y_ with `left` .. `right` and the current direction.
   void PushRecord(uint8_t state, uint16_t left, uint16_t right) {
-    if (stack_.pointer() < kPaintStackLimit + 8) {
+    if (stack_.pointer() < kPaintStackLimit) {
       stack_.set_pointer(base_);
       Raise(ErrorCode::kOutOfMemory);
     }
@@ -210,7 +212,12 @@ void PaintStatement(Interpreter& interpreter) {
   const ScaledPoint scaled = graphics.ScalePoint(point.x, point.y);
   const uint16_t x = graphics.ScreenX(scaled.x), y = graphics.ScreenY(scaled.y);
   if (!graphics.InView(x, y)) Raise(ErrorCode::kIllegalFunctionCall);
-  AreaFill(graphics, interpreter.stack(), paint, border).Run(x, y);
+  PaintArea(graphics, interpreter.stack(), x, y, paint, border);
+}
+
+void PaintArea(Graphics& graphics, MachineStack& stack, uint16_t x, uint16_t y, uint8_t paint,
+               uint8_t border) {
+  AreaFill(graphics, stack, paint, border).Run(x, y);
 }
 
 }  // namespace basic
