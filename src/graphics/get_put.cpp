@@ -43,6 +43,11 @@ ArrayBytes ReadArray(Interpreter& interpreter) {
 
 uint32_t ImageBytes(uint32_t width, uint32_t height) { return 4 + 3 * height * ((width + 7) / 8); }
 
+// Byte `i` of image row `row` in the block of plane `plane`.
+uint16_t ImageByte(int plane, uint32_t height, uint32_t row_bytes, uint32_t row, uint32_t i) {
+  return static_cast<uint16_t>(4 + (plane * height + row) * row_bytes + i);
+}
+
 void CheckScreenPoint(uint16_t x, uint16_t y) {
   if (x >= Graphics::kScreenWidth || y >= Graphics::kScreenHeight) {
     Raise(ErrorCode::kIllegalFunctionCall);
@@ -111,8 +116,7 @@ void GraphicsGetStatement(Interpreter& interpreter) {
           planes[n] |= static_cast<uint8_t>((colour >> n & 1) << (7 - bit));
       }
       for (int n = 0; n < 3; ++n) {
-        memory.Store8(array.segment, static_cast<uint16_t>(4 + (n * height + row) * row_bytes + i),
-                      planes[n]);
+        memory.Store8(array.segment, ImageByte(n, height, row_bytes, row, i), planes[n]);
       }
     }
   }
@@ -143,8 +147,8 @@ void GraphicsPutStatement(Interpreter& interpreter) {
       const uint8_t screen = graphics.ReadPixel(x, y);
       uint8_t colour = 0;
       for (int n = 0; n < 3; ++n) {
-        const uint8_t byte = memory.Read8(
-            array.segment, static_cast<uint16_t>(4 + (n * height + row) * row_bytes + column / 8));
+        const uint8_t byte =
+            memory.Read8(array.segment, ImageByte(n, height, row_bytes, row, column / 8));
         const bool image = (byte >> (7 - column % 8) & 1) != 0;
         if (Combine(operation, (screen >> n & 1) != 0, image))
           colour |= static_cast<uint8_t>(1 << n);
