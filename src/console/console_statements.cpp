@@ -1,4 +1,4 @@
-// The statements of the console folder and their dispatch-table entries: CLS, LOCATE, BEEP,
+// The statements of the console folder and their dispatch-table entries: LOCATE, BEEP,
 // WIDTH and KEY (function-key texts and their listings).
 #include <optional>
 #include <string>
@@ -18,20 +18,6 @@ namespace {
 
 // Parts of these statements that belong to subsystems still to come raise this until they land.
 constexpr ErrorCode kNotYetAvailable = ErrorCode::kIllegalFunctionCall;
-
-// CLS [n]: 0 (or nothing) clears the text screen; 1 clears the graphics view.
-void ClsStatement(Interpreter& interpreter) {
-  TextScanner& text = interpreter.text();
-  if (text.AtEndOfStatement()) {
-    interpreter.console().ConsoleClearScreen();
-    return;
-  }
-  const uint8_t n = interpreter.evaluator().EvaluateByte();
-  if (n > 1) Raise(ErrorCode::kIllegalFunctionCall);
-  text.RequireEndOfStatement();
-  if (n == 1) Raise(kNotYetAvailable);  // the graphics view fill comes with the graphics state
-  interpreter.console().ConsoleClearScreen();
-}
 
 // LOCATE row, column [, cursor]: every check is made before anything changes.
 void LocateStatement(Interpreter& interpreter) {
@@ -124,7 +110,6 @@ void KeyStatement(Interpreter& interpreter) {
 }
 
 void RegisterConsoleStatements(DispatchTables& tables) {
-  tables.statements[token::kCls] = ClsStatement;
   tables.statements[token::kLocate] = LocateStatement;
   tables.statements[token::kBeep] = BeepStatement;
   tables.statements[token::kWidth] = WidthStatement;

@@ -15,6 +15,7 @@
 namespace basic {
 
 class Console;
+class Graphics;
 class Keyboard;
 class Printer;
 class ProgramStore;
@@ -44,6 +45,7 @@ class Interpreter {
 
   Console& console() { return *console_; }
   Keyboard& keyboard() { return *keyboard_; }
+  Graphics& graphics() { return *graphics_; }
   Printer& printer() { return *printer_; }
   ProgramStore& program() { return *program_; }
   Evaluator& evaluator() { return *evaluator_; }
@@ -64,6 +66,7 @@ class Interpreter {
   Execution execution_;
   std::unique_ptr<Console> console_;
   std::unique_ptr<Keyboard> keyboard_;
+  std::unique_ptr<Graphics> graphics_;
   std::unique_ptr<Printer> printer_;
   std::unique_ptr<ProgramStore> program_;
   std::unique_ptr<Evaluator> evaluator_;

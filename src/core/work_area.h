@@ -81,6 +81,8 @@ constexpr uint16_t kMaxRecordLength = 0x192;   // word, 256
 constexpr uint16_t kAutoIncrement = 0x194;     // word, 10
 constexpr uint16_t kDoubleByteMode = 0x196;    // 0 = on, anything else = off
 constexpr uint16_t kKeywordShortcuts = 0x197;
+constexpr uint16_t kLastPointX = 0x198;  // graphics last point: logical x, then y (words)
+constexpr uint16_t kLastPointY = 0x19A;
 
 // Program text bounds (01A8-01AF).
 constexpr uint16_t kStackFloor = 0x1A8;

@@ -4,6 +4,7 @@
 #include "core/interpreter.h"
 #include "core/program_line.h"
 #include "files/file_table.h"
+#include "graphics/graphics.h"
 
 namespace basic::links {
 
@@ -19,7 +20,6 @@ void CloseAllFiles(Interpreter& interpreter) { basic::CloseAllFiles(interpreter)
 
 void CloseAllFilesUnreported(Interpreter& interpreter) { CloseAllFilesAndReport(interpreter); }
 
-// The graphics window arrives with the graphics state.
-void ResetGraphicsWindow(Interpreter& /*interpreter*/) {}
+void ResetGraphicsWindow(Interpreter& interpreter) { interpreter.graphics().ResetWindow(); }
 
 }  // namespace basic::links

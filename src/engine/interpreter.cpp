@@ -11,6 +11,8 @@
 #include "eval/evaluator.h"
 #include "eval/string_space.h"
 #include "eval/variables.h"
+#include "graphics/graphics.h"
+#include "graphics/graphics_entries.h"
 #include "platform/memory_map.h"
 #include "program/program_store.h"
 
@@ -24,6 +26,7 @@ Interpreter::Interpreter(Machine& machine)
       execution_(work_area_, text_, machine.keyboard()) {
   console_ = std::make_unique<Console>(*this);
   keyboard_ = std::make_unique<Keyboard>(*this);
+  graphics_ = std::make_unique<Graphics>(*this);
   printer_ = std::make_unique<Printer>(*this);
   program_ = std::make_unique<ProgramStore>(*this);
   evaluator_ = std::make_unique<Evaluator>(*this);
@@ -43,6 +46,8 @@ Interpreter::Interpreter(Machine& machine)
   RegisterConsoleFunctions(dispatch_);
   RegisterFileStatements(dispatch_);
   RegisterFileFunctions(dispatch_);
+  RegisterGraphicsStatements(dispatch_);
+  RegisterGraphicsFunctions(dispatch_);
 #if BASIC_ACCELERATION
   RegisterCompiledAssignments(dispatch_);
   RegisterAcceleratedStatements(dispatch_);

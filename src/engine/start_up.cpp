@@ -10,6 +10,7 @@
 #include "engine/engine_links.h"
 #include "eval/evaluator.h"
 #include "eval/function_handlers.h"
+#include "graphics/graphics.h"
 #include "numeric/format_number.h"
 #include "platform/memory_map.h"
 #include "program/program_store.h"
@@ -77,6 +78,8 @@ bool Engine::StartUp(bool* run_program) {
   work_area.SetByte(kCommandTailLast, '\r');
   WriteInitialSettings(work_area);
   interpreter_.console().ConsoleInit();
+  interpreter_.graphics().Setup(interpreter_.console().plane_info(),
+                                interpreter_.console().font_segment());
   try {
     LayOutMemory(ParseCommandTail(run_program));
   } catch (const BasicError& error) {  // before the banner an error ends the interpreter

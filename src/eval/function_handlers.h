@@ -59,7 +59,6 @@ uint8_t FunctionKanString(Evaluator& evaluator);
 uint8_t FunctionCvkanString(Evaluator& evaluator);
 
 // system_functions.cpp: memory, state of other subsystems, devices.
-void FunctionColor(Evaluator& evaluator);
 void FunctionCom(Evaluator& evaluator);
 void FunctionDskf(Evaluator& evaluator);
 void FunctionErl(Evaluator& evaluator);
@@ -67,15 +66,10 @@ void FunctionErr(Evaluator& evaluator);
 void FunctionFre(Evaluator& evaluator);
 void FunctionInp(Evaluator& evaluator);
 void FunctionPeek(Evaluator& evaluator);
-void FunctionPoint(Evaluator& evaluator);
-void FunctionPreset(Evaluator& evaluator);
-void FunctionPset(Evaluator& evaluator);
 void FunctionSeg(Evaluator& evaluator);
 void FunctionStick(Evaluator& evaluator);
 void FunctionStrig(Evaluator& evaluator);
 void FunctionVarptr(Evaluator& evaluator);
-void FunctionView(Evaluator& evaluator);
-void FunctionWindow(Evaluator& evaluator);
 uint8_t FunctionDateString(Evaluator& evaluator);
 uint8_t FunctionTimeString(Evaluator& evaluator);
 // A byte count below 2^24 as an exact single (larger counts round).

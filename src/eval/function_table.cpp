@@ -61,14 +61,14 @@ constexpr auto kEvalNumericFunctions = std::to_array<NumericFunction>({
     {CallNumericUserFunction, kOwn},    // A3 FN
     {CallNumericUsr, kOwn},             // A4 USR
     {FunctionSeg, kOwn},                // A5 SEG
-    {FunctionPoint, kFramed},           // A6 POINT
-    {FunctionView, kFramed},            // A7 VIEW
-    {FunctionWindow, kFramed},          // A8 WINDOW
-    {FunctionColor, kOwn},              // A9 COLOR
+    {nullptr, kOwn},                    // A6 POINT (graphics)
+    {nullptr, kOwn},                    // A7 VIEW (graphics)
+    {nullptr, kOwn},                    // A8 WINDOW (graphics)
+    {nullptr, kOwn},                    // A9 COLOR (graphics)
     {FunctionKlen, kFramed},            // AA KLEN
     {FunctionKcode, kFramed},           // AB KCODE
-    {FunctionPreset, kOwn},             // AC PRESET
-    {FunctionPset, kOwn},               // AD PSET
+    {nullptr, kOwn},                    // AC PRESET (graphics)
+    {nullptr, kOwn},                    // AD PSET (graphics)
     {FunctionCom, kFramed},             // AE COM
     {FunctionStick, kFramed},           // AF STICK
     {FunctionStrig, kFramed},           // B0 STRIG

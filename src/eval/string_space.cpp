@@ -77,20 +77,6 @@ uint16_t EntrySize(const Memory& memory, uint16_t segment, uint16_t type_byte) {
   return static_cast<uint16_t>(4 + name_length + value_bytes);
 }
 
-// The data size and paragraph fields of the array entry at `type_byte`.
-struct ArrayBlock {
-  uint16_t size;
-  uint16_t paragraph;
-  uint16_t paragraph_field;
-};
-ArrayBlock ArrayBlockOf(const Memory& memory, uint16_t segment, uint16_t type_byte) {
-  const uint8_t name_length = memory.Read8(segment, static_cast<uint16_t>(type_byte + 1));
-  const uint16_t value = static_cast<uint16_t>(type_byte + 2 + name_length);
-  const uint16_t size_field = static_cast<uint16_t>(value + 2 + 2 * memory.Read16(segment, value));
-  const uint16_t paragraph_field = static_cast<uint16_t>(size_field + 2);
-  return {memory.Read16(segment, size_field), memory.Read16(segment, paragraph_field),
-          paragraph_field};
-}
 
 }  // namespace
 

@@ -154,39 +154,8 @@ void FunctionErl(Evaluator& evaluator) {
   evaluator.accumulator().Set(UnsignedResult(evaluator.interpreter().execution().ErlLineNumber()));
 }
 
-// PSET and PRESET as functions: the current foreground and background colours.
-void FunctionPset(Evaluator& evaluator) {
-  const uint16_t colors = evaluator.interpreter().work_area().Word(work_area::kColorPair);
-  evaluator.accumulator().SetInteger(static_cast<int16_t>(colors & 0xFF));
-}
-
-void FunctionPreset(Evaluator& evaluator) {
-  const uint16_t colors = evaluator.interpreter().work_area().Word(work_area::kColorPair);
-  evaluator.accumulator().SetInteger(static_cast<int16_t>(colors >> 8));
-}
-
 void FunctionDskf(Evaluator& /*evaluator*/) { Raise(ErrorCode::kSyntaxError); }
 
-// The graphics queries need the graphics state, which this machine does not have yet.
-void FunctionPoint(Evaluator& evaluator) {
-  evaluator.EvaluateNumber();
-  evaluator.EvaluateCommaByte();
-  Raise(ErrorCode::kIllegalFunctionCall);
-}
-void FunctionView(Evaluator& evaluator) {
-  evaluator.EvaluateByte();
-  Raise(ErrorCode::kIllegalFunctionCall);
-}
-void FunctionWindow(Evaluator& evaluator) { FunctionView(evaluator); }
-void FunctionColor(Evaluator& evaluator) {
-  TextScanner& text = evaluator.interpreter().text();
-  text.Expect('(');
-  evaluator.EvaluateInteger();
-  text.Expect(',');
-  evaluator.EvaluateInteger();
-  text.Expect(')');
-  Raise(ErrorCode::kIllegalFunctionCall);
-}
 
 // COM(1): the serial port's status needs the serial driver; other numbers are refused.
 void FunctionCom(Evaluator& evaluator) {

@@ -9,6 +9,7 @@
 #include "eval/variables.h"
 #include "files/file_statements.h"
 #include "files/file_table.h"
+#include "graphics/graphics_entries.h"
 
 namespace basic {
 namespace {
@@ -106,16 +107,20 @@ void FieldStatement(Interpreter& interpreter) {
 void LsetStatement(Interpreter& interpreter) { SetInPlace(interpreter, false); }
 void RsetStatement(Interpreter& interpreter) { SetInPlace(interpreter, true); }
 
-// GET [#]n [, record]: a record that is not wholly in the file is Input past end.
+// GET [#]n [, record]: a record that is not wholly in the file is Input past end. A "(" after
+// the token starts the graphics form, GET (x1, y1)-(x2, y2), array.
 void GetStatement(Interpreter& interpreter) {
+  if (interpreter.text().Peek() == '(') return GraphicsGetStatement(interpreter);
   const FileSlot slot = RandomFile(interpreter);
   const uint16_t record = RecordNumber(interpreter, slot);
   DosFiles& dos = PrepareTransfer(interpreter, slot, record);
   if (!dos.RandomRead(slot.fcb()).ok()) Raise(ErrorCode::kInputPastEnd);
 }
 
-// PUT [#]n [, record]: a record beyond the end extends the file.
+// PUT [#]n [, record]: a record beyond the end extends the file. A "(" after the token starts
+// the graphics form, PUT (x, y), array [, operation].
 void PutStatement(Interpreter& interpreter) {
+  if (interpreter.text().Peek() == '(') return GraphicsPutStatement(interpreter);
   const FileSlot slot = RandomFile(interpreter);
   const uint16_t record = RecordNumber(interpreter, slot);
   DosFiles& dos = PrepareTransfer(interpreter, slot, record);

@@ -148,6 +148,12 @@ class Memory {
     return start + 0x10000 <= kSize ? bytes_.get() + start : nullptr;
   }
 
+  // The host address of `count` bytes from `linear` when they lie wholly inside the image
+  // (nullptr otherwise), for the owner of a fixed block such as a graphics plane; writes
+  // through it are stores.
+  uint8_t* Block(uint32_t linear, size_t count) {
+    return linear <= kSize && count <= kSize - linear ? bytes_.get() + linear : nullptr;
+  }
   // A pointer to a run of bytes that does not cross the end of the image, for scanners that
   // walk text quickly; returns the number of bytes available from there to the end of the image.
   const uint8_t* Span(uint32_t linear, size_t* available) const {

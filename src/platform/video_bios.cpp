@@ -1,9 +1,11 @@
-// Video BIOS stand-in: teletype, cursor, scrolling and write-repeated over the shadow cells.
+// Video BIOS stand-in: teletype, cursor, scrolling and write-repeated over the shadow cells and
+// the glyphs in the graphics planes.
 #include "platform/video_bios.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "platform/font_8x8.h"
 #include "platform/memory_map.h"
 
 namespace basic {
@@ -21,8 +23,12 @@ bool IsTeletypeControl(uint8_t character) {
 }  // namespace
 
 VideoBios::VideoBios(Memory& memory)
-    : memory_(memory), bios_data_(memory.SegmentBase(memory_map::kBiosDataSegment)) {
+    : memory_(memory),
+      bios_data_(memory.SegmentBase(memory_map::kBiosDataSegment)),
+      planes_(memory),
+      font_(memory.Block(Memory::Linear(memory_map::kFontSegment, 0), kFontBytes)) {
   using namespace memory_map;
+  memory_.StoreCopyIn(kFontSegment, 0, kFont8x8.data(), kFontBytes);
   memory_.Store16(kBiosDataSegment, kPlane1SegmentWordOffset, kPlane1Segment);
   memory_.Store16(kBiosDataSegment, kShadowOffsetWordOffset, kScreenShadowOffset);
   memory_.Store16(kBiosDataSegment, kShadowSegmentWordOffset, kBiosDataSegment);
@@ -33,6 +39,7 @@ VideoBios::VideoBios(Memory& memory)
       memory_.Store8(kBiosDataSegment, CellOffset(row, column) + 1, kModeAttribute);
     }
   }
+  // The planes start as zeros: blank cells of attribute 07h.
 }
 
 uint16_t VideoBios::CellOffset(int row, int column) const {
@@ -112,6 +119,7 @@ void VideoBios::ScrollWindow(int lines, BiosCursor top_left, BiosCursor bottom_r
       memory_.StoreMove(segment, CellOffset(target, left), CellOffset(source, left), row_bytes);
     }
   }
+  ScrollPlanes(top, bottom, left, right, lines, attribute, up);
   // A blank cell as a 16-bit word in memory order, stored a whole cell at a time.
   const uint8_t blank_cell[2] = {kBlank, attribute};
   uint16_t blank_word;
@@ -124,6 +132,50 @@ void VideoBios::ScrollWindow(int lines, BiosCursor top_left, BiosCursor bottom_r
   }
 }
 
+// The kept rows move with the shadow's (a whole-screen scroll up moves displayStart instead)
+// and the vacated rows take the background of `attribute`, as blank glyphs would.
+void VideoBios::ScrollPlanes(int top, int bottom, int left, int right, int lines, uint8_t attribute,
+                             bool up) {
+  const uint8_t background = attribute >> 4 & 7;
+  const bool full_width = left == 0 && right == kColumns - 1;
+  const int height = bottom - top + 1;
+  if (full_width && top == 0 && bottom == kRows - 1 && (up || lines == height)) {
+    if (lines == height) {
+      set_display_start(0);
+      planes_.FillRun(0, GraphicsPlanes::kPlaneBytes, background);
+      return;
+    }
+    set_display_start(
+        static_cast<uint16_t>(display_start() + lines * GraphicsPlanes::kTextRowBytes));
+  } else {
+    const uint16_t run = static_cast<uint16_t>(4 * (right - left + 1));
+    for (int i = 0; i < height - lines; ++i) {
+      const int target = up ? top + i : bottom - i;
+      const int source = up ? target + lines : target - lines;
+      for (uint16_t half : {uint16_t{0}, GraphicsPlanes::kBandBytes}) {
+        planes_.MoveRun(static_cast<uint16_t>(CellPlaneOffset(target, left) + half) &
+                            GraphicsPlanes::kOffsetMask,
+                        static_cast<uint16_t>(CellPlaneOffset(source, left) + half) &
+                            GraphicsPlanes::kOffsetMask,
+                        run);
+      }
+    }
+  }
+  for (int i = 0; i < lines; ++i) {
+    const int row = up ? bottom - i : top + i;
+    if (full_width) {
+      planes_.FillRun(CellPlaneOffset(row, 0), GraphicsPlanes::kTextRowBytes, background);
+      continue;
+    }
+    const uint16_t run = static_cast<uint16_t>(4 * (right - left + 1));
+    for (uint16_t half : {uint16_t{0}, GraphicsPlanes::kBandBytes}) {
+      planes_.FillRun(
+          static_cast<uint16_t>(CellPlaneOffset(row, left) + half) & GraphicsPlanes::kOffsetMask,
+          run, background);
+    }
+  }
+}
+
 void VideoBios::WriteCharAndAttribute(uint8_t character, uint8_t attribute, uint16_t count) {
   BiosCursor cursor = GetCursor();
   int cell = cursor.row * kColumns + cursor.column;
@@ -131,10 +183,19 @@ void VideoBios::WriteCharAndAttribute(uint8_t character, uint8_t attribute, uint
   // Whole rows written over (a row cleared from its first column) are about to lose their text.
   const int whole_rows = cursor.column == 0 ? (end - cell) / kColumns : 0;
   if (whole_rows > 0) host_->RowsChanging(cursor.row + 1, cursor.row + whole_rows);
-  for (; cell < end; ++cell) {
-    uint16_t offset = CellOffset(cell / kColumns, cell % kColumns);
+  for (int i = cell; i < end; ++i) {
+    uint16_t offset = CellOffset(i / kColumns, i % kColumns);
     memory_.Store8(memory_map::kBiosDataSegment, offset, character);
     memory_.Store8(memory_map::kBiosDataSegment, offset + 1, attribute);
+  }
+  // The glyphs a row at a time.
+  uint8_t codes[kColumns];
+  std::memset(codes, character, sizeof codes);
+  while (cell < end) {
+    const int row = cell / kColumns, column = cell % kColumns;
+    const int run = std::min(end - cell, kColumns - column);
+    DrawCells(row, column, codes, static_cast<size_t>(run), attribute);
+    cell += run;
   }
   host_->Changed();
 }
@@ -143,6 +204,7 @@ void VideoBios::PutCharacter(BiosCursor at, uint8_t character, uint8_t attribute
   uint8_t* cell = bios_data_ + CellOffset(at.row, at.column);
   cell[0] = character;
   cell[1] = attribute;
+  DrawCells(at.row, at.column, &character, 1, attribute);
   host_->TeletypeChar(at.row + 1);
   host_->Changed();
 }
@@ -186,6 +248,7 @@ void VideoBios::TeletypeAt(uint8_t character, BiosCursor cursor) {
     return;
   }
   memory_.Store8(memory_map::kBiosDataSegment, CellOffset(cursor.row, cursor.column), character);
+  DrawCells(cursor.row, cursor.column, &character, 1, AttributeAt(cursor.row, cursor.column));
   host_->TeletypeChar(cursor.row + 1);
   if (cursor.column + 1 < kColumns) {
     memory_.Store8(memory_map::kBiosDataSegment, memory_map::kCursorColumnOffset,
@@ -218,6 +281,7 @@ void VideoBios::TeletypeWithAttribute(const uint8_t* characters, size_t count, u
       cell[2 * written + 1] = attribute;
       ++written;
     } while (written < limit && !IsTeletypeControl(run[written]));
+    DrawCells(cursor.row, cursor.column, run, written, attribute);
     i += written;
     host_->TeletypeChar(cursor.row + 1);
     if (written < room) {

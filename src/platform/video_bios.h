@@ -1,5 +1,9 @@
 // Video BIOS stand-in: the 80 x 25 text screen whose cells ARE the text-screen shadow in the
 // BIOS data segment, with teletype output, cursor, scrolling and the two platform functions.
+// Every character it puts on the screen is also drawn as its 8 x 8 glyph (from the font at
+// FD00:0000) into the graphics planes in the cell's colours, so text and graphics are one
+// picture. Scrolling the whole screen up moves displayStart by a text row instead of moving
+// plane bytes, so graphics scroll with the text; clearing the whole screen sets it back to 0.
 //
 //   0040:00F0  word  display-start word (reported by function 70h)
 //   0040:00F2  byte  cursor row, 0-based
@@ -10,11 +14,11 @@
 //   0040:0100  4000  the shadow: 25 rows of 80 cells, character byte then attribute byte
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
-#include <algorithm>
-
+#include "platform/graphics_planes.h"
 #include "platform/host_interfaces.h"
 #include "platform/memory.h"
 #include "platform/memory_map.h"
@@ -108,10 +112,32 @@ class VideoBios {
   void LineFeed();
   void ScrollWindow(int lines, BiosCursor top_left, BiosCursor bottom_right, uint8_t attribute,
                     bool up);
+  // The planes' side of a scroll: text rows moved, vacated rows filled with the background.
+  void ScrollPlanes(int top, int bottom, int left, int right, int lines, uint8_t attribute,
+                    bool up);
+  uint16_t display_start() const {
+    return static_cast<uint16_t>(bios_data_[memory_map::kDisplayStartOffset] |
+                                 bios_data_[memory_map::kDisplayStartOffset + 1] << 8);
+  }
+  void set_display_start(uint16_t value) {
+    memory_.Store16(memory_map::kBiosDataSegment, memory_map::kDisplayStartOffset, value);
+  }
+  // The top-left plane byte of a text cell.
+  uint16_t CellPlaneOffset(int row, int column) const {
+    return static_cast<uint16_t>(
+        (row * GraphicsPlanes::kTextRowBytes + column * 4 + display_start()) &
+        GraphicsPlanes::kOffsetMask);
+  }
+  // `count` codes drawn from the cell (row, column) on, in the colours of `attribute`.
+  void DrawCells(int row, int column, const uint8_t* codes, size_t count, uint8_t attribute) const {
+    planes_.DrawGlyphs(CellPlaneOffset(row, column), codes, count, font_, attribute);
+  }
 
   Memory& memory_;
   // Segment 0040h lies wholly inside the image, so cells and cursor bytes are reached directly.
   uint8_t* const bios_data_;
+  const GraphicsPlanes planes_;
+  const uint8_t* const font_;
   ScreenHost default_host_;
   ScreenHost* host_ = &default_host_;
   uint16_t cursor_shape_ = kCursorShown;

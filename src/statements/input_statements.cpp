@@ -11,6 +11,7 @@
 #include "eval/evaluator.h"
 #include "eval/string_space.h"
 #include "files/file_table.h"
+#include "graphics/graphics_entries.h"
 #include "numeric/scan_number.h"
 #include "statements/assignment.h"
 #include "statements/device_forms.h"
@@ -223,9 +224,9 @@ void InputStatement(Interpreter& interpreter) {
   KeyboardInput(interpreter, ReadHead(interpreter, true));
 }
 
-// LINE INPUT; any other LINE is the graphics statement, which this build does not have.
+// LINE INPUT; any other LINE is the graphics statement.
 void LineStatement(Interpreter& interpreter) {
-  if (interpreter.text().Peek() != token::kInput) Raise(ErrorCode::kIllegalFunctionCall);
+  if (interpreter.text().Peek() != token::kInput) return GraphicsLineStatement(interpreter);
   interpreter.text().NextRaw();
   LineInput(interpreter);
 }
