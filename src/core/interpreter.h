@@ -45,7 +45,13 @@ class Interpreter {
 
   Console& console() { return *console_; }
   Keyboard& keyboard() { return *keyboard_; }
-  Graphics& graphics() { return *graphics_; }
+  // The graphics state and engine. The video BIOS draws the text's glyphs into the planes only
+  // when they are used: asking for the graphics draws them first, so no graphics statement or
+  // function meets the planes without the text that was put on the screen before it.
+  Graphics& graphics() {
+    machine_.video().FlushText();
+    return *graphics_;
+  }
   Printer& printer() { return *printer_; }
   ProgramStore& program() { return *program_; }
   Evaluator& evaluator() { return *evaluator_; }

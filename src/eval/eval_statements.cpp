@@ -24,7 +24,8 @@ void PokeStatement(Interpreter& interpreter) {
   const uint8_t value = evaluator.EvaluateCommaByte();
   interpreter.text().RequireEndOfStatement();
   // A counted write: it may patch the text, a chain or the type table, so whatever was
-  // remembered about memory is dropped.
+  // remembered about memory is dropped. It may land in the planes, after the text's glyphs.
+  interpreter.machine().video().FlushText();
   interpreter.memory().Write8(work_area.DefSegSegment(), address, value);
 }
 

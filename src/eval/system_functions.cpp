@@ -136,6 +136,8 @@ void FunctionVarptr(Evaluator& evaluator) {
 void FunctionPeek(Evaluator& evaluator) {
   const uint16_t offset = evaluator.EvaluateWord();
   Interpreter& interpreter = evaluator.interpreter();
+  // The planes may be read: the text's glyphs go into them first.
+  interpreter.machine().video().FlushText();
   evaluator.accumulator().SetInteger(
       interpreter.memory().Read8(interpreter.work_area().DefSegSegment(), offset));
 }
@@ -155,7 +157,6 @@ void FunctionErl(Evaluator& evaluator) {
 }
 
 void FunctionDskf(Evaluator& /*evaluator*/) { Raise(ErrorCode::kSyntaxError); }
-
 
 // COM(1): the serial port's status needs the serial driver; other numbers are refused.
 void FunctionCom(Evaluator& evaluator) {

@@ -139,14 +139,25 @@ void VideoBios::ScrollPlanes(int top, int bottom, int left, int right, int lines
   const uint8_t background = attribute >> 4 & 7;
   const bool full_width = left == 0 && right == kColumns - 1;
   const int height = bottom - top + 1;
+  const bool whole_screen = full_width && top == 0 && bottom == kRows - 1;
+  // Plane bytes are about to move or be filled under waiting cells: draw them first (a scroll of
+  // the whole screen up or its clear keeps its waiting cells in step instead).
+  if (!(whole_screen && (up || lines == height))) FlushText();
   if (full_width && top == 0 && bottom == kRows - 1 && (up || lines == height)) {
     if (lines == height) {
+      for (PendingCells& row : pending_) row = 0;
+      pending_any_ = false;
       set_display_start(0);
       planes_.FillRun(0, GraphicsPlanes::kPlaneBytes, background);
       return;
     }
     set_display_start(
         static_cast<uint16_t>(display_start() + lines * GraphicsPlanes::kTextRowBytes));
+    // The waiting cells move with their rows; the vacated rows wait as blank cells, whose
+    // glyphs fill them with the background when drawn.
+    for (int row = 0; row + lines < kRows; ++row) pending_[row] = pending_[row + lines];
+    for (int row = kRows - lines; row < kRows; ++row) MarkPending(row, 0, kColumns);
+    return;
   } else {
     const uint16_t run = static_cast<uint16_t>(4 * (right - left + 1));
     for (int i = 0; i < height - lines; ++i) {
@@ -188,13 +199,10 @@ void VideoBios::WriteCharAndAttribute(uint8_t character, uint8_t attribute, uint
     memory_.Store8(memory_map::kBiosDataSegment, offset, character);
     memory_.Store8(memory_map::kBiosDataSegment, offset + 1, attribute);
   }
-  // The glyphs a row at a time.
-  uint8_t codes[kColumns];
-  std::memset(codes, character, sizeof codes);
   while (cell < end) {
     const int row = cell / kColumns, column = cell % kColumns;
     const int run = std::min(end - cell, kColumns - column);
-    DrawCells(row, column, codes, static_cast<size_t>(run), attribute);
+    MarkPending(row, column, static_cast<size_t>(run));
     cell += run;
   }
   host_->Changed();
@@ -204,7 +212,7 @@ void VideoBios::PutCharacter(BiosCursor at, uint8_t character, uint8_t attribute
   uint8_t* cell = bios_data_ + CellOffset(at.row, at.column);
   cell[0] = character;
   cell[1] = attribute;
-  DrawCells(at.row, at.column, &character, 1, attribute);
+  MarkPending(at.row, at.column, 1);
   host_->TeletypeChar(at.row + 1);
   host_->Changed();
 }
@@ -248,7 +256,7 @@ void VideoBios::TeletypeAt(uint8_t character, BiosCursor cursor) {
     return;
   }
   memory_.Store8(memory_map::kBiosDataSegment, CellOffset(cursor.row, cursor.column), character);
-  DrawCells(cursor.row, cursor.column, &character, 1, AttributeAt(cursor.row, cursor.column));
+  MarkPending(cursor.row, cursor.column, 1);
   host_->TeletypeChar(cursor.row + 1);
   if (cursor.column + 1 < kColumns) {
     memory_.Store8(memory_map::kBiosDataSegment, memory_map::kCursorColumnOffset,
@@ -281,7 +289,7 @@ void VideoBios::TeletypeWithAttribute(const uint8_t* characters, size_t count, u
       cell[2 * written + 1] = attribute;
       ++written;
     } while (written < limit && !IsTeletypeControl(run[written]));
-    DrawCells(cursor.row, cursor.column, run, written, attribute);
+    MarkPending(cursor.row, cursor.column, written);
     i += written;
     host_->TeletypeChar(cursor.row + 1);
     if (written < room) {
@@ -292,6 +300,19 @@ void VideoBios::TeletypeWithAttribute(const uint8_t* characters, size_t count, u
     }
   }
   host_->Changed();
+}
+
+void VideoBios::DrawPending() {
+  pending_any_ = false;
+  for (int row = 0; row < kRows; ++row) {
+    PendingCells cells = pending_[row];
+    pending_[row] = 0;
+    for (int column = 0; cells != 0; ++column, cells >>= 1) {
+      if ((cells & 1) == 0) continue;
+      const uint8_t* cell = bios_data_ + CellOffset(row, column);
+      DrawCells(row, column, cell, 1, cell[1]);
+    }
+  }
 }
 
 VideoPlaneInfo VideoBios::PlaneInfo() const {

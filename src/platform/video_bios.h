@@ -2,8 +2,11 @@
 // BIOS data segment, with teletype output, cursor, scrolling and the two platform functions.
 // Every character it puts on the screen is also drawn as its 8 x 8 glyph (from the font at
 // FD00:0000) into the graphics planes in the cell's colours, so text and graphics are one
-// picture. Scrolling the whole screen up moves displayStart by a text row instead of moving
-// plane bytes, so graphics scroll with the text; clearing the whole screen sets it back to 0.
+// picture. The drawing waits until something reads or writes the planes (FlushText): a screen
+// of text then costs the planes nothing while nobody looks at them, and the picture is the same
+// as if every glyph had been drawn at once. Scrolling the whole screen up moves displayStart by a
+// text row instead of moving plane bytes, so graphics scroll with the text; clearing the whole
+// screen sets it back to 0.
 //
 //   0040:00F0  word  display-start word (reported by function 70h)
 //   0040:00F2  byte  cursor row, 0-based
@@ -95,6 +98,13 @@ class VideoBios {
   // Teletype of `count` bytes, each after storing `attribute` into the cell under the cursor.
   // A run of shown characters on one row is told to the host as one TeletypeChar of that row.
   void TeletypeWithAttribute(const uint8_t* characters, size_t count, uint8_t attribute);
+  // Draws the glyphs of every cell put on the screen since the last time into the planes.
+  // Whoever reads or writes the planes calls it first: the graphics statements and functions,
+  // PEEK and POKE, a memory image loaded or saved, a front-end that shows the picture.
+  void FlushText() {
+    if (pending_any_) [[unlikely]]
+      DrawPending();
+  }
   // 70h and 71h, the two functions of this machine that the PC BIOS lacks.
   VideoPlaneInfo PlaneInfo() const;
   VideoShadowInfo ShadowInfo() const;
@@ -132,8 +142,19 @@ class VideoBios {
   void DrawCells(int row, int column, const uint8_t* codes, size_t count, uint8_t attribute) const {
     planes_.DrawGlyphs(CellPlaneOffset(row, column), codes, count, font_, attribute);
   }
+  // The `count` cells from (row, column) on wait for their glyphs (FlushText).
+  void MarkPending(int row, int column, size_t count) {
+    pending_[row] |= ((PendingCells{1} << count) - 1) << column;
+    pending_any_ = true;
+  }
+  // FlushText's work: every waiting cell drawn as its shadow cell holds it now.
+  void DrawPending();
 
   Memory& memory_;
+  // The cells of each row whose glyphs wait to be drawn, a bit per column.
+  using PendingCells = unsigned __int128;
+  PendingCells pending_[kRows] = {};
+  bool pending_any_ = false;
   // Segment 0040h lies wholly inside the image, so cells and cursor bytes are reached directly.
   uint8_t* const bios_data_;
   const GraphicsPlanes planes_;

@@ -37,7 +37,9 @@ class VideoPlanesTest : public ::testing::Test {
  protected:
   VideoPlanesTest() : video_(memory_) { video_.SetMode(3); }
 
+  // As every reader of the planes does, the text's glyphs drawn first.
   uint8_t PlaneByte(int plane, uint16_t offset) {
+    video_.FlushText();
     static constexpr uint16_t kSegments[3] = {
         memory_map::kPlane0Segment, memory_map::kPlane1Segment, memory_map::kPlane2Segment};
     return memory_.Read8(kSegments[plane], offset);
@@ -122,6 +124,20 @@ TEST_F(VideoPlanesTest, WindowScrollsMovePlaneBytesWithTheirCells) {
   ExpectGlyph(4 * 640 + 3 * 4, 'b', 2, 1);
   ExpectGlyph(10 * 640 + 3 * 4, ' ', 0, 4);
   EXPECT_EQ(DisplayStart(), 0);
+}
+
+// The glyphs wait for the next use of the planes, and a use draws only the cells put since the
+// one before: a pixel set over a drawn cell stays when text goes on elsewhere, as it would had
+// every glyph been drawn at once.
+TEST_F(VideoPlanesTest, OnlyTheCellsPutSinceTheLastUseAreDrawn) {
+  Print("A", 0x07);
+  ASSERT_NE(kFont8x8[8 * 'A' + 1], 0);
+  EXPECT_EQ(memory_.Read8(memory_map::kPlane0Segment, 1), 0) << "drawn before the planes' use";
+  ExpectGlyph(0, 'A', 7, 0);
+  memory_.Store8(memory_map::kPlane0Segment, 0, 0x5A);  // a pixel row over the drawn "A"
+  Print("B", 0x07);
+  EXPECT_EQ(PlaneByte(0, 0), 0x5A);
+  ExpectGlyph(4, 'B', 7, 0);
 }
 
 TEST_F(VideoPlanesTest, GlyphsFollowADisplayStartAProgramPoked) {
