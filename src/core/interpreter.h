@@ -52,6 +52,9 @@ class Interpreter {
     machine_.video().FlushText();
     return *graphics_;
   }
+  // The graphics settings alone, for the set-up and resets that touch no plane (the planes'
+  // places, the window, the last point).
+  Graphics& graphics_settings() { return *graphics_; }
   Printer& printer() { return *printer_; }
   ProgramStore& program() { return *program_; }
   Evaluator& evaluator() { return *evaluator_; }

@@ -20,6 +20,8 @@ void CloseAllFiles(Interpreter& interpreter) { basic::CloseAllFiles(interpreter)
 
 void CloseAllFilesUnreported(Interpreter& interpreter) { CloseAllFilesAndReport(interpreter); }
 
-void ResetGraphicsWindow(Interpreter& interpreter) { interpreter.graphics().ResetWindow(); }
+void ResetGraphicsWindow(Interpreter& interpreter) {
+  interpreter.graphics_settings().ResetWindow();
+}
 
 }  // namespace basic::links

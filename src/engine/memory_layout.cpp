@@ -6,9 +6,9 @@
 #include "console/keyboard.h"
 #include "core/interpreter.h"
 #include "engine/engine.h"
-#include "graphics/graphics.h"
 #include "engine/engine_links.h"
 #include "eval/variables.h"
+#include "graphics/graphics.h"
 #include "platform/memory_map.h"
 #include "program/program_store.h"
 #include "statements/control_stack.h"
@@ -83,7 +83,7 @@ void Engine::ClearVariables() {
   interpreter_.variables().Reset();
   work_area.SetWord(work_area::kDefSegSegment, work_area.Word(work_area::kDefaultDefSeg));
   links::ResetDataPointer(interpreter_);
-  interpreter_.graphics().ResetLastPoint();
+  interpreter_.graphics_settings().ResetLastPoint();
   work_area.memory().StoreFill(work_area.segment(), work_area::kEventTraps,
                                kEventTrapsEnd - work_area::kEventTraps, 0);
   interpreter_.execution().SetEventPoll(nullptr);

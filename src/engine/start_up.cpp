@@ -78,8 +78,8 @@ bool Engine::StartUp(bool* run_program) {
   work_area.SetByte(kCommandTailLast, '\r');
   WriteInitialSettings(work_area);
   interpreter_.console().ConsoleInit();
-  interpreter_.graphics().Setup(interpreter_.console().plane_info(),
-                                interpreter_.console().font_segment());
+  interpreter_.graphics_settings().Setup(interpreter_.console().plane_info(),
+                                         interpreter_.console().font_segment());
   try {
     LayOutMemory(ParseCommandTail(run_program));
   } catch (const BasicError& error) {  // before the banner an error ends the interpreter

@@ -148,7 +148,10 @@ void VideoBios::ScrollPlanes(int top, int bottom, int left, int right, int lines
       for (PendingCells& row : pending_) row = 0;
       pending_any_ = false;
       set_display_start(0);
-      planes_.FillRun(0, GraphicsPlanes::kPlaneBytes, background);
+      if (!(planes_blank_ && background == 0)) {
+        planes_.FillRun(0, GraphicsPlanes::kPlaneBytes, background);
+        planes_blank_ = background == 0;
+      }
       return;
     }
     set_display_start(
@@ -304,6 +307,7 @@ void VideoBios::TeletypeWithAttribute(const uint8_t* characters, size_t count, u
 
 void VideoBios::DrawPending() {
   pending_any_ = false;
+  planes_blank_ = false;
   for (int row = 0; row < kRows; ++row) {
     PendingCells cells = pending_[row];
     pending_[row] = 0;

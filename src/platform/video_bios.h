@@ -102,6 +102,7 @@ class VideoBios {
   // Whoever reads or writes the planes calls it first: the graphics statements and functions,
   // PEEK and POKE, a memory image loaded or saved, a front-end that shows the picture.
   void FlushText() {
+    planes_blank_ = false;
     if (pending_any_) [[unlikely]]
       DrawPending();
   }
@@ -155,6 +156,9 @@ class VideoBios {
   using PendingCells = unsigned __int128;
   PendingCells pending_[kRows] = {};
   bool pending_any_ = false;
+  // The planes hold nothing but zeros: nothing has used them since they were cleared to black
+  // (the image starts that way), so clearing them to black again has nothing to do.
+  bool planes_blank_ = true;
   // Segment 0040h lies wholly inside the image, so cells and cursor bytes are reached directly.
   uint8_t* const bios_data_;
   const GraphicsPlanes planes_;
