@@ -99,6 +99,17 @@ expect 2 'cannot read the keys from standard input: Bad file descriptor' "standa
   sh -c 'exec "$0" -i batch <&-' "$basic"
 [ -e nodir ] && fail "a missing printer directory was created"
 
+# A program named by an absolute host path runs (it is no DOS switch); a directory is refused.
+mkdir -p progdir
+printf '10 PRINT "ABSOLUTE"\r\n' >progdir/abs.bas
+out=$("$basic" -i batch -q "$work/progdir/abs.bas" </dev/null 2>err)
+status=$?
+[ "$status" -eq 0 ] || fail "absolute program path: exit status $status, expected 0"
+[ "$out" = "ABSOLUTE" ] || fail "absolute program path: output '$out', expected ABSOLUTE"
+[ -s err ] && fail "absolute program path: unexpected stderr: $(cat err)"
+expect 2 "program file '$work/progdir' is a directory" "program path of a directory" -- \
+  "$basic" -i batch -q "$work/progdir"
+
 if [ "$failures" -ne 0 ]; then
   echo "batch check: $failures failed"
   exit 1
