@@ -20,6 +20,9 @@ int main(int argc, char** argv) {
     case basic::ParsedCommandLine::Action::kVersion:
       std::fputs(basic::VersionText().c_str(), stdout);
       return 0;
+    case basic::ParsedCommandLine::Action::kConvert:
+      return basic::ConvertProgram(command_line.convert.form, command_line.convert.in,
+                                   command_line.convert.out);
     case basic::ParsedCommandLine::Action::kError:
       std::fprintf(stderr, "basic: %s\n", command_line.error.c_str());
       return 2;

@@ -61,6 +61,27 @@ TEST(HostOptionsTest, HelpAndVersion) {
   EXPECT_EQ(Parse({"--version"}).action, Action::kVersion);
 }
 
+TEST(HostOptionsTest, ConvertTakesAFormAndTwoFiles) {
+  const std::pair<std::vector<std::string>, ProgramForm> cases[] = {
+      {{"--convert", "ascii", "in", "out"}, ProgramForm::kAscii},
+      {{"-q", "--convert=tokenized", "in", "out"}, ProgramForm::kTokenized},
+      {{"--convert", "protected", "in", "out"}, ProgramForm::kProtected},
+  };
+  for (const auto& [args, form] : cases) {
+    ParsedCommandLine parsed = Parse(args);
+    ASSERT_EQ(parsed.action, Action::kConvert) << parsed.error;
+    EXPECT_EQ(parsed.convert.form, form);
+    EXPECT_EQ(parsed.convert.in, "in");
+    EXPECT_EQ(parsed.convert.out, "out");
+  }
+  EXPECT_EQ(Parse({"--convert", "ascii", "in"}).error, "option --convert needs FORM IN OUT");
+  EXPECT_EQ(Parse({"--convert=ascii", "in"}).error, "option --convert needs FORM IN OUT");
+  EXPECT_EQ(Parse({"--convert", "Ascii", "in", "out"}).error,
+            "unknown program form 'Ascii' (ascii, tokenized or protected)");
+  EXPECT_EQ(Parse({"--convert", "ascii", "in", "out", "/F:2"}).error,
+            "option --convert takes FORM IN OUT and nothing after them");
+}
+
 TEST(HostOptionsTest, FaultsGiveOneLineMessages) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"--bogus"}, "unknown option --bogus (try --help)"},
