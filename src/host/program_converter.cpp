@@ -28,10 +28,7 @@ namespace fs = std::filesystem;
 constexpr int kRefusedStatus = 1;
 constexpr int kHostFailureStatus = 2;
 
-int Failure(int status, const std::string& text) {
-  std::fprintf(stderr, "basic: %s\n", text.c_str());
-  return status;
-}
+Conversion Failure(int status, const std::string& text) { return {status, text}; }
 
 const char* SaveOption(ProgramForm form) {
   switch (form) {
@@ -123,7 +120,7 @@ std::FILE* RunKeys(const fs::path& drive, const std::string& keys) {
 
 }  // namespace
 
-int ConvertProgram(ProgramForm form, const std::string& in, const std::string& out) {
+Conversion ConvertProgram(ProgramForm form, const std::string& in, const std::string& out) {
   std::error_code error;
   const fs::path target = fs::absolute(out, error);
   if (fs::is_directory(target, error)) {
@@ -156,7 +153,7 @@ int ConvertProgram(ProgramForm form, const std::string& in, const std::string& o
   }
   fs::rename(scratch.path() / "OUT.BAS", target, error);
   if (error) return Failure(kHostFailureStatus, "cannot write " + out + ": " + error.message());
-  return 0;
+  return {};
 }
 
 }  // namespace basic
