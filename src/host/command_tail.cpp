@@ -2,7 +2,11 @@
 #include "host/command_tail.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
+
+#include "platform/dos_names.h"
+#include "platform/host_directory.h"
 
 namespace basic {
 namespace {
@@ -10,34 +14,35 @@ namespace {
 namespace fs = std::filesystem;
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// The bytes the interpreter's file-name parser takes after the first place of a name: letters,
-// '$' and '#' up to '9' without its wildcard '*' and separators '.' and '/'.
-bool IsLaterNameByte(char c) {
-  return IsLetter(c) || c == '$' || (c >= '#' && c <= '9' && c != '*' && c != '.' && c != '/');
+// Block bytes as a typed name: capitals, and a dot even without an extension so that no
+// default extension is added to it.
+std::string TypedName(const DosName& name) {
+  std::string typed = HostNameOf(name).value_or("");
+  if (typed.find('.') == std::string::npos) typed += '.';
+  for (char& c : typed) c = Upper(c);
+  return typed;
+}
+
+// Whether the first word names a host program file: any word but a DOS switch or a quoted
+// DOS name. A word beginning with '/' is a host path when it holds a second '/' or names an
+// existing file (so "/F:5" stays a switch).
+bool NamesHostFile(const std::string& word) {
+  if (word.empty() || word[0] == '"') return word.empty();
+  if (word[0] != '/') return true;
+  std::error_code error;
+  return word.find('/', 1) != std::string::npos || fs::is_regular_file(word, error);
 }
 
 }  // namespace
 
-std::string DosFileName(const std::string& host_name) {
-  size_t dot = host_name.find('.');
-  std::string name = host_name.substr(0, dot);
-  std::string extension = dot == std::string::npos ? "" : host_name.substr(dot + 1);
-  if (name.empty() || name.size() > 8 || extension.size() > 3) return "";
-  if (!IsLetter(name[0]) && name[0] != '$') return "";
-  for (size_t i = 1; i < name.size(); ++i) {
-    if (!IsLaterNameByte(name[i])) return "";
+std::string DosFileName(const std::string& directory, const std::string& host_name) {
+  const HostDirectory listing(directory);
+  for (const DosEntry& entry : NameEntries(listing.List())) {
+    if (entry.host_name == host_name) return TypedName(entry.name);
   }
-  for (char c : extension) {
-    if (!IsLaterNameByte(c)) return "";
-  }
-  std::string dos;
-  for (char c : name) dos += Upper(c);
-  // A name without an extension keeps its dot, so that no default extension is added to it.
-  dos += '.';
-  for (char c : extension) dos += Upper(c);
-  return dos;
+  const std::optional<DosName> plain = PlainDosName(host_name);
+  return plain ? TypedName(*plain) : "";
 }
 
 CommandTail BuildCommandTail(const std::vector<std::string>& words, bool a_mapped,
@@ -45,22 +50,25 @@ CommandTail BuildCommandTail(const std::vector<std::string>& words, bool a_mappe
   CommandTail tail;
   for (size_t i = 0; i < words.size(); ++i) {
     std::string word = words[i];
-    if (i == 0 && (word.empty() || (word[0] != '"' && word[0] != '/'))) {
+    if (i == 0 && NamesHostFile(word)) {
       std::error_code error;
       fs::path path = fs::weakly_canonical(fs::absolute(word, error), error);
-      if (word.empty() || fs::is_directory(path, error)) {
-        tail.error = "program file '" + word + "' is not a file name";
+      if (fs::is_directory(path, error)) {
+        tail.error = "program file '" + word + "' is a directory, not a program file";
         return tail;
       }
-      std::string dos = DosFileName(path.filename().string());
-      if (dos.empty()) {
-        tail.error = "program file '" + word + "' has no DOS name (at most 8 letters, digits " +
-                     "or #$%&'()+,- beginning with a letter, a dot and at most 3 more)";
+      if (word.empty() || path.filename().empty()) {
+        tail.error = "program file '" + word + "' is not a file name";
         return tail;
       }
       fs::path directory = path.parent_path();
       if (!fs::is_directory(directory, error)) {
         tail.error = "program file '" + word + "': no such directory";
+        return tail;
+      }
+      const std::string dos = DosFileName(directory.string(), path.filename().string());
+      if (dos.empty()) {
+        tail.error = "program file '" + word + "': no such file";
         return tail;
       }
       if (!a_mapped) drives.Map('A', directory.string());

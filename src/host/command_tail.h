@@ -16,13 +16,16 @@ struct CommandTail {
   std::string error;  // empty when the words make a tail
 };
 
-// Joins `words` into a tail. A first word that begins with neither '"' nor '/' names a host
-// program file: its directory becomes drive A: (when `a_mapped` is false; otherwise it must be
-// the directory of a mapped drive) and it enters the tail as "L:NAME.EXT" with its DOS name.
+// Joins `words` into a tail. A first word names a host program file unless it begins with '"'
+// or is a DOS switch (it begins with '/', holds no other '/' and names no existing file): the
+// file's directory becomes drive A: (when `a_mapped` is false; otherwise it must be the
+// directory of a mapped drive) and it enters the tail as "L:NAME.EXT" with its DOS name.
 CommandTail BuildCommandTail(const std::vector<std::string>& words, bool a_mapped,
                              DriveMap& drives);
 
-// The DOS 8.3 name (upper case) of a host file name, or empty when it has none.
-std::string DosFileName(const std::string& host_name);
+// The DOS name (upper case) of the host file `host_name` in `directory`: its plain 8.3 name or
+// the NAME~N.EXT alias the file services give it; for a file that is not there, its plain name
+// when it has one (so that loading it reports File not found), else empty.
+std::string DosFileName(const std::string& directory, const std::string& host_name);
 
 }  // namespace basic

@@ -39,6 +39,9 @@ class OptionReader {
       if (arg.size() < 2 || arg[0] != '-') break;  // the program or the first tail word
       i = arg[1] == '-' ? LongOption(i) : ShortOptions(i);
     }
+    if (result_.action == ParsedCommandLine::Action::kConvert && i < args_.size()) {
+      return Fail("option --convert takes FORM IN OUT and nothing after them");
+    }
     if (result_.action != ParsedCommandLine::Action::kRun) return result_;
     std::vector<std::string> words(args_.begin() + static_cast<long>(i), args_.end());
     CommandTail tail = BuildCommandTail(words, explicit_a_, result_.options.drives);
@@ -55,6 +58,7 @@ class OptionReader {
     std::string name(arg.substr(0, equals));
     std::optional<std::string> value;
     if (equals != std::string_view::npos) value = std::string(arg.substr(equals + 1));
+    if (name == "--convert") return Convert(i, value);
     bool takes_value =
         name == "--interface" || name == "--keys" || name == "--drive" || name == "--lpt";
     if (!takes_value) {
@@ -80,6 +84,32 @@ class OptionReader {
     }
     ApplyValue(name, *value);
     return i + 1;
+  }
+
+  // Handles args_[i], "--convert[=FORM]" and the words after it; returns the index of the
+  // next argument.
+  size_t Convert(size_t i, std::optional<std::string> form) {
+    const size_t words = form ? 2 : 3;
+    if (i + words >= args_.size()) {
+      Fail("option --convert needs FORM IN OUT");
+      return args_.size();
+    }
+    if (!form) form = args_[++i];
+    ConvertRequest& request = result_.convert;
+    if (*form == "ascii") {
+      request.form = ProgramForm::kAscii;
+    } else if (*form == "tokenized") {
+      request.form = ProgramForm::kTokenized;
+    } else if (*form == "protected") {
+      request.form = ProgramForm::kProtected;
+    } else {
+      Fail("unknown program form '" + *form + "' (ascii, tokenized or protected)");
+      return args_.size();
+    }
+    request.in = args_[i + 1];
+    request.out = args_[i + 2];
+    result_.action = ParsedCommandLine::Action::kConvert;
+    return i + 3;
   }
 
   // Handles args_[i], a cluster of short options such as "-q" or "-ibatch".
@@ -172,15 +202,14 @@ std::string HelpText() {
   return "Usage: basic [OPTION]... [PROGRAM] [DOS-TAIL]...\n"
          "Starts the BASIC interpreter. PROGRAM (a host file) is run at once; its directory\n"
          "becomes drive A:. The other words form the DOS command tail, such as /F:5 for five\n"
-         "file slots, or \"NAME\" for a program on drive A:. A word beginning with / is a\n"
-         "DOS switch, so name PROGRAM by a relative path.\n"
+         "file slots, or \"NAME\" for a program on drive A:. A first word beginning with / is\n"
+         "a DOS switch unless it holds another / or names an existing file.\n"
          "\n"
          "First steps: a line that starts with a number is stored (10 PRINT \"HI\"),\n"
          "RUN runs the program, LIST shows it, SYSTEM leaves. Break (End or Ctrl-\\ in a\n"
          "terminal, also Ctrl-C while a program runs) stops a program and leaves AUTO.\n"
          "A program gets in typed, pasted or as a key script (basic --keys PROG.TXT), and\n"
-         "out by LIST, or LLIST to the printer file. LOAD, SAVE and a PROGRAM file are\n"
-         "not there yet: they report \"Illegal function call\".\n"
+         "out by LIST, LLIST to the printer file, or SAVE \"NAME\" to drive A:.\n"
          "\n"
          "  -i, --interface KIND  batch, terminal or window (default: terminal when standard\n"
          "                        input and output are terminals, batch otherwise)\n"
@@ -192,6 +221,10 @@ std::string HelpText() {
          "                        at the first byte)\n"
          "  -q, --quiet           no banner; end the session when the program named on the\n"
          "                        command line returns to Ready\n"
+         "      --convert FORM IN OUT\n"
+         "                        write the program file IN as OUT in FORM (ascii,\n"
+         "                        tokenized or protected), as LOAD then SAVE would, and exit\n"
+         "                        (status 1 when the program is refused)\n"
          "  -h, --help            show this help and exit\n"
          "      --version         show the version and exit\n"
          "\n"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/program_converter.h"
 #include "platform/drive_map.h"
 
 namespace basic {
@@ -25,11 +26,19 @@ struct HostOptions {
   std::string command_tail;  // the DOS command tail text, without length byte or CR
 };
 
+// basic --convert FORM IN OUT.
+struct ConvertRequest {
+  ProgramForm form = ProgramForm::kAscii;
+  std::string in;
+  std::string out;
+};
+
 // What the command line asks for.
 struct ParsedCommandLine {
-  enum class Action { kRun, kHelp, kVersion, kError };
+  enum class Action { kRun, kHelp, kVersion, kConvert, kError };
   Action action = Action::kRun;
   HostOptions options;
+  ConvertRequest convert;  // for kConvert
   std::string error;  // one line, for kError
 };
 

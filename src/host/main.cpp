@@ -20,6 +20,12 @@ int main(int argc, char** argv) {
     case basic::ParsedCommandLine::Action::kVersion:
       std::fputs(basic::VersionText().c_str(), stdout);
       return 0;
+    case basic::ParsedCommandLine::Action::kConvert: {
+      const basic::Conversion conversion = basic::ConvertProgram(
+          command_line.convert.form, command_line.convert.in, command_line.convert.out);
+      if (conversion.status != 0) std::fprintf(stderr, "basic: %s\n", conversion.message.c_str());
+      return conversion.status;
+    }
     case basic::ParsedCommandLine::Action::kError:
       std::fprintf(stderr, "basic: %s\n", command_line.error.c_str());
       return 2;

@@ -99,6 +99,48 @@ expect 2 'cannot read the keys from standard input: Bad file descriptor' "standa
   sh -c 'exec "$0" -i batch <&-' "$basic"
 [ -e nodir ] && fail "a missing printer directory was created"
 
+# A program named by an absolute host path runs (it is no DOS switch); a directory is refused.
+mkdir -p progdir
+printf '10 PRINT "ABSOLUTE"\r\n' >progdir/abs.bas
+out=$("$basic" -i batch -q "$work/progdir/abs.bas" </dev/null 2>err)
+status=$?
+[ "$status" -eq 0 ] || fail "absolute program path: exit status $status, expected 0"
+[ "$out" = "ABSOLUTE" ] || fail "absolute program path: output '$out', expected ABSOLUTE"
+[ -s err ] && fail "absolute program path: unexpected stderr: $(cat err)"
+expect 2 "program file '$work/progdir' is a directory" "program path of a directory" -- \
+  "$basic" -i batch -q "$work/progdir"
+
+# basic --convert writes exactly what SAVE writes in each form, from any form: the programs
+# saved by a session are the goldens. A refused program (damaged, protected) leaves an
+# existing output as it was and no scratch directory behind.
+mkdir -p convert && cd convert || exit 1
+printf '%s\n' '10 REM convert me' '20 DEFINT I:DIM A$(3)' '30 FOR I=1 TO 3:A$(I)=STRING$(I,"*"):NEXT' \
+  '40 PRINT USING "##.#";3.14159#;:IF A$(2)<>"**" THEN 40 ELSE PRINT 1E+20' \
+  'SAVE "T"' 'SAVE "A",A' 'SAVE "P",Q' 'SYSTEM' | "$basic" -i batch >/dev/null 2>&1
+for golden in T.BAS A.BAS P.BAS; do [ -s "$golden" ] || fail "convert: $golden not saved"; done
+for case in "A.BAS tokenized T.BAS" "T.BAS tokenized T.BAS" "A.BAS ascii A.BAS" \
+  "T.BAS ascii A.BAS" "A.BAS protected P.BAS" "T.BAS protected P.BAS"; do
+  read -r in form golden <<<"$case"
+  rm -f "out file.bas"
+  "$basic" --convert "$form" "$in" "out file.bas" 2>err
+  status=$?
+  [ "$status" -eq 0 ] || fail "convert $in to $form: status $status, stderr $(cat err)"
+  cmp -s "out file.bas" "$golden" || fail "convert $in to $form: not the bytes of $golden"
+done
+printf 'KEEP' >kept.bas
+head -c 40 T.BAS >damaged.bas
+expect 1 '^basic: damaged.bas: Bad file data$' "convert a damaged file" -- \
+  "$basic" --convert ascii damaged.bas kept.bas
+expect 1 'kept.bas: Illegal function call \(P.BAS is protected\)' "convert a protected file" -- \
+  "$basic" --convert ascii P.BAS kept.bas
+expect 2 'cannot read missing.bas' "convert a missing file" -- \
+  "$basic" --convert tokenized missing.bas kept.bas
+expect 2 "unknown program form 'text'" "convert to an unknown form" -- \
+  "$basic" --convert text A.BAS kept.bas
+[ "$(cat kept.bas)" = KEEP ] || fail "convert: a refused conversion changed the output file"
+ls -A | grep -q basic-convert && fail "convert: a scratch directory was left behind"
+cd "$work" || exit 1
+
 if [ "$failures" -ne 0 ]; then
   echo "batch check: $failures failed"
   exit 1

@@ -61,6 +61,27 @@ TEST(HostOptionsTest, HelpAndVersion) {
   EXPECT_EQ(Parse({"--version"}).action, Action::kVersion);
 }
 
+TEST(HostOptionsTest, ConvertTakesAFormAndTwoFiles) {
+  const std::pair<std::vector<std::string>, ProgramForm> cases[] = {
+      {{"--convert", "ascii", "in", "out"}, ProgramForm::kAscii},
+      {{"-q", "--convert=tokenized", "in", "out"}, ProgramForm::kTokenized},
+      {{"--convert", "protected", "in", "out"}, ProgramForm::kProtected},
+  };
+  for (const auto& [args, form] : cases) {
+    ParsedCommandLine parsed = Parse(args);
+    ASSERT_EQ(parsed.action, Action::kConvert) << parsed.error;
+    EXPECT_EQ(parsed.convert.form, form);
+    EXPECT_EQ(parsed.convert.in, "in");
+    EXPECT_EQ(parsed.convert.out, "out");
+  }
+  EXPECT_EQ(Parse({"--convert", "ascii", "in"}).error, "option --convert needs FORM IN OUT");
+  EXPECT_EQ(Parse({"--convert=ascii", "in"}).error, "option --convert needs FORM IN OUT");
+  EXPECT_EQ(Parse({"--convert", "Ascii", "in", "out"}).error,
+            "unknown program form 'Ascii' (ascii, tokenized or protected)");
+  EXPECT_EQ(Parse({"--convert", "ascii", "in", "out", "/F:2"}).error,
+            "option --convert takes FORM IN OUT and nothing after them");
+}
+
 TEST(HostOptionsTest, FaultsGiveOneLineMessages) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"--bogus"}, "unknown option --bogus (try --help)"},
@@ -77,9 +98,7 @@ TEST(HostOptionsTest, FaultsGiveOneLineMessages) {
       {{"--drive", "1:/tmp"},
        "bad drive mapping '1:/tmp' (expected L:DIR, L from A to P, such as A:/b)"},
       {{"--drive", "C:/no/such/dir"}, "drive C: /no/such/dir is not a directory"},
-      {{"--", "-x"},
-       "program file '-x' has no DOS name (at most 8 letters, digits or "
-       "#$%&'()+,- beginning with a letter, a dot and at most 3 more)"},
+      {{"--", "-x"}, "program file '-x': no such file"},
   };
   for (const auto& [args, message] : cases) {
     ParsedCommandLine parsed = Parse(args);
@@ -136,8 +155,14 @@ TEST_F(ProgramFileTest, ProgramDirectoryBecomesDriveA) {
   EXPECT_EQ(parsed.options.drives.Directory('A'), Path("progs"));
   // A file that does not exist yet still gets its name; RUN reports what is missing.
   EXPECT_EQ(Parse({Word("progs/later")}).options.command_tail, "\"A:LATER.\"");
-  // An absolute path begins with "/" and so is a word of the tail, as DOS would take it.
-  EXPECT_EQ(Parse({Path("progs/prog.bas")}).options.command_tail, Path("progs/prog.bas"));
+  // An absolute path is a program too; a word with no second "/" is a switch unless a file
+  // of that name exists.
+  EXPECT_EQ(Parse({Path("progs/prog.bas"), "/F:2"}).options.command_tail,
+            "\"A:PROG.BAS\" /F:2");
+  EXPECT_EQ(Parse({Path("progs/later")}).options.command_tail, "\"A:LATER.\"");
+  EXPECT_EQ(Parse({"/F:2"}).options.command_tail, "/F:2");
+  EXPECT_EQ(Parse({Path("progs")}).error,
+            "program file '" + Path("progs") + "' is a directory, not a program file");
 }
 
 TEST_F(ProgramFileTest, ExplicitDrivesDecideTheLetter) {
@@ -152,30 +177,42 @@ TEST_F(ProgramFileTest, ExplicitDrivesDecideTheLetter) {
   EXPECT_EQ(lost.error, "program file '" + Word("progs/prog.bas") +
                             "' is not in the directory of a mapped drive");
   EXPECT_EQ(Parse({Word("progs")}).error,
-            "program file '" + Word("progs") + "' is not a file name");
+            "program file '" + Word("progs") + "' is a directory, not a program file");
   EXPECT_EQ(Parse({Word("gone/prog.bas")}).error,
             "program file '" + Word("gone/prog.bas") + "': no such directory");
 }
 
-TEST(DosFileNameTest, HostNamesToDosNames) {
+// Host names as the command line gives them to the interpreter: plain 8.3 names in capitals,
+// other names of files that exist by the alias the file services list, other missing names
+// not at all.
+TEST_F(ProgramFileTest, HostNamesToDosNames) {
+  for (const char* name : {"my_prog.bas", "Long Name.bas", "a.b.c", "prog"}) {
+    std::ofstream(root_ / "progs" / name) << "10 END\n";
+  }
   const std::pair<const char*, const char*> cases[] = {
       {"prog.bas", "PROG.BAS"},
       {"Prog.Bas", "PROG.BAS"},
       {"prog", "PROG."},
       {"abcdefgh.txt", "ABCDEFGH.TXT"},
       {"$a#1-(x).b+", "$A#1-(X).B+"},
-      {"a.", "A."},
+      {"a~1.bas", "A~1.BAS"},
+      {"Long Name.bas", "LONGNA~1.BAS"},
+      {"a.b.c", "AB~1.C"},
+      {"my_prog.bas", "MYPROG~1.BAS"},
       {"abcdefghi.bas", ""},
       {"prog.text", ""},
       {"1abc.bas", ""},
       {"a_b.bas", ""},
-      {"a.b.c", ""},
+      {"a.", ""},
       {".bas", ""},
       {"", ""},
       {"a b.bas", ""},
       {"a*.bas", ""},
   };
-  for (const auto& [host, dos] : cases) EXPECT_EQ(DosFileName(host), dos) << host;
+  for (const auto& [host, dos] : cases) EXPECT_EQ(DosFileName(Path("progs"), host), dos) << host;
+  EXPECT_EQ(Parse({Word("progs/my_prog.bas")}).options.command_tail, "\"A:MYPROG~1.BAS\"");
+  EXPECT_EQ(Parse({Word("progs/no_prog.bas")}).error,
+            "program file '" + Word("progs/no_prog.bas") + "': no such file");
 }
 
 }  // namespace

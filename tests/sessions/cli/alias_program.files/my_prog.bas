@@ -1,0 +1,2 @@
+10 PRINT "long name"
+20 FILES
