@@ -37,12 +37,13 @@ bool NamesHostFile(const std::string& word) {
 }  // namespace
 
 std::string DosFileName(const std::string& directory, const std::string& host_name) {
+  // A plain 8.3 name is its own DOS name (aliases are only for the others): no listing needed.
+  if (const std::optional<DosName> plain = PlainDosName(host_name)) return TypedName(*plain);
   const HostDirectory listing(directory);
   for (const DosEntry& entry : NameEntries(listing.List())) {
     if (entry.host_name == host_name) return TypedName(entry.name);
   }
-  const std::optional<DosName> plain = PlainDosName(host_name);
-  return plain ? TypedName(*plain) : "";
+  return "";
 }
 
 CommandTail BuildCommandTail(const std::vector<std::string>& words, bool a_mapped,

@@ -229,8 +229,10 @@ DosResult DosFiles::ReportSearch() {
   while (search_->next < search_->entries.size()) {
     const DosEntry& entry = search_->entries[search_->next++];
     if (!NameMatches(search_->pattern, entry.name)) continue;
+    const HostDirectory* directory = Directory(search_->drive);
+    const uint64_t size = directory != nullptr ? directory->SizeOf(entry.host_name) : 0;
     Fcb(memory_, transfer_segment_, transfer_offset_)
-        .SetFoundEntry(search_->drive, entry.name, Clamped(entry.size));
+        .SetFoundEntry(search_->drive, entry.name, Clamped(size));
     return {};
   }
   search_.reset();

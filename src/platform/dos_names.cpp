@@ -123,7 +123,6 @@ std::vector<DosEntry> NameEntries(const std::vector<HostEntry>& listing) {
   std::set<DosName> taken;
   for (size_t i = 0; i < listing.size(); ++i) {
     entries[i].host_name = listing[i].name;
-    entries[i].size = listing[i].size;
     if (std::optional<DosName> plain = PlainDosName(listing[i].name)) {
       entries[i].name = *plain;
       taken.insert(Folded(*plain));

@@ -16,7 +16,6 @@ namespace basic {
 struct DosEntry {
   std::string host_name;
   DosName name;  // the plain name as the host spells it, or the alias in capitals
-  uint64_t size = 0;
 };
 
 // The block bytes of a plain 8.3 host name: a name of 1 to 8 bytes and, after one dot, an

@@ -92,15 +92,31 @@ std::vector<HostEntry> HostDirectory::List() const {
   }
   while (const dirent* entry = readdir(directory)) {
     if (entry->d_name[0] == '.') continue;
-    struct stat status;
-    if (fstatat(descriptor_, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (!S_ISREG(status.st_mode)) continue;
-    entries.push_back({entry->d_name, static_cast<uint64_t>(status.st_size)});
+    // The directory tells the kind of most entries itself; only where it does not is each
+    // one asked (a link is never followed either way).
+    if (entry->d_type != DT_REG) {
+      struct stat status;
+      if (entry->d_type != DT_UNKNOWN ||
+          fstatat(descriptor_, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+          !S_ISREG(status.st_mode)) {
+        continue;
+      }
+    }
+    entries.push_back({entry->d_name});
   }
   closedir(directory);
   std::sort(entries.begin(), entries.end(),
             [](const HostEntry& a, const HostEntry& b) { return a.name < b.name; });
   return entries;
+}
+
+uint64_t HostDirectory::SizeOf(const std::string& name) const {
+  struct stat status;
+  if (descriptor_ < 0 || fstatat(descriptor_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(status.st_mode)) {
+    return 0;
+  }
+  return static_cast<uint64_t>(status.st_size);
 }
 
 HostFile HostDirectory::RegularOnly(int descriptor) {

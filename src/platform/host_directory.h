@@ -40,7 +40,6 @@ class HostFile {
 // A visible file of the directory: its host name and size.
 struct HostEntry {
   std::string name;
-  uint64_t size = 0;
 };
 
 // Names given to these calls never hold a slash and are never "." or "..": they come from the
@@ -60,6 +59,8 @@ class HostDirectory {
   // The regular files, sorted by name; names beginning with "." and everything that is not a
   // regular file (directories, devices, symbolic links) are left out as hidden.
   std::vector<HostEntry> List() const;
+  // The size of the regular file `name`, 0 when it is gone.
+  uint64_t SizeOf(const std::string& name) const;
   // An existing regular file, for reading and writing, or for reading only when writing is
   // not permitted.
   HostFile Open(const std::string& name) const;

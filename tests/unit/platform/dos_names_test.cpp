@@ -137,7 +137,7 @@ TEST(DosNamesTest, MatchingIgnoresCaseAndTakesWildcards) {
 
 std::vector<std::string> Names(const std::vector<std::string>& hosts) {
   std::vector<HostEntry> listing;
-  for (const std::string& host : hosts) listing.push_back({host, 0});
+  for (const std::string& host : hosts) listing.push_back({host});
   std::vector<std::string> names;
   for (const DosEntry& entry : NameEntries(listing)) {
     names.push_back(entry.host_name + "=" + Text(entry.name));
@@ -163,7 +163,7 @@ TEST(DosNamesTest, AliasesAreNumberedInHostOrderAndAvoidTakenNames) {
   EXPECT_EQ(names.front(), "data file 0.csv=DATAFI~1CSV");
   EXPECT_EQ(names.back(), "data file 9.csv=DATAF~10CSV");
   // Every alias is a name the services accept and that a new file could not be mistaken for.
-  for (const DosEntry& entry : NameEntries({{"x y", 0}, {"x_y", 0}})) {
+  for (const DosEntry& entry : NameEntries({{"x y"}, {"x_y"}})) {
     EXPECT_TRUE(IsValidDosName(entry.name, false)) << Text(entry.name);
   }
   EXPECT_EQ(Names({"x y", "x_y"}),
