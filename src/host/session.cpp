@@ -23,6 +23,7 @@
 #include "host/file_printer.h"
 #include "host/host_clock.h"
 #include "host/key_script.h"
+#include "host/png_picture.h"
 #include "host/poll_timer.h"
 #include "host/stop_signals.h"
 #include "host/terminal_keyboard.h"
@@ -218,6 +219,12 @@ int RunSession(const HostOptions& options) {
     status = RunBatch(machine, options, std::move(script), *stop);
   } else {
     status = RunTerminal(machine, options, std::move(script));
+  }
+  std::string picture_error;
+  if (!options.picture_file.empty() &&
+      !SaveScreenPicture(machine, options.picture_file, &picture_error)) {
+    HostMessage(picture_error);
+    if (status == 0 || status == 1) status = kWriteFailureStatus;
   }
   machine.SetPrinterHost(nullptr);
   machine.SetClockHost(nullptr);
