@@ -29,8 +29,25 @@ bool WritePngPicture(const std::string& file, const std::vector<uint8_t>& colour
   return true;
 }
 
-bool SaveScreenPicture(Machine& machine, const std::string& file, std::string* error) {
-  return WritePngPicture(file, ScreenPicture(machine.video(), machine.memory()),
+namespace {
+
+// The mode leaving to DOS sets (80 x 25 text).
+constexpr uint8_t kDosTextMode = 2;
+
+}  // namespace
+
+SessionPicture::SessionPicture(Machine& machine) : machine_(machine) {
+  machine_.SetModeSetHost(this);
+}
+
+SessionPicture::~SessionPicture() { machine_.SetModeSetHost(nullptr); }
+
+void SessionPicture::ModeSetting(uint8_t mode) {
+  if (mode == kDosTextMode) left_ = ScreenPicture(machine_.video(), machine_.memory());
+}
+
+bool SessionPicture::Save(const std::string& file, std::string* error) {
+  return WritePngPicture(file, left_ ? *left_ : ScreenPicture(machine_.video(), machine_.memory()),
                          GraphicsPlanes::kWidth, GraphicsPlanes::kHeight, error);
 }
 

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/host_interfaces.h"
 
 namespace basic {
 
@@ -20,7 +23,24 @@ inline constexpr uint8_t kPictureColours[8][3] = {{0, 0, 0},     {0, 0, 255},   
 // indexed PNG; returns false with the reason in `error` when the file cannot be written.
 bool WritePngPicture(const std::string& file, const std::vector<uint8_t>& colours, int width,
                      int height, std::string* error);
-// The machine's screen picture (ScreenPicture) written by WritePngPicture.
-bool SaveScreenPicture(Machine& machine, const std::string& file, std::string* error);
+
+// The picture a session ends with: the screen as the program left it. Leaving to DOS (SYSTEM,
+// a failed start-up) resets the screen to the DOS text mode; the picture is then the one just
+// before that reset, otherwise the screen when the session ends.
+class SessionPicture : public ModeSetHost {
+ public:
+  explicit SessionPicture(Machine& machine);
+  ~SessionPicture() override;
+  SessionPicture(const SessionPicture&) = delete;
+  SessionPicture& operator=(const SessionPicture&) = delete;
+
+  void ModeSetting(uint8_t mode) override;
+  // Writes the picture (WritePngPicture).
+  bool Save(const std::string& file, std::string* error);
+
+ private:
+  Machine& machine_;
+  std::optional<std::vector<uint8_t>> left_;  // the screen a reset for DOS cleared
+};
 
 }  // namespace basic

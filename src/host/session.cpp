@@ -212,6 +212,8 @@ int RunSession(const HostOptions& options) {
   HostClock clock;
   machine.SetPrinterHost(&printer);
   machine.SetClockHost(&clock);
+  std::optional<SessionPicture> picture;
+  if (!options.picture_file.empty()) picture.emplace(machine);
   int status;
   std::optional<StopSignals> stop;
   if (interface == Interface::kBatch) {
@@ -221,11 +223,11 @@ int RunSession(const HostOptions& options) {
     status = RunTerminal(machine, options, std::move(script));
   }
   std::string picture_error;
-  if (!options.picture_file.empty() &&
-      !SaveScreenPicture(machine, options.picture_file, &picture_error)) {
+  if (picture && !picture->Save(options.picture_file, &picture_error)) {
     HostMessage(picture_error);
     if (status == 0 || status == 1) status = kWriteFailureStatus;
   }
+  picture.reset();
   machine.SetPrinterHost(nullptr);
   machine.SetClockHost(nullptr);
   printer.Close();
