@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 # Debian 12 and 13 package names: what building and running the interpreter needs, what the tests
 # add, and the benchmark library. libclang-rt-dev is the fuzzer runtime of the default clang.
-RUN_PACKAGES := cmake ninja-build g++ make pkg-config libncurses-dev
+RUN_PACKAGES := cmake ninja-build g++ make pkg-config libncurses-dev libpng-dev
 TEST_PACKAGES := $(RUN_PACKAGES) clang libclang-rt-dev libgtest-dev libgmock-dev tmux
 BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev
 

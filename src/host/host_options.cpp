@@ -59,8 +59,8 @@ class OptionReader {
     std::optional<std::string> value;
     if (equals != std::string_view::npos) value = std::string(arg.substr(equals + 1));
     if (name == "--convert") return Convert(i, value);
-    bool takes_value =
-        name == "--interface" || name == "--keys" || name == "--drive" || name == "--lpt";
+    bool takes_value = name == "--interface" || name == "--keys" || name == "--drive" ||
+                       name == "--lpt" || name == "--png";
     if (!takes_value) {
       if (value) {
         Fail("option " + name + " takes no value");
@@ -153,6 +153,9 @@ class OptionReader {
     } else if (name == "--keys") {
       options.has_key_script = true;
       options.key_script = value;
+    } else if (name == "--png") {
+      if (value.empty()) Fail("option --png needs a file name");
+      options.picture_file = value;
     } else if (name == "--lpt") {
       if (value.empty()) Fail("option --lpt needs a file name");
       options.printer_file = value;
@@ -219,6 +222,8 @@ std::string HelpText() {
          "      --lpt FILE        append printer output to FILE, opened at start-up\n"
          "                        (default: LPT1.OUT in the current directory, created\n"
          "                        at the first byte)\n"
+         "      --png FILE        write the 640 x 200 screen picture (text and graphics,\n"
+         "                        no cursor) to FILE as a PNG when the session ends\n"
          "  -q, --quiet           no banner; end the session when the program named on the\n"
          "                        command line returns to Ready\n"
          "      --convert FORM IN OUT\n"
@@ -236,8 +241,8 @@ std::string HelpText() {
          "Exit status: 0 at the end of a session; 1 when the DOS command tail stops the\n"
          "interpreter at start-up (such as /F:16), or with -q when the program fails;\n"
          "2 for a bad command line, key script, printer file or terminal; 3 when the\n"
-         "transcript or the printer file could not be written; 130 after SIGINT in\n"
-         "batch mode.\n";
+         "transcript, the printer file or the --png picture could not be written; 130\n"
+         "after SIGINT in batch mode.\n";
 }
 
 std::string VersionText() { return "basic 0.1 (BASIC [MS-DOS] Ver 1.35)\n"; }

@@ -23,6 +23,7 @@ struct HostOptions {
   std::string printer_file = kDefaultPrinterFile;
   bool printer_file_given = false;  // --lpt: the file is opened (created) at start-up
   bool quiet = false;
+  std::string picture_file;  // --png: the screen picture is written there at the end
   std::string command_tail;  // the DOS command tail text, without length byte or CR
 };
 

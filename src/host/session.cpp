@@ -23,6 +23,7 @@
 #include "host/file_printer.h"
 #include "host/host_clock.h"
 #include "host/key_script.h"
+#include "host/png_picture.h"
 #include "host/poll_timer.h"
 #include "host/stop_signals.h"
 #include "host/terminal_keyboard.h"
@@ -211,6 +212,8 @@ int RunSession(const HostOptions& options) {
   HostClock clock;
   machine.SetPrinterHost(&printer);
   machine.SetClockHost(&clock);
+  std::optional<SessionPicture> picture;
+  if (!options.picture_file.empty()) picture.emplace(machine);
   int status;
   std::optional<StopSignals> stop;
   if (interface == Interface::kBatch) {
@@ -219,6 +222,12 @@ int RunSession(const HostOptions& options) {
   } else {
     status = RunTerminal(machine, options, std::move(script));
   }
+  std::string picture_error;
+  if (picture && !picture->Save(options.picture_file, &picture_error)) {
+    HostMessage(picture_error);
+    if (status == 0 || status == 1) status = kWriteFailureStatus;
+  }
+  picture.reset();
   machine.SetPrinterHost(nullptr);
   machine.SetClockHost(nullptr);
   printer.Close();

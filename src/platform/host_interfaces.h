@@ -25,6 +25,13 @@ struct ScreenHost {
   virtual void Changed() {}
 };
 
+// Told by the video BIOS just before a mode set clears the screen, while the planes still hold
+// the picture the mode set ends (the picture a program leaves behind when it returns to DOS).
+struct ModeSetHost {
+  virtual ~ModeSetHost() = default;
+  virtual void ModeSetting(uint8_t /*mode*/) {}
+};
+
 // The source of BIOS key words (scan code high, character low).
 struct KeyboardHost {
   virtual ~KeyboardHost() = default;

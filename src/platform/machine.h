@@ -34,6 +34,7 @@ class Machine {
   void SetKeyboardHost(KeyboardHost* host) { keyboard_.set_host(host); }
   void SetPrinterHost(PrinterHost* host) { printer_.set_host(host); }
   void SetClockHost(ClockHost* host) { dos_.set_clock_host(host); }
+  void SetModeSetHost(ModeSetHost* host) { video_.set_mode_host(host); }
 
  private:
   Memory memory_;

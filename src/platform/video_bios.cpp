@@ -64,7 +64,8 @@ void VideoBios::MoveCursorTo(int row, int column) {
                  static_cast<uint8_t>(column));
 }
 
-void VideoBios::SetMode(uint8_t /*mode*/) {
+void VideoBios::SetMode(uint8_t mode) {
+  if (mode_host_ != nullptr) mode_host_->ModeSetting(mode);
   // Both text modes this machine knows are 80 x 25.
   ScrollWindow(0, {0, 0}, {kRows - 1, kColumns - 1}, kModeAttribute, true);
   MoveCursorTo(0, 0);

@@ -62,6 +62,8 @@ class VideoBios {
 
   // The front-end told about rows and the cursor; nullptr restores the do-nothing default.
   void set_host(ScreenHost* host) { host_ = host != nullptr ? host : &default_host_; }
+  // Told before every mode set; nullptr for none.
+  void set_mode_host(ModeSetHost* host) { mode_host_ = host; }
 
   // 00h: text mode (2 or 3): every cell blank with attribute 07h, cursor home.
   void SetMode(uint8_t mode);
@@ -165,6 +167,7 @@ class VideoBios {
   const uint8_t* const font_;
   ScreenHost default_host_;
   ScreenHost* host_ = &default_host_;
+  ModeSetHost* mode_host_ = nullptr;
   uint16_t cursor_shape_ = kCursorShown;
   bool cursor_visible_ = true;
 };

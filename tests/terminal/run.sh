@@ -3,14 +3,17 @@
 # stopping a program, a listed line edited in place, the colours (also after attributes change),
 # 50 pasted lines of which none is lost, the 25-row screen on 24 rows, the message of a
 # too-small terminal, the refusal of terminals that cannot show the screen, and the terminal
-# given back (cooked mode, echo) after SYSTEM and after a fatal signal. Skipped (77) without tmux.
-# Usage: run.sh BASIC
+# given back (cooked mode, echo) after SYSTEM and after a fatal signal; with PNG_COMPARE, the
+# --png picture a drawing leaves at SYSTEM, the same as the batch front-end's for the same keys.
+# Skipped (77) without tmux. Usage: run.sh BASIC [PNG_COMPARE]
 set -u
 if ! command -v tmux >/dev/null 2>&1; then
   echo "terminal check skipped: tmux is not installed"
   exit 77
 fi
 basic=$(realpath "$1")
+compare=${2:+$(realpath "$2")}
+extra_args=""  # more interpreter options for the next start
 work=$(mktemp -d)
 base="basic-terminal-check-$$"
 socket="$base-0"
@@ -37,7 +40,7 @@ start() {
   socket="$base-$starts"
   rm -f "$work/pid"
   tmux -L "$socket" new-session -d -x "$1" -y "$2" -s check \
-    "cd '$work' && sh -c 'echo \$\$ >pid; exec env $environment \"$basic\" -i terminal'; \
+    "cd '$work' && sh -c 'echo \$\$ >pid; exec env $environment \"$basic\" -i terminal $extra_args'; \
      echo EXITED:\$?; stty -a | tr ' ;' '\n\n' | grep -x -e icanon -e echo -e isig | tr '\n' ' '; \
      echo; sleep 60"
 }
@@ -160,6 +163,23 @@ for environment in "TERM=dumb" "-u TERM" "TERM=no-such-terminal"; do
   screen | grep -q '^EXITED:2' || { fail "$environment: exit status not 2"; screen | sed 's/^/  | /'; }
   [ "$(screen | grep -c 'use -i batch')" -eq 1 ] || fail "$environment: no one-line message naming -i batch"
 done
+
+if [ -n "$compare" ]; then
+  picture_keys=('LINE (0,0)-(639,199),4,BF' 'CIRCLE (320,100),60,,,,6' 'SYSTEM')
+  extra_args="--png $work/terminal.png"
+  start 80 25
+  extra_args=""
+  wait_for '^Ready' "the picture session starts"
+  for line in "${picture_keys[@]}"; do
+    keys "$line" Enter
+    sleep 0.3
+  done
+  wait_for '^EXITED:0' "the picture session ends with status 0"
+  printf '%s\n' "${picture_keys[@]}" >"$work/picture.keys"
+  (cd "$work" && "$basic" -i batch --keys picture.keys --png batch.png >/dev/null 2>&1)
+  "$compare" "$work/batch.png" "$work/terminal.png" >"$work/picture.diff" 2>&1 ||
+    { fail "the terminal's --png picture differs from the batch one"; cat "$work/picture.diff"; }
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "terminal check: $failures failed"

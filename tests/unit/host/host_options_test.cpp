@@ -54,6 +54,12 @@ TEST(HostOptionsTest, OptionsInEveryForm) {
   }
 }
 
+TEST(HostOptionsTest, PictureFile) {
+  EXPECT_EQ(Parse({}).options.picture_file, "");
+  EXPECT_EQ(Parse({"--png", "a.png", "-q"}).options.picture_file, "a.png");
+  EXPECT_EQ(Parse({"--png=/tmp/b.png", "PROG"}).options.picture_file, "/tmp/b.png");
+}
+
 TEST(HostOptionsTest, HelpAndVersion) {
   EXPECT_EQ(Parse({"-h"}).action, Action::kHelp);
   EXPECT_EQ(Parse({"-qh"}).action, Action::kHelp);
@@ -92,6 +98,8 @@ TEST(HostOptionsTest, FaultsGiveOneLineMessages) {
       {{"--quiet=yes"}, "option --quiet takes no value"},
       {{"-i", "tv"}, "unknown interface 'tv' (batch, terminal or window)"},
       {{"--lpt="}, "option --lpt needs a file name"},
+      {{"--png="}, "option --png needs a file name"},
+      {{"--png"}, "option --png needs a value"},
       {{"--drive", "A"}, "bad drive mapping 'A' (expected L:DIR, L from A to P, such as A:/b)"},
       {{"--drive", "Q:/tmp"},
        "bad drive mapping 'Q:/tmp' (expected L:DIR, L from A to P, such as A:/b)"},
