@@ -12,6 +12,8 @@ namespace basic {
 
 namespace {
 constexpr uint8_t kBlank = 0x20;
+// The console's mark after a typed line's last character (a carriage return in the cell).
+constexpr uint8_t kLineEndMark = 0x0D;
 constexpr uint8_t kModeAttribute = 0x07;
 constexpr uint16_t kCursorHideBit = 0x2000;
 
@@ -315,7 +317,10 @@ void VideoBios::DrawPending() {
     for (int column = 0; cells != 0; ++column, cells >>= 1) {
       if ((cells & 1) == 0) continue;
       const uint8_t* cell = bios_data_ + CellOffset(row, column);
-      DrawCells(row, column, cell, 1, cell[1]);
+      // The end mark of a typed line (0Dh, stored over the blank the console put there) is no
+      // character of the screen: its cell shows the blank.
+      const uint8_t code = cell[0] == kLineEndMark ? kBlank : cell[0];
+      DrawCells(row, column, &code, 1, cell[1]);
     }
   }
 }

@@ -140,6 +140,15 @@ TEST_F(VideoPlanesTest, OnlyTheCellsPutSinceTheLastUseAreDrawn) {
   ExpectGlyph(4, 'B', 7, 0);
 }
 
+// The console ends a typed line by storing the end mark (0Dh) over the blank it put after the
+// line's last character; the screen shows that cell blank, not the glyph of code 0Dh.
+TEST_F(VideoPlanesTest, ALineEndMarkShowsAsABlank) {
+  Print("AB ", 0x07);
+  memory_.Store8(memory_map::kBiosDataSegment, memory_map::kScreenShadowOffset + 2 * 2, 0x0D);
+  ExpectGlyph(4, 'B', 7, 0);
+  ExpectGlyph(8, ' ', 7, 0);
+}
+
 TEST_F(VideoPlanesTest, GlyphsFollowADisplayStartAProgramPoked) {
   memory_.Store16(memory_map::kBiosDataSegment, memory_map::kDisplayStartOffset, 16382);
   Print("Q", 0x07);  // the cell's two runs wrap round the plane's end
