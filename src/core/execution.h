@@ -77,6 +77,22 @@ class Execution {
   // End the session with status 0 after the current statement (SYSTEM).
   void Exit() { transfer_ = Transfer::kExit; }
 
+  // --- the error road of a program load (LOAD, MERGE, RUN "name", CHAIN) ---
+
+  // From here on an error is the load's, not the running program's: it is never trapped; its
+  // message is printed without a line number, a full reset follows (the lines read so far stay)
+  // and the interpreter returns to Ready. The handler ends the road once the load is behind it;
+  // an error that takes the road ends it too.
+  void BeginResettingErrors() { resetting_errors_ = true; }
+  void EndResettingErrors() { resetting_errors_ = false; }
+  bool ResettingErrors() const { return resetting_errors_; }
+  // The statement loop's side: whether the error being handled takes the road (then ended).
+  bool TakeResettingErrors() {
+    const bool resetting = resetting_errors_;
+    resetting_errors_ = false;
+    return resetting;
+  }
+
   // The statement loop's side: the pending transfer, taken (and so cleared) once carried out.
   Transfer transfer() const { return transfer_; }
   Transfer TakeTransfer() {
@@ -133,6 +149,7 @@ class Execution {
   KeyboardBios& keyboard_bios_;
   Transfer transfer_ = Transfer::kNone;
   bool stop_failed_ = false;
+  bool resetting_errors_ = false;
   EventPollFunction event_poll_ = nullptr;
 };
 

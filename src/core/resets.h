@@ -14,9 +14,11 @@ class Resets {
   virtual void SetMemory(uint16_t reserve, uint16_t high) = 0;
   // Moves the VariableSegment to float just above the program text.
   virtual void PlaceVariableSegment() = 0;
-  // Empties variables, arrays and strings; resets DEF SEG, DATA, traps, the pending key, the
-  // current line and statement, the IF flag, error state and the stop point.
+  // Empties variables, arrays and strings, then resets the fixed execution state.
   virtual void ClearVariables() = 0;
+  // The fixed execution state alone: DEF SEG, DATA, traps, the pending key, the current line
+  // and statement, the IF flag, error state and the stop point (CHAIN, which keeps variables).
+  virtual void ResetExecutionState() = 0;
   // Clears the CONT N flag and resets the graphics window (RUN, command-line program).
   virtual void RunReset() = 0;
   // Place variable segment, Clear variables, close all files: after every program change.

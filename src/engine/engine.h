@@ -42,9 +42,11 @@ class Engine final : public Resets {
   void SetMemory(uint16_t reserve, uint16_t high) override;
   // Moves the VariableSegment to float just above the program text.
   void PlaceVariableSegment() override;
-  // Empties variables, arrays and strings; resets DEF SEG, DATA, traps, the pending key, the
-  // current line and statement, the IF flag, error state and the stop point.
+  // Empties variables, arrays and strings, then resets the fixed execution state.
   void ClearVariables() override;
+  // DEF SEG, DATA, traps, the pending key, the current line and statement, the IF flag, error
+  // state and the stop point.
+  void ResetExecutionState() override;
   // Clears the CONT N flag and resets the graphics window (RUN, command-line program).
   void RunReset() override;
   // Place variable segment, Clear variables, close all files: after every program change.

@@ -12,10 +12,17 @@ namespace basic {
 
 // Either starts the program's error handler (returns true: the statement loop goes on there)
 // or prints the message, beeps and stops at the failing statement (returns false with `end`).
+// An error of a program load instead ends in a full reset and Ready (Execution's error road).
 bool Engine::HandleError(ErrorCode code, RunEnd* end) {
   WorkArea& work_area = interpreter_.work_area();
   execution_.ClearTransfer();
   interpreter_.evaluator().Recover();
+  if (execution_.TakeResettingErrors()) {
+    interpreter_.console().ConsolePrintErrorMessage(code);
+    FullReset();
+    *end = RunEnd::kFailed;
+    return false;
+  }
   if (code == ErrorCode::kBreak) {
     PrintBreakMessage();
   } else {

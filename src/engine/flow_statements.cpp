@@ -24,7 +24,7 @@ void RunStatement(Interpreter& interpreter) {
     ParseProgramName(interpreter);
     const bool keep_files = ReadProgramOption(interpreter, "R") == 'R';
     if (!keep_files) links::CloseAllFiles(interpreter);
-    if (!LoadProgram(interpreter, LoadMode::kReplace)) return;
+    LoadProgram(interpreter, LoadMode::kReplace);
     interpreter.resets().StartProgram(interpreter.work_area().TextStart());
     return;
   }

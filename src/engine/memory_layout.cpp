@@ -79,8 +79,12 @@ void Engine::PlaceVariableSegment() {
 }
 
 void Engine::ClearVariables() {
-  WorkArea& work_area = interpreter_.work_area();
   interpreter_.variables().Reset();
+  ResetExecutionState();
+}
+
+void Engine::ResetExecutionState() {
+  WorkArea& work_area = interpreter_.work_area();
   work_area.SetWord(work_area::kDefSegSegment, work_area.Word(work_area::kDefaultDefSeg));
   links::ResetDataPointer(interpreter_);
   interpreter_.graphics_settings().ResetLastPoint();

@@ -61,7 +61,8 @@ auto WithHoles(Memory& memory, VariableSegmentHeader& h, Run run) {
   return run(holes);
 }
 
-// Bytes of the entry whose type byte is at `type_byte` (from its link word to its end).
+}  // namespace
+
 uint16_t EntrySize(const Memory& memory, uint16_t segment, uint16_t type_byte) {
   const uint8_t type = memory.Read8(segment, type_byte);
   const uint8_t name_length = memory.Read8(segment, static_cast<uint16_t>(type_byte + 1));
@@ -76,9 +77,6 @@ uint16_t EntrySize(const Memory& memory, uint16_t segment, uint16_t type_byte) {
   }
   return static_cast<uint16_t>(4 + name_length + value_bytes);
 }
-
-
-}  // namespace
 
 StringSpace::StringSpace(Interpreter& interpreter)
     : interpreter_(interpreter),
@@ -260,6 +258,13 @@ uint16_t StringSpace::ReserveTemporaryCompacting(uint16_t bytes) {
     if (end > h.Limit()) Raise(ErrorCode::kOutOfStringSpace);
   }
   return h.TemporaryTop();
+}
+
+void StringSpace::ShiftStrings(uint16_t bytes) {
+  ForEachDescriptor([&](StringDescriptor descriptor) {
+    if (descriptor.length() == 0 || descriptor.location() != 0) return;
+    descriptor.Set(descriptor.length(), 0, static_cast<uint16_t>(descriptor.text() + bytes));
+  });
 }
 
 void StringSpace::ReleaseTemporaries() {

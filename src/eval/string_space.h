@@ -112,6 +112,10 @@ inline void CopyStringBytes(Memory& memory, uint32_t from, uint16_t segment, uin
   }
 }
 
+// The size of the variable-area entry whose type byte is at `type_byte`, from its link word to
+// its end: a simple variable, a function entry or an array header.
+uint16_t EntrySize(const Memory& memory, uint16_t segment, uint16_t type_byte);
+
 class StringSpace {
  public:
   explicit StringSpace(Interpreter& interpreter);
@@ -190,6 +194,10 @@ class StringSpace {
   void SetTemporaryTop(uint16_t top) { header().SetTemporaryTop(top); }
   // Releases every temporary string: the top goes back to the end of the variable area.
   void ReleaseTemporaries();
+  // Adds `bytes` to the offset of every string-space string a variable or an array element
+  // holds: the VariableSegment now begins that many bytes lower and its strings stayed where
+  // they were (CHAIN).
+  void ShiftStrings(uint16_t bytes);
 
   // Removes an array (its header's type-byte offset) with its data block, moving later blocks
   // down; or a simple variable entry. Both free their strings first.

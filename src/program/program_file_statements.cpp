@@ -137,7 +137,7 @@ void LoadStatement(Interpreter& interpreter) {
     LoadImage(interpreter);
     return;
   }
-  if (!LoadProgram(interpreter, LoadMode::kReplace)) return;
+  LoadProgram(interpreter, LoadMode::kReplace);
   if (option == 'R') {
     interpreter.resets().StartProgram(interpreter.work_area().TextStart());
     return;
@@ -149,7 +149,7 @@ void LoadStatement(Interpreter& interpreter) {
 void MergeStatement(Interpreter& interpreter) {
   ParseProgramName(interpreter);
   interpreter.text().RequireEndOfStatement();
-  if (!LoadProgram(interpreter, LoadMode::kMerge)) return;
+  LoadProgram(interpreter, LoadMode::kMerge);
   EndLoad(interpreter);
 }
 

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <optional>
 
-#include "console/console.h"
 #include "core/interpreter.h"
 #include "core/program_line.h"
 #include "files/file_name.h"
@@ -79,6 +78,21 @@ void ReadAsciiLines(Interpreter& interpreter, ProgramFileReader& reader) {
   StoreAsciiLine(interpreter, line, length);
 }
 
+// The work block's file, open while the load reads it and closed however the load ends.
+class ProgramFile {
+ public:
+  explicit ProgramFile(Interpreter& interpreter) : interpreter_(interpreter) {
+    RaiseOnFailure(interpreter.machine().files().Open(WorkFcb(interpreter)),
+                   ErrorCode::kFileNotFound);
+  }
+  ~ProgramFile() { CloseProgramFile(interpreter_); }
+  ProgramFile(const ProgramFile&) = delete;
+  ProgramFile& operator=(const ProgramFile&) = delete;
+
+ private:
+  Interpreter& interpreter_;
+};
+
 void ReadProgram(Interpreter& interpreter, LoadMode mode) {
   ProgramFileReader reader(interpreter);
   WorkArea& work_area = interpreter.work_area();
@@ -117,22 +131,13 @@ uint8_t ReadProgramOption(Interpreter& interpreter, const char* allowed) {
   return option;
 }
 
-bool LoadProgram(Interpreter& interpreter, LoadMode mode) {
-  RaiseOnFailure(interpreter.machine().files().Open(WorkFcb(interpreter)),
-                 ErrorCode::kFileNotFound);
-  try {
-    ReadProgram(interpreter, mode);
-  } catch (const BasicError& error) {
-    // The load is not an error of the running program: it cannot be trapped, and what was
-    // read stays.
-    CloseProgramFile(interpreter);
-    interpreter.console().ConsolePrintErrorMessage(error.code);
-    interpreter.resets().FullReset();
-    interpreter.execution().ReturnToReady();
-    return false;
-  }
-  CloseProgramFile(interpreter);
-  return true;
+void LoadProgram(Interpreter& interpreter, LoadMode mode) {
+  Execution& execution = interpreter.execution();
+  const bool road_begun = execution.ResettingErrors();
+  const ProgramFile file(interpreter);
+  execution.BeginResettingErrors();
+  ReadProgram(interpreter, mode);
+  if (!road_begun) execution.EndResettingErrors();
 }
 
 }  // namespace basic

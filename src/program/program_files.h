@@ -19,8 +19,9 @@ void ParseProgramName(Interpreter& interpreter);
 uint8_t ReadProgramOption(Interpreter& interpreter, const char* allowed);
 
 // Opens the file the work block names (File not found) and reads the program from it: in
-// replace mode instead of the program, in merge mode into it. A failure while reading prints
-// its message, makes a full reset (the lines read so far stay) and goes to Ready: false then.
-bool LoadProgram(Interpreter& interpreter, LoadMode mode);
+// replace mode instead of the program, in merge mode into it. An error while reading takes
+// the load's error road (Execution::BeginResettingErrors): its message, a full reset that
+// leaves the lines read so far, Ready. A road already begun (CHAIN) stays open on return.
+void LoadProgram(Interpreter& interpreter, LoadMode mode);
 
 }  // namespace basic
