@@ -16,9 +16,6 @@ class Resets {
   virtual void PlaceVariableSegment() = 0;
   // Empties variables, arrays and strings, then resets the fixed execution state.
   virtual void ClearVariables() = 0;
-  // The fixed execution state alone: DEF SEG, DATA, traps, the pending key, the current line
-  // and statement, the IF flag, error state and the stop point (CHAIN, which keeps variables).
-  virtual void ResetExecutionState() = 0;
   // Clears the CONT N flag and resets the graphics window (RUN, command-line program).
   virtual void RunReset() = 0;
   // Place variable segment, Clear variables, close all files: after every program change.
@@ -26,6 +23,10 @@ class Resets {
   // RUN's start of the program at the line at `line_address` with an empty machine stack and
   // control stack, cleared variables and the run reset; open files are left alone.
   virtual void StartProgram(uint16_t line_address) = 0;
+  // CHAIN's start of the program at the line at `line_address`: an empty machine stack and
+  // control stack and the fixed execution state reset (DEF SEG, DATA, traps, the pending key,
+  // error state, the stop point); the variables, the open files and the run state stay.
+  virtual void StartChained(uint16_t line_address) = 0;
 
  protected:
   ~Resets() = default;

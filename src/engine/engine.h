@@ -46,12 +46,13 @@ class Engine final : public Resets {
   void ClearVariables() override;
   // DEF SEG, DATA, traps, the pending key, the current line and statement, the IF flag, error
   // state and the stop point.
-  void ResetExecutionState() override;
+  void ResetExecutionState();
   // Clears the CONT N flag and resets the graphics window (RUN, command-line program).
   void RunReset() override;
   // Place variable segment, Clear variables, close all files: after every program change.
   void FullReset() override;
   void StartProgram(uint16_t line_address) override;
+  void StartChained(uint16_t line_address) override;
   // Empties the program text.
   void ClearProgram();
 

@@ -1,5 +1,6 @@
 // The memory layout and the resets: Set memory (the split behind start-up and CLEAR), Place
-// variable segment, Clear variables, Run reset, Full reset and Clear program.
+// variable segment, Clear variables, Run reset, Full reset, the starts of RUN and CHAIN and
+// Clear program.
 #include <algorithm>
 #include <cstdint>
 
@@ -121,10 +122,15 @@ void Engine::FullReset() {
 }
 
 void Engine::StartProgram(uint16_t line_address) {
+  interpreter_.variables().Reset();
+  RunReset();
+  StartChained(line_address);
+}
+
+void Engine::StartChained(uint16_t line_address) {
   interpreter_.stack().Reset();
   ControlStack(interpreter_).Clear();
-  ClearVariables();
-  RunReset();
+  ResetExecutionState();
   interpreter_.execution().StartAtLine(line_address);
 }
 

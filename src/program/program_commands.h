@@ -24,4 +24,7 @@ void SaveStatement(Interpreter& interpreter);
 void LoadStatement(Interpreter& interpreter);
 void MergeStatement(Interpreter& interpreter);
 
+// chain_statement.cpp
+void ChainStatement(Interpreter& interpreter);
+
 }  // namespace basic

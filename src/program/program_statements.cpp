@@ -14,6 +14,7 @@ void RegisterProgramStatements(DispatchTables& tables) {
   tables.statements[token::kSave] = SaveStatement;
   tables.statements[token::kLoad] = LoadStatement;
   tables.statements[token::kMerge] = MergeStatement;
+  tables.statements[token::kChain] = ChainStatement;
 }
 
 }  // namespace basic

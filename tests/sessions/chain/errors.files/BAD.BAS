@@ -1,0 +1,3 @@
+10 PRINT "kept line"
+PRINT "no number"
+30 PRINT "never read"

@@ -1,0 +1,2 @@
+10 PRINT "next"
+20 END

@@ -1,0 +1,3 @@
+10 PRINT #1,"after":CLOSE #1
+20 PRINT "F$=";F$;"|":LSET F$="changed":PUT #2,2:GET #2,1:PRINT "record 1 ";F$;"|":CLOSE
+30 OPEN "I",1,"OUT.TXT":WHILE NOT EOF(1):LINE INPUT #1,A$:PRINT A$:WEND:CLOSE

@@ -1,0 +1,2 @@
+10 PRINT "loading"
+20 LOAD "BAD"
