@@ -152,7 +152,8 @@ void ChainStatement(Interpreter& interpreter) {
 
   Execution& execution = interpreter.execution();
   execution.BeginResettingErrors();
-  KeepVariables(interpreter, options.keep_all ? std::vector<uint16_t>{} : CommonEntries(interpreter),
+  KeepVariables(interpreter,
+                options.keep_all ? std::vector<uint16_t>{} : CommonEntries(interpreter),
                 options.keep_all);
   WorkArea& work_area = interpreter.work_area();
   const uint16_t old_segment = work_area.VariableSegment();
