@@ -30,9 +30,10 @@ VariableRef RememberedLookups::Find(LookupMode mode) {
   }
   TakeName(*known);
   if (!known->array) return SimpleRef(*known);
-  // The subscripts may reuse the slot: what it says is taken first.
+  // The subscripts may reuse the slot: what it says is taken first. The array's entry is
+  // searched for after them, since they may create or move entries.
   const uint16_t parenthesis = known->end;
-  const VariableRef ref = variables.FindElement(mode, known->entry);
+  const VariableRef ref = variables.FindElement(mode);
   Learn(start, parenthesis, ref);
   return ref;
 }

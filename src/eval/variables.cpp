@@ -236,7 +236,7 @@ VariableRef Variables::FindSimple(LookupMode mode, uint8_t type_mark) {
   return VariableRef{h.segment(), value, type, entry};
 }
 
-VariableRef Variables::FindElement(LookupMode mode, uint16_t known_entry) {
+VariableRef Variables::FindElement(LookupMode mode) {
   Interpreter& in = interpreter_;
   Memory& memory = in.memory();
   MachineStack& stack = in.stack();
@@ -248,7 +248,6 @@ VariableRef Variables::FindElement(LookupMode mode, uint16_t known_entry) {
   // The name buffer is kept aside while a subscript is evaluated: it may name arrays. A
   // subscript the accelerator takes leaves the buffer and the DIM flag as they were, so they
   // are saved before the first other one.
-  const uint32_t generation = memory_.generation();
   std::array<uint8_t, vs::kNameBufferBytes> name{};
   bool name_saved = false;
   const bool dim = h.DimFlag();
@@ -286,9 +285,7 @@ VariableRef Variables::FindElement(LookupMode mode, uint16_t known_entry) {
   const uint16_t element_size = ValueSize(plain);
   const uint16_t head = VariableSegmentHeader::ArrayChainWord(h.Word(vs::kNameLetter));
   const uint8_t name_length = h.Byte(vs::kNameLength);
-  // A known entry stands while no subscript changed the chains.
-  uint16_t entry =
-      known_entry != 0 && generation == memory_.generation() ? known_entry : SearchChain(head);
+  uint16_t entry = SearchChain(head);
 
   if (entry != 0) {
     if (dim) Raise(ErrorCode::kDuplicateDefinition);
@@ -352,7 +349,7 @@ VariableRef Variables::FindInText(LookupMode mode, uint16_t& name_end) {
   ReadName();
   if (text.Peek() == '(') {
     name_end = text.position();
-    return FindElement(mode, 0);
+    return FindElement(mode);
   }
   const VariableRef ref = FindSimple(mode, 0);
   name_end = text.position();

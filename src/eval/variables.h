@@ -77,10 +77,8 @@ class Variables {
   // name (an array's: at its "("). The lookup accelerator's way back to the text.
   VariableRef FindInText(LookupMode mode, uint16_t& name_end);
   // The element named by the subscripts at the TextPointer ("(" next) of the array named in
-  // the name buffer. `known_entry` is the array's entry when the caller found it by that name
-  // before (0: the chain is searched); it stands only while no subscript moves memory's write
-  // generation on.
-  VariableRef FindElement(LookupMode mode, uint16_t known_entry);
+  // the name buffer.
+  VariableRef FindElement(LookupMode mode);
   // Sets the lookup-mode byte as a lookup in `mode` does.
   void SetLookupMode(LookupMode mode);
   // The acceleration's seam: while installed, every lookup and subscript goes to it first;
