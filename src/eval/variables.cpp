@@ -88,39 +88,39 @@ void Variables::Reset(bool keep_declarations) {
 void Variables::ReadName() {
   TextScanner& text = interpreter_.text();
   VariableSegmentHeader h = header();
-  const uint8_t first = text.PeekRaw();
-  if (!IsLetter(first)) Raise(ErrorCode::kSyntaxError);
-  text.NextRaw();
-  const int letter = first - 'A';
-  uint8_t length = 0;
-  while (IsNameCharacter(text.PeekRaw())) {
-    const uint8_t byte = text.NextRaw();
-    if (length < kSignificantCharacters) {
-      h.SetByte(static_cast<uint16_t>(vs::kNameBytes + length), byte);
-      ++length;
-    }
+  NameInspection name;
+  const uint16_t after = ScanName(text.position(), name);
+  if (!name.valid) Raise(ErrorCode::kSyntaxError);
+  WriteNameBuffer(h, NameHead(name.letter, name.type, name.length),
+                  [&](uint16_t i) { return name.bytes[i]; });
+  text.set_position(after);
+}
+
+uint16_t Variables::ScanName(uint16_t position, NameInspection& name) const {
+  const TextScanner& text = interpreter_.text();
+  const uint8_t first = text.ByteAt(position);
+  if (!IsLetter(first)) return position;
+  name.valid = true;
+  name.letter = static_cast<uint8_t>(first - 'A');
+  ++position;
+  while (IsNameCharacter(text.ByteAt(position))) {
+    if (name.length < kSignificantCharacters) name.bytes[name.length++] = text.ByteAt(position);
+    ++position;
   }
-  if (length % 2 != 0) h.SetByte(static_cast<uint16_t>(vs::kNameBytes + length++), 0);
-  uint8_t type = SuffixType(text.PeekRaw());
-  if (type != 0) {
-    text.NextRaw();
+  if (name.length % 2 != 0) name.bytes[name.length++] = 0;
+  name.type = SuffixType(text.ByteAt(position));
+  if (name.type != 0) {
+    ++position;
   } else {
-    type = h.DefaultType(letter);
+    name.type = header().DefaultType(name.letter);
   }
-  h.SetWord(vs::kNameLetter, static_cast<uint16_t>(letter));
-  h.SetByte(vs::kNameType, type);
-  h.SetByte(vs::kNameLength, length);
+  return position;
 }
 
 TypeCode Variables::NameTypeAt(uint16_t position) const {
-  const TextScanner& text = interpreter_.text();
-  const uint8_t first = text.ByteAt(position);
-  if (!IsLetter(first)) return TypeCode::kInteger;
-  ++position;
-  while (IsNameCharacter(text.ByteAt(position))) ++position;
-  const uint8_t type = SuffixType(text.ByteAt(position));
-  if (type != 0) return static_cast<TypeCode>(type);
-  return static_cast<TypeCode>(header().DefaultType(first - 'A'));
+  NameInspection name;
+  ScanName(position, name);
+  return name.valid ? static_cast<TypeCode>(name.type) : TypeCode::kInteger;
 }
 
 uint16_t Variables::SearchChain(uint16_t head_word) const {
@@ -153,24 +153,9 @@ uint16_t Variables::SearchChainFor(uint16_t head_word, uint8_t type, uint8_t len
 
 Variables::NameInspection Variables::InspectName(uint16_t position) const {
   const TextScanner& text = interpreter_.text();
-  const VariableSegmentHeader h = header();
   NameInspection name;
-  const uint8_t first = text.ByteAt(position);
-  if (!IsLetter(first)) return name;
-  name.valid = true;
-  name.letter = static_cast<uint8_t>(first - 'A');
-  ++position;
-  while (IsNameCharacter(text.ByteAt(position))) {
-    if (name.length < kSignificantCharacters) name.bytes[name.length++] = text.ByteAt(position);
-    ++position;
-  }
-  if (name.length % 2 != 0) name.bytes[name.length++] = 0;
-  name.type = SuffixType(text.ByteAt(position));
-  if (name.type != 0) {
-    ++position;
-  } else {
-    name.type = h.DefaultType(name.letter);
-  }
+  position = ScanName(position, name);
+  if (!name.valid) return name;
   while (text.ByteAt(position) == ' ') ++position;
   name.end = position;
   name.subscripted = text.ByteAt(position) == '(';

@@ -128,8 +128,12 @@ class Variables {
  private:
   // A lookup at the TextPointer: through the accelerator when one is installed.
   VariableRef Find(LookupMode mode);
-  // Reads a name into the name buffer.
+  // Reads a name into the name buffer; error 2 when no letter starts one.
   void ReadName();
+  // The name at `position` as a lookup reads it, into `name`'s letter, type (the suffix's or
+  // the default), length and bytes (`valid` false when no letter starts a name there); returns
+  // the position after the name and its suffix.
+  uint16_t ScanName(uint16_t position, NameInspection& name) const;
   VariableRef FindSimple(LookupMode mode, uint8_t type_mark);
   // Searches a chain for the name buffer's type, length and name bytes; returns the entry's
   // type-byte offset or 0.
