@@ -13,10 +13,7 @@ void Acceleration::SetEnabled(bool on) {
   for_sites_.set_remembering(on);
   scan_memory_.set_remembering(on);
   compiled_forms_.set_enabled(on);
-  Evaluator& evaluator = interpreter_.evaluator();
-  evaluator.set_accelerator(on ? &compiled_forms_ : nullptr);
-  evaluator.set_direct_operands(on);
-  interpreter_.variables().set_remembering_lookups(on);
+  Install(on);
   // What was remembered before stays unused while off, and the quick paths that test no
   // switch of their own find nothing.
   if (!on) Forget();
@@ -27,12 +24,17 @@ void Acceleration::Forget() {
   for_sites_.Forget();
   scan_memory_.Forget();
   compiled_forms_.Forget();
-  interpreter_.variables().ForgetLookups();
+  lookups_.Forget();
+}
+
+void Acceleration::Install(bool on) {
+  interpreter_.evaluator().set_accelerator(on ? &compiled_forms_ : nullptr);
+  interpreter_.variables().set_lookup_accelerator(on ? &lookups_ : nullptr);
 }
 
 Acceleration::Acceleration(Interpreter& interpreter)
-    : interpreter_(interpreter), compiled_forms_(interpreter) {
-  interpreter.evaluator().set_accelerator(&compiled_forms_);
+    : interpreter_(interpreter), lookups_(interpreter), compiled_forms_(interpreter, lookups_) {
+  Install(true);
   interpreter.memory().SetWrapHook(
       [](void* acceleration) { static_cast<Acceleration*>(acceleration)->Forget(); }, this);
 }

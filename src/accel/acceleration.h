@@ -1,11 +1,12 @@
 // The acceleration component's own state: the memories the statements keep by text position
-// (loop sites, the ends of scans, remembered jumps) and the one switch that turns every
-// remembered form off, so that the interpreter runs its plain path alone.
+// (loop sites, the ends of scans, remembered jumps, remembered lookups) and the one switch that
+// turns every remembered form off, so that the interpreter runs its plain path alone.
 #pragma once
 
 #include "accel/compiled_forms.h"
 #include "accel/for_sites.h"
 #include "accel/next_sites.h"
+#include "accel/remembered_lookups.h"
 #include "accel/scan_memory.h"
 
 namespace basic {
@@ -21,7 +22,8 @@ void RegisterAcceleratedStatements(DispatchTables& tables);
 
 class Acceleration {
  public:
-  // Installs Forget as memory's hook for the generation's coming round.
+  // Installs the evaluator's and the lookups' accelerators, and Forget as memory's hook for the
+  // generation's coming round.
   explicit Acceleration(Interpreter& interpreter);
   ~Acceleration();
   Acceleration(const Acceleration&) = delete;
@@ -35,9 +37,12 @@ class Acceleration {
   ScanMemory& scan_memory() { return scan_memory_; }
   // The compiled forms of expressions and assignments.
   CompiledForms& compiled_forms() { return compiled_forms_; }
+  // What the variable lookups in the program text found.
+  RememberedLookups& lookups() { return lookups_; }
 
-  // On (the default), the compiled expressions and assignments, the loop sites and the
-  // remembered scans and jumps are made and used; off, every statement runs the plain path:
+  // On (the default), the compiled expressions and assignments, the loop sites, the remembered
+  // scans, jumps and lookups and the direct operands are made and used; off, the evaluator and
+  // the lookups have no accelerator and every statement runs the plain path:
   // the reference the differential tests compare with. Off also forgets what was remembered,
   // and nothing is remembered while off, so a remembered form found means the switch is on.
   void SetEnabled(bool on);
@@ -46,7 +51,11 @@ class Acceleration {
   void Forget();
 
  private:
+  // Puts the evaluator's and the lookups' accelerators in (on) or takes them out.
+  void Install(bool on);
+
   Interpreter& interpreter_;
+  RememberedLookups lookups_;
   CompiledForms compiled_forms_;
   NextSites next_sites_;
   ForSites for_sites_;

@@ -16,8 +16,8 @@
 
 namespace basic {
 
-CompiledForms::CompiledForms(Interpreter& interpreter)
-    : interpreter_(interpreter), evaluator_(interpreter.evaluator()) {
+CompiledForms::CompiledForms(Interpreter& interpreter, RememberedLookups& lookups)
+    : interpreter_(interpreter), evaluator_(interpreter.evaluator()), lookups_(lookups) {
 #if BASIC_ACCEL_CHECK
   check_images_ = std::make_unique<form_check::Images>();
 #endif

@@ -1,6 +1,7 @@
 // CompiledForms: the compiled forms of the expressions and assignments of the program text,
-// with their caches. The evaluator reaches them through its accelerator seam; the statement
-// loop and the accelerated LET run compiled assignments directly.
+// with their caches. The evaluator reaches them through its accelerator seam, which also takes
+// its direct operands to the remembered lookups; the statement loop and the accelerated LET run
+// compiled assignments directly.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "accel/compiled_concatenation.h"
 #include "accel/concatenation_cache.h"
 #include "accel/expression_cache.h"
+#include "accel/remembered_lookups.h"
 #include "core/expression_accelerator.h"
 
 namespace basic {
@@ -22,7 +24,7 @@ struct VariableRef;
 
 class CompiledForms final : public ExpressionAccelerator {
  public:
-  explicit CompiledForms(Interpreter& interpreter);
+  CompiledForms(Interpreter& interpreter, RememberedLookups& lookups);
   ~CompiledForms();
   CompiledForms(const CompiledForms&) = delete;
   CompiledForms& operator=(const CompiledForms&) = delete;
@@ -33,6 +35,7 @@ class CompiledForms final : public ExpressionAccelerator {
   TypeCode Evaluate() override;
   bool EvaluateCondition() override;
   uint8_t EvaluateConcatenation() override;
+  bool ReadOperand() override { return lookups_.ReadOperand(); }
 
   // LET with its variable name at the TextPointer (after blanks, which are skipped): runs the
   // compiled assignment remembered for it, and then the TextPointer stands after the
@@ -106,6 +109,7 @@ class CompiledForms final : public ExpressionAccelerator {
 
   Interpreter& interpreter_;
   Evaluator& evaluator_;
+  RememberedLookups& lookups_;
 
   ExpressionCache compiled_;
   ConcatenationCache string_evaluations_;

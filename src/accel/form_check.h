@@ -14,6 +14,7 @@
 #include "core/interpreter.h"
 #include "errors/basic_error.h"
 #include "eval/evaluator.h"
+#include "eval/variables.h"
 
 namespace basic::form_check {
 
@@ -84,8 +85,8 @@ enum class StringUse : uint8_t { kAlways, kWhenString, kNever };
 // moved on), `plain` from the same machine, compares,
 // and goes on from the plain run's machine (raising its error, if any). Only the outermost
 // entry is compared: the expressions nested in it run compiled inside the compiled run and
-// plain inside the plain run, whose evaluator has no accelerator meanwhile. `depth` counts the
-// entries under way.
+// plain inside the plain run, whose evaluator and lookups have no accelerator meanwhile.
+// `depth` counts the entries under way.
 template <typename Compiled, typename Plain>
 auto Checked(Interpreter& interpreter, Images& images, int& depth, const uint64_t& forms_run,
              const char* entry, StringUse string_use, Compiled compiled, Plain plain)
@@ -118,9 +119,12 @@ auto Checked(Interpreter& interpreter, Images& images, int& depth, const uint64_
   evaluator.accumulator().Set(accumulator);
   evaluator.string_result() = string;
   ExpressionAccelerator* const accelerator = evaluator.accelerator();
+  LookupAccelerator* const lookups = interpreter.variables().lookup_accelerator();
   evaluator.set_accelerator(nullptr);
+  interpreter.variables().set_lookup_accelerator(nullptr);
   const Outcome slow = Observe(interpreter, plain, images.slow);
   evaluator.set_accelerator(accelerator);
+  interpreter.variables().set_lookup_accelerator(lookups);
   if (fast.error != slow.error) Report("the error", position, entry);
   if (!fast.error) {
     if (fast.result != slow.result) Report("the result", position, entry);

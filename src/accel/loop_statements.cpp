@@ -38,7 +38,7 @@ VariableRef FindOrCreateLoopVariable(Interpreter& interpreter, bool& remembered)
   if (variables != nullptr) {
     uint16_t end = 0;
     const uint16_t at = text.position();
-    const VariableRef ref = interpreter.variables().RememberedSimple(at, end);
+    const VariableRef ref = interpreter.acceleration().lookups().RememberedSimple(at, end);
     const TypeCode type = ref.value_type();
     if (ref.exists() && (type == TypeCode::kInteger || type == TypeCode::kSingle)) {
       WriteLookupName(NameHead(work_area.Byte(at), ref.type, NameLength(ref)), ref.entry,
@@ -185,7 +185,7 @@ bool FirstNextRound(Interpreter& interpreter, uint16_t position, uint16_t offset
   if (Variables::IsLetter(byte)) {
     // The frame's variable is an integer or single, so a lookup that finds its value needs no
     // type test; any other answer goes the plain way, which looks the name up itself.
-    const VariableRef ref = interpreter.variables().RememberedSimple(at, end);
+    const VariableRef ref = interpreter.acceleration().lookups().RememberedSimple(at, end);
     if (!ref.exists() || ref.offset != offset) return false;
     site.offset = offset;
     site.entry = ref.entry;

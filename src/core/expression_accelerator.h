@@ -1,8 +1,9 @@
 // The seam between the evaluator and the acceleration component. While one is installed (the
 // acceleration switched on), the evaluator's entries hand it each expression at the
 // TextPointer; it runs a remembered form of it, or has the evaluator read it from the text and
-// learns a form for the next time. Either way the machine is left exactly as the evaluator's
-// own reading leaves it. None installed, the evaluator reads every expression itself.
+// learns a form for the next time; it may also take an operand directly. Either way the machine
+// is left exactly as the evaluator's own reading leaves it. None installed, the evaluator reads
+// every expression and operand itself.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,10 @@ class ExpressionAccelerator {
   virtual bool EvaluateCondition() = 0;
   // Evaluator::EvaluateConcatenation.
   virtual uint8_t EvaluateConcatenation() = 0;
+  // A numeric operand at the TextPointer (past its prefix signs) that is taken without the
+  // grammar: read as the evaluator's operand level would, the value in the Accumulator; false,
+  // with nothing read, for any other operand.
+  virtual bool ReadOperand() = 0;
 
  protected:
   ~ExpressionAccelerator() = default;

@@ -135,41 +135,6 @@ uint8_t Evaluator::EvaluateCommaByte() {
   return EvaluateByte();
 }
 
-bool Evaluator::EvaluateSimpleSubscript(int16_t& value) {
-  if (!direct_operands_) return false;
-  TextScanner& text = interpreter_.text();
-  uint16_t position = text.position();
-  while (text.ByteAt(position) == ' ') ++position;
-  const uint8_t byte = text.ByteAt(position);
-  Variables& variables = interpreter_.variables();
-  VariableRef ref;
-  uint16_t end = 0;
-  if (byte == token::kIntegerConstant) {
-    end = static_cast<uint16_t>(position + 3);
-  } else if (Variables::IsLetter(byte)) {
-    ref = variables.RememberedSimple(position, end);
-    if (!ref.exists() || ref.value_type() == TypeCode::kString) return false;
-  } else {
-    return false;
-  }
-  while (text.ByteAt(end) == ' ') ++end;
-  if (text.ByteAt(end) != ',' && text.ByteAt(end) != ')') return false;
-  // An evaluation of its own: its stack check comes first.
-  interpreter_.stack().Check(kEvaluationCheck + kEvaluationFrame);
-  Number number;
-  if (ref.exists()) {
-    variables.MarkReadLookup();
-    number = variables.ReadNumber(ref);
-  } else {
-    number = UnsignedConstant(text.WordAt(static_cast<uint16_t>(position + 1)));
-  }
-  text.set_position(end);
-  accumulator_.Set(number);
-  value = ToInteger(number);
-  accumulator_.SetInteger(value);
-  return true;
-}
-
 void Evaluator::Recover() {
   relational_count_ = 0;
   interpreter_.strings().ReleaseTemporaries();
@@ -332,16 +297,15 @@ void Evaluator::CompareStrings(uint8_t relation) {
 }
 
 // power := { sign } operand { "^" signed_operand }, the signs applied after the powers.
-// Every operand passes here and through ParseDirectOperand (and ParseLogicalOperand below the
-// arithmetic levels): they are folded into their callers to save a call and its register saves
-// per operand.
+// Every operand passes here (and through ParseLogicalOperand below the arithmetic levels): they
+// are folded into their callers to save a call and its register saves per operand.
 [[gnu::always_inline]] inline void Evaluator::ParsePower() {
   TextScanner& text = interpreter_.text();
   int minus_signs = 0;
   while (IsPrefixSign(text.PeekRaw())) {
     if (text.NextRaw() == '-') ++minus_signs;
   }
-  if (!ParseDirectOperand()) ParseOperand();
+  if (accelerator_ == nullptr || !accelerator_->ReadOperand()) ParseOperand();
   while (text.Peek() == '^') {
     text.NextRaw();
     const Number left = RightOperand([&] { ParseSignedOperand(); });
@@ -359,25 +323,6 @@ void Evaluator::ParseSignedOperand() {
   }
   ParseOperand();
   if (minus_signs % 2 != 0) accumulator_.Set(NumberNegate(accumulator_.value()));
-}
-
-[[gnu::always_inline]] inline bool Evaluator::ParseDirectOperand() {
-  if (!direct_operands_) return false;
-  TextScanner& text = interpreter_.text();
-  const uint8_t byte = text.PeekRaw();
-  if (byte == token::kIntegerConstant) {
-    const uint16_t value = static_cast<uint16_t>(text.position() + 1);
-    accumulator_.Set(UnsignedConstant(text.WordAt(value)));
-    text.set_position(static_cast<uint16_t>(value + 2));
-    return true;
-  }
-  if (!Variables::IsLetter(byte)) return false;
-  Variables& variables = interpreter_.variables();
-  const VariableRef ref = variables.FindRememberedForReading();
-  if (!ref.exists()) return false;
-  if (ref.value_type() == TypeCode::kString) Raise(ErrorCode::kTypeMismatch);
-  accumulator_.Set(variables.ReadNumber(ref));
-  return true;
 }
 
 // operand := constant | "(" expression ")" | function | variable
@@ -549,8 +494,7 @@ uint8_t Evaluator::ParseStringOperand() {
     if (variables.NameTypeAt(text.position()) != TypeCode::kString) {
       Raise(ErrorCode::kTypeMismatch);
     }
-    VariableRef ref = variables.FindRememberedForReading();
-    if (!ref.exists()) ref = variables.FindForReading();
+    const VariableRef ref = variables.FindForReading();
     const StringDescriptor descriptor = strings.Descriptor(ref.segment, ref.offset);
     length = descriptor.length();
     const uint16_t top = strings.ReserveTemporary(length);

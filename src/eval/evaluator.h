@@ -46,22 +46,14 @@ class Evaluator {
   // "," (error 2 when missing), then EvaluateByte.
   uint8_t EvaluateCommaByte();
 
-  // A subscript that is one integer constant or one remembered simple numeric variable,
-  // followed by "," or ")": evaluated as EvaluateInteger would (the same stack check, lookup
-  // mode and result) without touching the name buffer; returns false, having read nothing,
-  // for any other subscript.
-  bool EvaluateSimpleSubscript(int16_t& value);
-
   // The string-operand level for string functions: one concatenation copied to the temporary
   // top, which stays advanced past it (the caller releases it). Returns the length; the
   // string_result() describes it. Error 13 for a numeric operand, 15 above 255 characters.
   uint8_t EvaluateConcatenation();
 
-  // Whether operands and subscripts that are one integer constant or one remembered simple
-  // variable are taken directly (the acceleration's switch; on by default).
-  void set_direct_operands(bool on) { direct_operands_ = on; }
-  // The acceleration's seam: while installed, the entries hand it every expression; nullptr
-  // (the acceleration switched off or not built), they read every expression themselves.
+  // The acceleration's seam: while installed, the entries hand it every expression and the
+  // operand level every numeric operand; nullptr (the acceleration switched off or not built),
+  // they read every expression and operand themselves.
   void set_accelerator(ExpressionAccelerator* accelerator) { accelerator_ = accelerator; }
   ExpressionAccelerator* accelerator() const { return accelerator_; }
 
@@ -98,9 +90,6 @@ class Evaluator {
   void ParsePower();
   void ParseSignedOperand();
   void ParseOperand();
-  // An integer constant or a remembered simple variable at the TextPointer (blanks skipped),
-  // read as ParseOperand would; false, with nothing read, for any other operand.
-  bool ParseDirectOperand();
   void ParseNumericFunction(uint8_t token);
   // A relational operator at the TextPointer (consumed): bit 0 less, bit 1 equal, bit 2
   // greater; 0 when none follows.
@@ -123,7 +112,6 @@ class Evaluator {
   // the first one (NOT counts as one, since NOT of a string is a type error).
   uint16_t relational_count_ = 0;
   ExpressionAccelerator* accelerator_ = nullptr;
-  bool direct_operands_ = true;
 };
 
 }  // namespace basic

@@ -77,21 +77,28 @@ constexpr uint32_t NameHead(uint8_t letter_index, uint8_t type, uint8_t length) 
   return uint32_t{letter_index} | uint32_t{type} << 16 | uint32_t{length} << 24;
 }
 
-// The name buffer as a lookup leaves it once it has found, by its name, the entry at `entry`:
-// `head` (NameHead), then the name bytes, which the entry holds as the lookup read them from the
-// text. `Bytes` is the segment's view or its bytes in the image (Byte, SetByte and SetWord).
-// Every way of finding a name that does not read it from the text writes the buffer here.
-template <typename Bytes>
-inline void WriteFoundName(Bytes& bytes, uint32_t head, uint16_t entry) {
+// The name buffer as a lookup leaves it: `head` (NameHead), then the name's bytes after its
+// letter, `name_byte(i)` the i-th. `Bytes` is the segment's view or its bytes in the image
+// (Byte, SetByte and SetWord). Every lookup writes the buffer here, whether it read the name
+// from the text or knew it.
+template <typename Bytes, typename NameByte>
+inline void WriteNameBuffer(Bytes& bytes, uint32_t head, NameByte name_byte) {
   namespace vs = variable_segment;
   static_assert(vs::kNameType == vs::kNameLetter + 2 && vs::kNameLength == vs::kNameType + 1);
   bytes.SetWord(vs::kNameLetter, static_cast<uint16_t>(head));
   bytes.SetWord(vs::kNameType, static_cast<uint16_t>(head >> 16));
   const uint8_t length = static_cast<uint8_t>(head >> 24);
   for (uint16_t i = 0; i < length; ++i) {
-    bytes.SetByte(static_cast<uint16_t>(vs::kNameBytes + i),
-                  bytes.Byte(static_cast<uint16_t>(entry + 2 + i)));
+    bytes.SetByte(static_cast<uint16_t>(vs::kNameBytes + i), name_byte(i));
   }
+}
+
+// The name buffer as a lookup leaves it once it has found, by its name, the entry at `entry`:
+// the entry holds the name bytes as the lookup read them from the text.
+template <typename Bytes>
+inline void WriteFoundName(Bytes& bytes, uint32_t head, uint16_t entry) {
+  WriteNameBuffer(bytes, head,
+                  [&](uint16_t i) { return bytes.Byte(static_cast<uint16_t>(entry + 2 + i)); });
 }
 
 // Typed access to the header fields of the current VariableSegment.

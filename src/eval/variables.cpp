@@ -88,42 +88,39 @@ void Variables::Reset(bool keep_declarations) {
 void Variables::ReadName() {
   TextScanner& text = interpreter_.text();
   VariableSegmentHeader h = header();
-  const uint8_t first = text.PeekRaw();
-  if (!IsLetter(first)) Raise(ErrorCode::kSyntaxError);
-  text.NextRaw();
-  const int letter = first - 'A';
-  uint8_t length = 0;
-  while (IsNameCharacter(text.PeekRaw())) {
-    const uint8_t byte = text.NextRaw();
-    if (length < kSignificantCharacters) {
-      h.SetByte(static_cast<uint16_t>(vs::kNameBytes + length), byte);
-      ++length;
-    }
+  NameInspection name;
+  const uint16_t after = ScanName(text.position(), name);
+  if (!name.valid) Raise(ErrorCode::kSyntaxError);
+  WriteNameBuffer(h, NameHead(name.letter, name.type, name.length),
+                  [&](uint16_t i) { return name.bytes[i]; });
+  text.set_position(after);
+}
+
+uint16_t Variables::ScanName(uint16_t position, NameInspection& name) const {
+  const TextScanner& text = interpreter_.text();
+  const uint8_t first = text.ByteAt(position);
+  if (!IsLetter(first)) return position;
+  name.valid = true;
+  name.letter = static_cast<uint8_t>(first - 'A');
+  ++position;
+  while (IsNameCharacter(text.ByteAt(position))) {
+    if (name.length < kSignificantCharacters) name.bytes[name.length++] = text.ByteAt(position);
+    ++position;
   }
-  if (length % 2 != 0) h.SetByte(static_cast<uint16_t>(vs::kNameBytes + length++), 0);
-  uint8_t type = SuffixType(text.PeekRaw());
-  if (type != 0) {
-    text.NextRaw();
+  if (name.length % 2 != 0) name.bytes[name.length++] = 0;
+  name.type = SuffixType(text.ByteAt(position));
+  if (name.type != 0) {
+    ++position;
   } else {
-    type = h.DefaultType(letter);
+    name.type = header().DefaultType(name.letter);
   }
-  h.SetWord(vs::kNameLetter, static_cast<uint16_t>(letter));
-  h.SetByte(vs::kNameType, type);
-  h.SetByte(vs::kNameLength, length);
+  return position;
 }
 
 TypeCode Variables::NameTypeAt(uint16_t position) const {
-  if (const RememberedLookup* known = Remembered(position)) {
-    return static_cast<TypeCode>(known->type);
-  }
-  const TextScanner& text = interpreter_.text();
-  const uint8_t first = text.ByteAt(position);
-  if (!IsLetter(first)) return TypeCode::kInteger;
-  ++position;
-  while (IsNameCharacter(text.ByteAt(position))) ++position;
-  const uint8_t type = SuffixType(text.ByteAt(position));
-  if (type != 0) return static_cast<TypeCode>(type);
-  return static_cast<TypeCode>(header().DefaultType(first - 'A'));
+  NameInspection name;
+  ScanName(position, name);
+  return name.valid ? static_cast<TypeCode>(name.type) : TypeCode::kInteger;
 }
 
 uint16_t Variables::SearchChain(uint16_t head_word) const {
@@ -156,24 +153,9 @@ uint16_t Variables::SearchChainFor(uint16_t head_word, uint8_t type, uint8_t len
 
 Variables::NameInspection Variables::InspectName(uint16_t position) const {
   const TextScanner& text = interpreter_.text();
-  const VariableSegmentHeader h = header();
   NameInspection name;
-  const uint8_t first = text.ByteAt(position);
-  if (!IsLetter(first)) return name;
-  name.valid = true;
-  name.letter = static_cast<uint8_t>(first - 'A');
-  ++position;
-  while (IsNameCharacter(text.ByteAt(position))) {
-    if (name.length < kSignificantCharacters) name.bytes[name.length++] = text.ByteAt(position);
-    ++position;
-  }
-  if (name.length % 2 != 0) name.bytes[name.length++] = 0;
-  name.type = SuffixType(text.ByteAt(position));
-  if (name.type != 0) {
-    ++position;
-  } else {
-    name.type = h.DefaultType(name.letter);
-  }
+  position = ScanName(position, name);
+  if (!name.valid) return name;
   while (text.ByteAt(position) == ' ') ++position;
   name.end = position;
   name.subscripted = text.ByteAt(position) == '(';
@@ -223,7 +205,7 @@ VariableRef Variables::ZeroArea(uint8_t type_byte) const {
   return VariableRef{segment(), vs::kZeroArea, type_byte, 0};
 }
 
-VariableRef Variables::FindSimple(Mode mode, uint8_t type_mark) {
+VariableRef Variables::FindSimple(LookupMode mode, uint8_t type_mark) {
   VariableSegmentHeader h = header();
   const uint8_t type = static_cast<uint8_t>(h.Byte(vs::kNameType) + type_mark);
   h.SetByte(vs::kNameType, type);
@@ -232,18 +214,14 @@ VariableRef Variables::FindSimple(Mode mode, uint8_t type_mark) {
   const uint8_t plain = static_cast<uint8_t>(type - type_mark);
   const uint16_t value_bytes = type_mark != 0 ? 4 : ValueSize(plain);
   if (entry == 0) {
-    if (mode == Mode::kRead) return ZeroArea(type);
+    if (mode == LookupMode::kRead) return ZeroArea(type);
     entry = CreateEntry(head, type, value_bytes);
   }
   const uint16_t value = static_cast<uint16_t>(entry + 2 + h.Byte(vs::kNameLength));
-  if (mode == Mode::kAssign && plain == static_cast<uint8_t>(TypeCode::kString) &&
-      h.Byte(static_cast<uint16_t>(value + 1)) != 0) {
-    Raise(ErrorCode::kIllegalFunctionCall);
-  }
   return VariableRef{h.segment(), value, type, entry};
 }
 
-VariableRef Variables::FindArrayElement(Mode mode, uint16_t known_entry) {
+VariableRef Variables::FindElement(LookupMode mode) {
   Interpreter& in = interpreter_;
   Memory& memory = in.memory();
   MachineStack& stack = in.stack();
@@ -253,9 +231,8 @@ VariableRef Variables::FindArrayElement(Mode mode, uint16_t known_entry) {
   StackCharge charge(stack, kSubscriptStackCheck, kSubscriptStackBytes);
 
   // The name buffer is kept aside while a subscript is evaluated: it may name arrays. A
-  // subscript that is one constant or remembered variable leaves the buffer and the DIM flag
-  // as they were, so they are saved before the first other one.
-  const uint32_t generation = memory_.generation();
+  // subscript the accelerator takes leaves the buffer and the DIM flag as they were, so they
+  // are saved before the first other one.
   std::array<uint8_t, vs::kNameBufferBytes> name{};
   bool name_saved = false;
   const bool dim = h.DimFlag();
@@ -265,7 +242,7 @@ VariableRef Variables::FindArrayElement(Mode mode, uint16_t known_entry) {
   const uint16_t counts_top = stack.pointer();
   for (;;) {
     int16_t subscript = 0;
-    if (!in.evaluator().EvaluateSimpleSubscript(subscript)) {
+    if (accelerator_ == nullptr || !accelerator_->ReadSubscript(subscript)) {
       if (!name_saved) memory.CopyOut(seg, vs::kNameLetter, name.data(), name.size());
       name_saved = true;
       h.SetByte(vs::kDimFlag, 0);
@@ -293,9 +270,7 @@ VariableRef Variables::FindArrayElement(Mode mode, uint16_t known_entry) {
   const uint16_t element_size = ValueSize(plain);
   const uint16_t head = VariableSegmentHeader::ArrayChainWord(h.Word(vs::kNameLetter));
   const uint8_t name_length = h.Byte(vs::kNameLength);
-  // A remembered entry stands while no subscript changed the chains.
-  uint16_t entry =
-      known_entry != 0 && generation == memory_.generation() ? known_entry : SearchChain(head);
+  uint16_t entry = SearchChain(head);
 
   if (entry != 0) {
     if (dim) Raise(ErrorCode::kDuplicateDefinition);
@@ -317,7 +292,7 @@ VariableRef Variables::FindArrayElement(Mode mode, uint16_t known_entry) {
     if (uint32_t{block} + paragraphs > high_end) Raise(ErrorCode::kOutOfArraySpace);
     h.SetWord(vs::kArrayDataSize, static_cast<uint16_t>(data_size));
     h.SetWord(vs::kArrayNewEnd, static_cast<uint16_t>(block + paragraphs));
-    if (mode == Mode::kRead) return ZeroArea(type);
+    if (mode == LookupMode::kRead) return ZeroArea(type);
     entry = CreateEntry(head, type, static_cast<uint16_t>(6 + 2 * dimensions));
     uint16_t field = static_cast<uint16_t>(entry + 2 + name_length);
     memory.Write16(seg, field, dimensions);
@@ -347,79 +322,36 @@ VariableRef Variables::FindArrayElement(Mode mode, uint16_t known_entry) {
   return VariableRef{block, static_cast<uint16_t>(index * element_size), type, entry};
 }
 
-VariableRef Variables::Find(Mode mode) {
-  VariableSegmentHeader h = header();
+VariableRef Variables::Find(LookupMode mode) {
+  SetLookupMode(mode);
+  if (accelerator_ != nullptr) return accelerator_->Find(mode);
+  uint16_t name_end;
+  return FindInText(mode, name_end);
+}
+
+VariableRef Variables::FindInText(LookupMode mode, uint16_t& name_end) {
   TextScanner& text = interpreter_.text();
-  h.SetByte(vs::kLookupMode, mode == Mode::kRead ? vs::kLookupRead : vs::kLookupCreate);
-  const uint16_t start = text.position();
-  if (const RememberedLookup* known = Remembered(start)) {
-    WriteRememberedName(h, *known);
-    text.set_position(known->end);
-    if (known->array) {
-      // The subscripts may reuse the slot: what it says is taken first.
-      const uint16_t parenthesis = known->end;
-      const VariableRef ref = FindArrayElement(mode, known->entry);
-      Remember(start, parenthesis, ref);
-      return ref;
-    }
-    const uint16_t value = static_cast<uint16_t>(known->entry + 2 + known->length);
-    if (mode == Mode::kAssign && known->type == static_cast<uint8_t>(TypeCode::kString) &&
-        h.Byte(static_cast<uint16_t>(value + 1)) != 0) {
-      Raise(ErrorCode::kIllegalFunctionCall);
-    }
-    return VariableRef{h.segment(), value, known->type, known->entry};
-  }
   ReadName();
   if (text.Peek() == '(') {
-    const uint16_t parenthesis = text.position();
-    const VariableRef ref = FindArrayElement(mode, 0);
-    Remember(start, parenthesis, ref);
-    return ref;
+    name_end = text.position();
+    return FindElement(mode);
   }
   const VariableRef ref = FindSimple(mode, 0);
-  Remember(start, text.position(), ref);
+  name_end = text.position();
   return ref;
 }
 
-VariableRef Variables::FindRememberedForReading() {
-  VariableSegmentHeader h = header();
-  TextScanner& text = interpreter_.text();
-  const RememberedLookup* known = Remembered(text.position());
-  if (known == nullptr || known->array) return VariableRef{};
-  h.SetByte(vs::kLookupMode, vs::kLookupRead);
-  WriteRememberedName(h, *known);
-  text.set_position(known->end);
-  return VariableRef{h.segment(), static_cast<uint16_t>(known->entry + 2 + known->length),
-                     known->type, known->entry};
+void Variables::SetLookupMode(LookupMode mode) {
+  header().SetByte(vs::kLookupMode,
+                   mode == LookupMode::kRead ? vs::kLookupRead : vs::kLookupCreate);
 }
 
-void Variables::MarkReadLookup() { header().SetByte(vs::kLookupMode, vs::kLookupRead); }
-
-void Variables::Remember(uint16_t position, uint16_t end, const VariableRef& ref) {
-  if (!ref.exists()) return;
-  // An array found through its remembered lookup usually finds it still there.
-  const RememberedLookup* known = Remembered(position);
-  if (known != nullptr && known->entry == ref.entry) return;
-  const VariableSegmentHeader h = header();
-  RememberedLookup lookup;
-  lookup.generation = memory_.generation();
-  lookup.position = position;
-  lookup.end = end;
-  lookup.segment = h.segment();
-  lookup.entry = ref.entry;
-  lookup.letter = static_cast<uint8_t>(h.Word(vs::kNameLetter));
-  lookup.type = static_cast<uint8_t>(ref.type & ~vs::kArrayMark);
-  lookup.length = h.Byte(vs::kNameLength);
-  lookup.array = ref.is_array_element();
-  remembered_.Remember(lookup, interpreter_.work_area());
-}
-
-VariableRef Variables::FindForReading() { return Find(Mode::kRead); }
-VariableRef Variables::FindOrCreate() { return Find(Mode::kCreate); }
+VariableRef Variables::FindForReading() { return Find(LookupMode::kRead); }
+VariableRef Variables::FindOrCreate() { return Find(LookupMode::kCreate); }
 
 VariableRef Variables::FindForAssignment() {
-  VariableRef ref = Find(Mode::kAssign);
-  if (ref.is_array_element() && ref.value_type() == TypeCode::kString &&
+  VariableRef ref = Find(LookupMode::kCreate);
+  if (ref.value_type() == TypeCode::kString &&
       interpreter_.memory().Read8(ref.segment, static_cast<uint16_t>(ref.offset + 1)) != 0) {
     Raise(ErrorCode::kIllegalFunctionCall);
   }
@@ -428,14 +360,14 @@ VariableRef Variables::FindForAssignment() {
 
 VariableRef Variables::FindFunction() {
   ReadName();
-  VariableRef ref = FindSimple(Mode::kRead, vs::kFunctionMark);
+  VariableRef ref = FindSimple(LookupMode::kRead, vs::kFunctionMark);
   if (!ref.exists()) Raise(ErrorCode::kUndefinedUserFunction);
   return ref;
 }
 
 VariableRef Variables::FindOrCreateFunction() {
   ReadName();
-  return FindSimple(Mode::kCreate, vs::kFunctionMark);
+  return FindSimple(LookupMode::kCreate, vs::kFunctionMark);
 }
 
 uint16_t Variables::FindArrayEntry() {

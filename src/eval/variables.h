@@ -17,7 +17,7 @@
 
 #include <cstdint>
 
-#include "core/position_memo.h"
+#include "core/lookup_accelerator.h"
 #include "eval/variable_segment.h"
 #include "numeric/number.h"
 
@@ -72,22 +72,19 @@ class Variables {
   // The array entry of the name at the TextPointer (no subscripts read), or 0 (ERASE).
   uint16_t FindArrayEntry();
 
-  // The place of the simple variable whose lookup at `position` is remembered, and in `end`
-  // the TextPointer that lookup leaves; nothing is read or written. exists() is false when no
-  // simple-variable lookup is remembered there.
-  VariableRef RememberedSimple(uint16_t position, uint16_t& end) const {
-    const RememberedLookup* known = Remembered(position);
-    if (known == nullptr || known->array) return VariableRef{};
-    end = known->end;
-    return VariableRef{known->segment, static_cast<uint16_t>(known->entry + 2 + known->length),
-                       known->type, known->entry};
-  }
-  // Sets the lookup-mode byte as a lookup for reading does.
-  void MarkReadLookup();
-  // FindForReading for a simple variable whose lookup at the TextPointer is remembered (the
-  // lookup mode, name buffer and TextPointer as it leaves them); otherwise nothing is read or
-  // written and exists() is false.
-  VariableRef FindRememberedForReading();
+  // The plain lookup at the TextPointer, the lookup-mode byte already set: the name read from
+  // the text, then its subscripts when "(" follows. `name_end` gets the TextPointer after the
+  // name (an array's: at its "("). The lookup accelerator's way back to the text.
+  VariableRef FindInText(LookupMode mode, uint16_t& name_end);
+  // The element named by the subscripts at the TextPointer ("(" next) of the array named in
+  // the name buffer.
+  VariableRef FindElement(LookupMode mode);
+  // Sets the lookup-mode byte as a lookup in `mode` does.
+  void SetLookupMode(LookupMode mode);
+  // The acceleration's seam: while installed, every lookup and subscript goes to it first;
+  // nullptr (the acceleration switched off or not built), each lookup reads the name itself.
+  void set_lookup_accelerator(LookupAccelerator* accelerator) { accelerator_ = accelerator; }
+  LookupAccelerator* lookup_accelerator() const { return accelerator_; }
 
   // The type a name at `position` would have (suffix or default type), without reading it
   // into the name buffer or moving the TextPointer; kInteger when no name begins there.
@@ -113,14 +110,11 @@ class Variables {
   Number ReadNumber(const VariableRef& ref) const;
   void WriteNumber(const VariableRef& ref, Number value);
 
-  // Forgets every remembered lookup: for the owners' changes of which entry a name finds that
-  // go through views or stores (entries created, removed or moved in place, the resets, DEF
-  // type statements). Every counted write to memory does the same by itself.
+  // Moves memory's write generation on, which drops every remembered lookup: for the owners'
+  // changes of which entry a name finds that go through views or stores (entries created,
+  // removed or moved in place, the resets, DEF type statements). Every counted write to memory
+  // does the same by itself.
   void InvalidateLookups() { memory_.Touch(); }
-  // Whether lookups in the program text are remembered (the default), the acceleration's
-  // switch; and forgetting them all (when the write generation comes round again).
-  void set_remembering_lookups(bool on) { remembered_.set_remembering(on); }
-  void ForgetLookups() { remembered_.Forget(); }
 
   // Declarations.
   void SetDefaultType(int letter, TypeCode type);
@@ -132,41 +126,15 @@ class Variables {
   void SetArraysUsed();
 
  private:
-  enum class Mode { kRead, kCreate, kAssign };
-  // A simple variable or an array found at a position of the program text: what its lookup
-  // read and found, valid while the generation and the VariableSegment are the same. Lookups
-  // are remembered per text position, never values: the value is always read from memory, and
-  // an array's subscripts are evaluated and checked every time.
-  struct RememberedLookup {
-    uint32_t generation = 0;  // 0: empty (the generation starts at 1)
-    uint16_t position = 0;    // of the name's first letter
-    uint16_t end = 0;         // the TextPointer after the name (an array: at its "(")
-    uint16_t segment = 0;     // the VariableSegment then
-    uint16_t entry = 0;       // the entry's type-byte offset
-    uint8_t letter = 0;       // name buffer: letter index, type byte (no marks), name length
-    uint8_t type = 0;
-    uint8_t length = 0;
-    bool array = false;
-  };
-  // The remembered lookup for the name at `position`, or nullptr. (Placing the variable
-  // segment anew moves the generation on, so a slot of this generation is of this segment.)
-  const RememberedLookup* Remembered(uint16_t position) const {
-    return remembered_.Find(position, memory_.generation());
-  }
-  void Remember(uint16_t position, uint16_t end, const VariableRef& ref);
-  // Writes the name buffer as reading the remembered name would leave it: the entry holds its
-  // bytes.
-  static void WriteRememberedName(VariableSegmentHeader& h, const RememberedLookup& known) {
-    WriteFoundName(h, NameHead(known.letter, known.type, known.length), known.entry);
-  }
-
-  VariableRef Find(Mode mode);
-  // Reads a name into the name buffer and returns the type byte it got.
+  // A lookup at the TextPointer: through the accelerator when one is installed.
+  VariableRef Find(LookupMode mode);
+  // Reads a name into the name buffer; error 2 when no letter starts one.
   void ReadName();
-  VariableRef FindSimple(Mode mode, uint8_t type_mark);
-  // The element named by the subscripts at the TextPointer ("(" next) of the array named in
-  // the name buffer; `known_entry` is its entry when a remembered lookup found it (0: search).
-  VariableRef FindArrayElement(Mode mode, uint16_t known_entry);
+  // The name at `position` as a lookup reads it, into `name`'s letter, type (the suffix's or
+  // the default), length and bytes (`valid` false when no letter starts a name there); returns
+  // the position after the name and its suffix.
+  uint16_t ScanName(uint16_t position, NameInspection& name) const;
+  VariableRef FindSimple(LookupMode mode, uint8_t type_mark);
   // Searches a chain for the name buffer's type, length and name bytes; returns the entry's
   // type-byte offset or 0.
   uint16_t SearchChain(uint16_t head_word) const;
@@ -181,7 +149,7 @@ class Variables {
 
   Interpreter& interpreter_;
   Memory& memory_;
-  PositionMemo<RememberedLookup, 512> remembered_;
+  LookupAccelerator* accelerator_ = nullptr;
 };
 
 }  // namespace basic
