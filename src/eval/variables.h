@@ -49,7 +49,7 @@ class Variables {
 
   // Full reset (start-up, NEW, RUN): empties every chain, the USR table, the high data area and
   // the temporary area, resets the string space, sets every default type to single and clears
-  // the DIM and arrays-used flags and the option base. With keep_declarations (CLEAR, CHAIN)
+  // the DIM and arrays-used flags and the option base. With keep_declarations (CLEAR)
   // the DefaultTypeTable, the arrays-used flag and the option base stay. Also points DEF SEG
   // at the default segment.
   void Reset(bool keep_declarations = false);
