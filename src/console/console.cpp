@@ -116,18 +116,26 @@ void Console::ConsolePutChar(uint8_t c) {
   }
 }
 
-// In double-byte mode bit 7 of a cell's attribute is the lead flag, set only by PutCell.
+// In double-byte mode bit 7 of a cell's attribute is the lead flag, set only by PutCell. Every
+// cell the console writes takes its attribute from here, so here the video BIOS learns whether
+// the flag is in use.
 uint8_t Console::CellAttribute() const {
   const uint8_t attribute = TextAttribute();
-  return interpreter_.keyboard().DoubleByteMode() ? attribute & ~kDoubleByteLead : attribute;
+  const bool double_byte = interpreter_.keyboard().DoubleByteMode();
+  video_.set_double_byte_cells(double_byte);
+  return double_byte ? attribute & ~kDoubleByteLead : attribute;
 }
 
 // The cell under the cursor takes the attribute, then the teletype writes the byte into it.
 void Console::PutCell(uint8_t c, uint8_t lead) {
   const BiosCursor cursor = video_.GetCursor();
-  interpreter_.memory().Store8(shadow_segment_,
-                               static_cast<uint16_t>(ShadowCell(cursor.row, cursor.column) + 1),
-                               static_cast<uint8_t>(CellAttribute() | lead));
+  Memory& memory = interpreter_.memory();
+  const auto cell = static_cast<uint16_t>(ShadowCell(cursor.row, cursor.column) + 1);
+  auto attribute = static_cast<uint8_t>(CellAttribute() | lead);
+  if (c == '\r' || c == '\n' || c == kBell) {
+    attribute = video_.ControlAttribute(memory.Read8(shadow_segment_, cell), attribute);
+  }
+  memory.Store8(shadow_segment_, cell, attribute);
   // The attribute byte lies in the shadow, never on the cursor bytes, so the cursor holds.
   video_.TeletypeAt(c, cursor);
 }

@@ -28,7 +28,7 @@ class Console {
   // In double-byte mode the two bytes of a double-byte character take two cells; the first
   // cell's attribute carries this bit (which the cells' colours then never use), so that the
   // screen editor keeps the two together.
-  static constexpr uint8_t kDoubleByteLead = 0x80;
+  static constexpr uint8_t kDoubleByteLead = VideoBios::kDoubleByteLead;
 
   // Writes the console's initial WorkArea settings (screen 80 x 25, attribute 2, colours 2 on 0,
   // graphics colour byte 1, cursor shown, the BIOS data segment word).

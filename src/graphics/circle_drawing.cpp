@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 
 #include "errors/basic_error.h"
@@ -34,16 +35,12 @@ constexpr std::array<uint8_t, 8> kOctantFlags = {0x00, 0x20, 0xA0, 0x80, 0xC0, 0
 constexpr uint8_t kSubtractX = 0x80, kSubtractY = 0x40, kRatioXOverY = 0x20;
 constexpr uint8_t kQuadrant = kSubtractX | kSubtractY;
 
+// floor(sqrt(value)) for the values the trace takes (below 2^40): the double's root is within
+// one of it, and the two integer checks make it exact.
 uint64_t IntegerRoot(uint64_t value) {
-  uint64_t root = 0;
-  for (uint64_t bit = uint64_t{1} << 62; bit != 0; bit >>= 2) {
-    if (value >= root + bit) {
-      value -= root + bit;
-      root = (root >> 1) + bit;
-    } else {
-      root >>= 1;
-    }
-  }
+  auto root = static_cast<uint64_t>(std::sqrt(static_cast<double>(value)));
+  while (root * root > value) --root;
+  while ((root + 1) * (root + 1) <= value) ++root;
   return root;
 }
 

@@ -70,20 +70,56 @@ PutOperation ReadOperation(TextScanner& text) {
   Raise(ErrorCode::kSyntaxError);
 }
 
-bool Combine(PutOperation operation, bool screen, bool image) {
+// The eight bits of one plane's byte after the operation, where `mask` has a bit; the screen's
+// own bits elsewhere.
+uint8_t Combine(PutOperation operation, uint8_t screen, uint8_t image, uint8_t mask) {
+  uint8_t result = image;
   switch (operation) {
     case PutOperation::kPset:
-      return image;
+      break;
     case PutOperation::kPreset:
-      return !image;
+      result = static_cast<uint8_t>(~image);
+      break;
     case PutOperation::kOr:
-      return screen || image;
+      result = screen | image;
+      break;
     case PutOperation::kAnd:
-      return screen && image;
+      result = screen & image;
+      break;
     case PutOperation::kXor:
-      return screen != image;
+      result = screen ^ image;
+      break;
   }
-  return image;
+  return static_cast<uint8_t>((result & mask) | (screen & ~mask));
+}
+
+// The eight pixels of one plane from screen pixel (x, y) on, in one byte (bit 7 the leftmost):
+// those right of the screen's edge as the address rule finds them.
+uint8_t ReadEightPixels(const Graphics& graphics, int plane, uint16_t x, uint16_t y) {
+  const int shift = x & 7;
+  const uint8_t left = graphics.PlaneByte(plane, graphics.PixelByteOffset(x, y));
+  if (shift == 0) return left;
+  const uint8_t right =
+      graphics.PlaneByte(plane, graphics.PixelByteOffset(static_cast<uint16_t>(x + 8), y));
+  return static_cast<uint8_t>(left << shift | right >> (8 - shift));
+}
+
+// One plane's image byte drawn at screen pixel (x, y) on: the pixels of `mask` (bit 7 the
+// leftmost, none right of the screen's edge) combined with the screen by the operation.
+void PutEightPixels(Graphics& graphics, int plane, uint16_t x, uint16_t y, uint8_t image,
+                    uint8_t mask, PutOperation operation) {
+  const int shift = x & 7;
+  const uint16_t left = graphics.PixelByteOffset(x, y);
+  const uint8_t left_mask = static_cast<uint8_t>(mask >> shift);
+  graphics.SetPlaneByte(plane, left,
+                        Combine(operation, graphics.PlaneByte(plane, left),
+                                static_cast<uint8_t>(image >> shift), left_mask));
+  const uint8_t right_mask = static_cast<uint8_t>(mask << (8 - shift));
+  if (shift == 0 || right_mask == 0) return;
+  const uint16_t right = graphics.PixelByteOffset(static_cast<uint16_t>(x + 8), y);
+  graphics.SetPlaneByte(plane, right,
+                        Combine(operation, graphics.PlaneByte(plane, right),
+                                static_cast<uint8_t>(image << (8 - shift)), right_mask));
 }
 
 }  // namespace
@@ -107,16 +143,10 @@ void GraphicsGetStatement(Interpreter& interpreter) {
   for (uint32_t row = 0; row < height; ++row) {
     const uint16_t y = static_cast<uint16_t>(rect.y1 + row);
     for (uint32_t i = 0; i < row_bytes; ++i) {
-      uint8_t planes[3] = {0, 0, 0};
-      // The eight pixels from x1 + 8i on, those right of the screen's edge as the address
-      // rule finds them.
-      for (int bit = 0; bit < 8; ++bit) {
-        const uint8_t colour = graphics.ReadPixel(static_cast<uint16_t>(rect.x1 + 8 * i + bit), y);
-        for (int n = 0; n < 3; ++n)
-          planes[n] |= static_cast<uint8_t>((colour >> n & 1) << (7 - bit));
-      }
+      const uint16_t x = static_cast<uint16_t>(rect.x1 + 8 * i);
       for (int n = 0; n < 3; ++n) {
-        memory.Store8(array.segment, ImageByte(n, height, row_bytes, row, i), planes[n]);
+        memory.Store8(array.segment, ImageByte(n, height, row_bytes, row, i),
+                      ReadEightPixels(graphics, n, x, y));
       }
     }
   }
@@ -142,18 +172,13 @@ void GraphicsPutStatement(Interpreter& interpreter) {
   const uint32_t rows = std::min<uint32_t>(height, Graphics::kScreenHeight - at.y);
   for (uint32_t row = 0; row < rows; ++row) {
     const uint16_t y = static_cast<uint16_t>(at.y + row);
-    for (uint32_t column = 0; column < columns; ++column) {
-      const uint16_t x = static_cast<uint16_t>(at.x + column);
-      const uint8_t screen = graphics.ReadPixel(x, y);
-      uint8_t colour = 0;
+    for (uint32_t i = 0; 8 * i < columns; ++i) {
+      const uint16_t x = static_cast<uint16_t>(at.x + 8 * i);
+      const uint8_t mask = columns - 8 * i >= 8 ? 0xFF : static_cast<uint8_t>(0xFF00 >> (columns - 8 * i));
       for (int n = 0; n < 3; ++n) {
-        const uint8_t byte =
-            memory.Read8(array.segment, ImageByte(n, height, row_bytes, row, column / 8));
-        const bool image = (byte >> (7 - column % 8) & 1) != 0;
-        if (Combine(operation, (screen >> n & 1) != 0, image))
-          colour |= static_cast<uint8_t>(1 << n);
+        const uint8_t image = memory.Read8(array.segment, ImageByte(n, height, row_bytes, row, i));
+        PutEightPixels(graphics, n, x, y, image, mask, operation);
       }
-      graphics.WritePixel(x, y, colour);
     }
   }
 }

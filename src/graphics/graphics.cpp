@@ -100,50 +100,6 @@ uint16_t Graphics::LogicalY(uint16_t screen) const {
   return InverseScale(screen, view_.y1, view_.y2, scaled_.y1, window_.y1, window_.y2);
 }
 
-uint16_t Graphics::DisplayStart() const {
-  return memory_.Read16(display_start_segment_, display_start_offset_);
-}
-
-void Graphics::ModifyByte(uint16_t offset, uint8_t mask, uint8_t colour) {
-  for (int n = 0; n < 3; ++n) {
-    const uint32_t at = Memory::Linear(plane_segment_[n], offset);
-    const uint8_t old = memory_.Read8(at);
-    memory_.Store8(at, (colour >> n & 1) ? old | mask : old & ~mask);
-  }
-}
-
-uint16_t Graphics::PixelByteOffset(uint16_t x, uint16_t y) const {
-  return GraphicsPlanes::PixelOffset(x, y, DisplayStart());
-}
-
-uint8_t Graphics::PlaneByte(int plane, uint16_t offset) const {
-  return memory_.Read8(plane_segment_[plane], offset);
-}
-
-void Graphics::SetPlaneByte(int plane, uint16_t offset, uint8_t value) {
-  memory_.Store8(Memory::Linear(plane_segment_[plane], offset), value);
-}
-
-void Graphics::PlotPixel(ScaledPoint point, uint8_t colour) {
-  const uint16_t x = ScreenX(point.x), y = ScreenY(point.y);
-  if (InView(x, y)) WritePixel(x, y, colour);
-}
-
-void Graphics::WritePixel(uint16_t x, uint16_t y, uint8_t colour) {
-  ModifyByte(GraphicsPlanes::PixelOffset(x, y, DisplayStart()), GraphicsPlanes::PixelMask(x),
-             colour);
-}
-
-uint8_t Graphics::ReadPixel(uint16_t x, uint16_t y) const {
-  const uint16_t offset = GraphicsPlanes::PixelOffset(x, y, DisplayStart());
-  const int shift = 7 - (x & 7);
-  uint8_t colour = 0;
-  for (int n = 0; n < 3; ++n) {
-    colour |= static_cast<uint8_t>((memory_.Read8(plane_segment_[n], offset) >> shift & 1) << n);
-  }
-  return colour;
-}
-
 void Graphics::FillSpan(uint16_t x1, uint16_t x2, uint16_t y, uint8_t colour) {
   const uint16_t start = DisplayStart();
   const int first = x1 >> 3, last = x2 >> 3;

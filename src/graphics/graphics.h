@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/graphics_planes.h"
+#include "platform/memory.h"
 #include "platform/video_bios.h"
 
 namespace basic {
@@ -67,17 +69,36 @@ class Graphics {
   uint16_t LogicalY(uint16_t screen) const;
 
   // PlotPixel: a scaled point moved into the view, clipped to it, written.
-  void PlotPixel(ScaledPoint point, uint8_t colour);
+  void PlotPixel(ScaledPoint point, uint8_t colour) {
+    const uint16_t x = ScreenX(point.x), y = ScreenY(point.y);
+    if (InView(x, y)) WritePixel(x, y, colour);
+  }
   // Screen points, no clipping (callers keep them on the screen).
-  uint8_t ReadPixel(uint16_t x, uint16_t y) const;
-  void WritePixel(uint16_t x, uint16_t y, uint8_t colour);
+  // Inline: every drawing statement goes through them pixel by pixel.
+  uint8_t ReadPixel(uint16_t x, uint16_t y) const {
+    const uint16_t offset = PixelByteOffset(x, y);
+    const int shift = 7 - (x & 7);
+    uint8_t colour = 0;
+    for (int n = 0; n < 3; ++n)
+      colour |= static_cast<uint8_t>((PlaneByte(n, offset) >> shift & 1) << n);
+    return colour;
+  }
+  void WritePixel(uint16_t x, uint16_t y, uint8_t colour) {
+    ModifyByte(PixelByteOffset(x, y), GraphicsPlanes::PixelMask(x), colour);
+  }
   void FillSpan(uint16_t x1, uint16_t x2, uint16_t y, uint8_t colour);
   void VerticalSpan(uint16_t x, uint16_t y1, uint16_t y2, uint8_t colour);
   // The plane byte that holds screen pixel (x, y), and plane bytes by that offset (for the
   // graphics cursor, which puts back exactly what it covered).
-  uint16_t PixelByteOffset(uint16_t x, uint16_t y) const;
-  uint8_t PlaneByte(int plane, uint16_t offset) const;
-  void SetPlaneByte(int plane, uint16_t offset, uint8_t value);
+  uint16_t PixelByteOffset(uint16_t x, uint16_t y) const {
+    return GraphicsPlanes::PixelOffset(x, y, DisplayStart());
+  }
+  uint8_t PlaneByte(int plane, uint16_t offset) const {
+    return memory_.Read8(plane_segment_[plane], offset);
+  }
+  void SetPlaneByte(int plane, uint16_t offset, uint8_t value) {
+    memory_.Store8(plane_segment_[plane], offset, value);
+  }
   // Every row of the screen rectangle filled with `colour`.
   void FillRect(const GraphicsRect& rect, uint8_t colour);
   // The one-pixel frame just outside the view, each side where it fits on the screen.
@@ -89,9 +110,16 @@ class Graphics {
   void SetView(const GraphicsRect& view);
 
  private:
-  uint16_t DisplayStart() const;
+  uint16_t DisplayStart() const {
+    return memory_.Read16(display_start_segment_, display_start_offset_);
+  }
   // Sets the bits of `mask` in the byte at `offset` of each plane to that plane's colour bit.
-  void ModifyByte(uint16_t offset, uint8_t mask, uint8_t colour);
+  void ModifyByte(uint16_t offset, uint8_t mask, uint8_t colour) {
+    for (int n = 0; n < 3; ++n) {
+      const uint8_t old = PlaneByte(n, offset);
+      SetPlaneByte(n, offset, (colour >> n & 1) ? old | mask : old & ~mask);
+    }
+  }
   void Rescale(const GraphicsRect& old_window, const GraphicsRect& old_view);
 
   Interpreter& interpreter_;

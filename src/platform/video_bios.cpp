@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/double_byte_font.h"
 #include "platform/font_8x8.h"
 #include "platform/memory_map.h"
 
@@ -21,6 +22,15 @@ constexpr uint16_t kCursorHideBit = 0x2000;
 constexpr uint32_t kTeletypeControls = 1u << 0x07 | 1u << '\n' | 1u << '\r';
 bool IsTeletypeControl(uint8_t character) {
   return character < 32 && (kTeletypeControls >> character & 1) != 0;
+}
+
+// Four pixels doubled in width: bit n of the nibble fills bits 2n and 2n + 1.
+constexpr uint8_t DoubledNibble(uint8_t nibble) {
+  uint8_t doubled = 0;
+  for (int n = 0; n < 4; ++n) {
+    if (nibble >> n & 1) doubled |= static_cast<uint8_t>(3 << 2 * n);
+  }
+  return doubled;
 }
 }  // namespace
 
@@ -282,7 +292,7 @@ void VideoBios::TeletypeWithAttribute(const uint8_t* characters, size_t count, u
     const BiosCursor cursor = GetCursor();
     uint8_t* cell = bios_data_ + CellOffset(cursor.row, cursor.column);
     if (IsTeletypeControl(characters[i])) {
-      cell[1] = attribute;
+      cell[1] = ControlAttribute(cell[1], attribute);
       TeletypeControl(characters[i++]);
       continue;
     }
@@ -320,9 +330,38 @@ void VideoBios::DrawPending() {
       // The end mark of a typed line (0Dh, stored over the blank the console put there) is no
       // character of the screen: its cell shows the blank.
       const uint8_t code = cell[0] == kLineEndMark ? kBlank : cell[0];
+      uint8_t half[8];
+      if (double_byte_cells_ && DoubleByteHalf(row, column, half)) [[unlikely]] {
+        // The half as the one glyph of a font of its own.
+        constexpr uint8_t kOnlyCode = 0;
+        planes_.DrawGlyphs(CellPlaneOffset(row, column), &kOnlyCode, 1, half, cell[1]);
+        continue;
+      }
       DrawCells(row, column, &code, 1, cell[1]);
     }
   }
+}
+
+bool VideoBios::DoubleByteLead(int row, int column) const {
+  if (column >= kColumns - 1) return false;
+  // In a run of cells with the lead bit the first, third, ... begin pairs.
+  int run = 0;
+  while (column - run >= 0 && (bios_data_[CellOffset(row, column - run) + 1] & kDoubleByteLead))
+    ++run;
+  return run % 2 == 1;
+}
+
+bool VideoBios::DoubleByteHalf(int row, int column, uint8_t* glyph) const {
+  const bool lead = DoubleByteLead(row, column);
+  if (!lead && (column == 0 || !DoubleByteLead(row, column - 1))) return false;
+  const int first = lead ? column : column - 1;
+  const uint64_t character = DoubleByteGlyph(bios_data_[CellOffset(row, first)],
+                                             bios_data_[CellOffset(row, first + 1)]);
+  for (int y = 0; y < 8; ++y) {
+    const auto pixels = static_cast<uint8_t>(character >> (56 - 8 * y));
+    glyph[y] = DoubledNibble(lead ? pixels >> 4 : pixels & 0x0F);
+  }
+  return true;
 }
 
 VideoPlaneInfo VideoBios::PlaneInfo() const {

@@ -6,7 +6,9 @@
 // of text then costs the planes nothing while nobody looks at them, and the picture is the same
 // as if every glyph had been drawn at once. Scrolling the whole screen up moves displayStart by a
 // text row instead of moving plane bytes, so graphics scroll with the text; clearing the whole
-// screen sets it back to 0.
+// screen sets it back to 0. In double-byte mode bit 7 of a cell's attribute marks the first of
+// the two cells of a double-byte character (its JIS row byte; the next cell holds the cell byte):
+// the pair shows the character's 8 x 8 glyph doubled in width, its left half in the first cell.
 //
 //   0040:00F0  word  display-start word (reported by function 70h)
 //   0040:00F2  byte  cursor row, 0-based
@@ -55,6 +57,8 @@ class VideoBios {
   static constexpr int kRows = 25;
   static constexpr uint16_t kCursorShown = 0x4607;   // cursor-shape word that shows the cursor
   static constexpr uint16_t kCursorHidden = 0x2607;  // ... and the one that hides it
+  // The attribute bit of a double-byte character's first cell (the cells' colours never use it).
+  static constexpr uint8_t kDoubleByteLead = 0x80;
 
   explicit VideoBios(Memory& memory);
   VideoBios(const VideoBios&) = delete;
@@ -108,6 +112,15 @@ class VideoBios {
     if (pending_any_) [[unlikely]]
       DrawPending();
   }
+  // Whether the lead bit marks double-byte characters (the console's double-byte mode, told as
+  // it puts each cell); off, every cell shows its own code.
+  void set_double_byte_cells(bool on) { double_byte_cells_ = on; }
+  // The attribute a carriage return, line feed or bell stamps on the cell under the cursor,
+  // which it does not write: a double-byte character there keeps its lead mark.
+  uint8_t ControlAttribute(uint8_t old, uint8_t attribute) const {
+    return double_byte_cells_ ? static_cast<uint8_t>(attribute | (old & kDoubleByteLead))
+                              : attribute;
+  }
   // 70h and 71h, the two functions of this machine that the PC BIOS lacks.
   VideoPlaneInfo PlaneInfo() const;
   VideoShadowInfo ShadowInfo() const;
@@ -145,11 +158,20 @@ class VideoBios {
   void DrawCells(int row, int column, const uint8_t* codes, size_t count, uint8_t attribute) const {
     planes_.DrawGlyphs(CellPlaneOffset(row, column), codes, count, font_, attribute);
   }
-  // The `count` cells from (row, column) on wait for their glyphs (FlushText).
+  // The `count` cells from (row, column) on wait for their glyphs (FlushText); with double-byte
+  // characters, their neighbours too, whose halves a changed cell may join or part.
   void MarkPending(int row, int column, size_t count) {
-    pending_[row] |= ((PendingCells{1} << count) - 1) << column;
+    PendingCells cells = ((PendingCells{1} << count) - 1) << column;
+    if (double_byte_cells_) [[unlikely]]
+      cells = (cells | cells << 1 | cells >> 1) & ((PendingCells{1} << kColumns) - 1);
+    pending_[row] |= cells;
     pending_any_ = true;
   }
+  // Whether the cell is the first of a double-byte pair: its lead bit is set, it is not the
+  // second cell of the pair to its left, and a cell of its row follows it.
+  bool DoubleByteLead(int row, int column) const;
+  // The cell's half of the double-byte character it belongs to; false when it belongs to none.
+  bool DoubleByteHalf(int row, int column, uint8_t* glyph) const;
   // FlushText's work: every waiting cell drawn as its shadow cell holds it now.
   void DrawPending();
 
@@ -161,6 +183,7 @@ class VideoBios {
   // The planes hold nothing but zeros: nothing has used them since they were cleared to black
   // (the image starts that way), so clearing them to black again has nothing to do.
   bool planes_blank_ = true;
+  bool double_byte_cells_ = false;
   // Segment 0040h lies wholly inside the image, so cells and cursor bytes are reached directly.
   uint8_t* const bios_data_;
   const GraphicsPlanes planes_;
