@@ -18,13 +18,22 @@ namespace fs = std::filesystem;
 
 constexpr size_t kMaxInput = 4096;
 
+// A directory of this process's own, so that runs side by side do not share files; removed
+// when the fuzzer exits.
 const fs::path& Directory() {
-  static const fs::path directory = [] {
-    const fs::path path = fs::temp_directory_path() / "fuzz_convert";
-    fs::create_directories(path);
-    return path;
-  }();
-  return directory;
+  static const struct Scratch {
+    fs::path path;
+    Scratch() {
+      std::string pattern = (fs::temp_directory_path() / "fuzz_convert_XXXXXX").string();
+      if (mkdtemp(pattern.data()) == nullptr) std::abort();
+      path = pattern;
+    }
+    ~Scratch() {
+      std::error_code ignored;
+      fs::remove_all(path, ignored);
+    }
+  } scratch;
+  return scratch.path;
 }
 
 std::string Bytes(const fs::path& path) {
