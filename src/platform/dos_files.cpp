@@ -12,6 +12,7 @@ namespace {
 constexpr uint32_t kRecordsPerBlock = 128;
 constexpr uint64_t kLargestFile = 0xFFFFFFFF;  // the block's file size is 32 bits
 constexpr uint8_t kWildcard = '?';
+constexpr size_t kReadAheadBytes = 16384;
 
 DosResult Failed(DosFailure failure, uint8_t code = DosResult::kFailed) { return {code, failure}; }
 
@@ -100,8 +101,9 @@ DosFiles::OpenFile* DosFiles::Opened(const Fcb& fcb) {
 void DosFiles::Attach(const Fcb& fcb, HostFile file) {
   if (OpenFile* open = Opened(fcb)) {
     open->file = std::move(file);
+    open->ahead = {};
   } else {
-    open_.push_back({fcb.linear(), std::move(file)});
+    open_.push_back({fcb.linear(), std::move(file), {}});
   }
 }
 
@@ -129,6 +131,7 @@ DosResult DosFiles::Create(Fcb fcb) {
   if (directory == nullptr) return Failed(DosFailure::kDiskFull);
   const std::vector<DosEntry> entries = Entries(drive);
   const DosEntry* entry = Find(entries, name);
+  ++changes_;
   HostFile file = entry != nullptr ? directory->Truncate(entry->host_name)
                                    : directory->CreateNew(*HostNameOf(name));
   if (!file.is_open()) return Failed(FailureOf(errno, DosFailure::kDiskFull));
@@ -163,6 +166,7 @@ DosResult DosFiles::Delete(Fcb fcb) {
     }
   }
   if (doomed.empty()) return Failed(DosFailure::kNotFound);
+  ++changes_;
   for (const DosEntry* entry : doomed) {
     if (!Directory(drive)->Remove(entry->host_name)) {
       return Failed(FailureOf(errno, DosFailure::kNotFound));
@@ -191,6 +195,7 @@ DosResult DosFiles::RenameAll(Fcb fcb, bool replace) {
                  [&](const DosEntry& e) { return NameMatches(old_name, e.name); });
   }
   if (sources.empty()) return Failed(DosFailure::kNotFound);
+  ++changes_;
   for (const DosEntry& source : sources) {
     DosName target = new_name;
     for (size_t i = 0; i < target.size(); ++i) {
@@ -244,7 +249,26 @@ uint16_t DosFiles::RecordSize(Fcb& fcb) {
   return fcb.record_size();
 }
 
-DosResult DosFiles::ReadRecord(Fcb& fcb, uint32_t record, size_t count, uint16_t* records) {
+size_t DosFiles::ReadAt(OpenFile& open, uint64_t offset, uint8_t* data, size_t count,
+                        bool sequential) {
+  ReadAhead& ahead = open.ahead;
+  const bool held = ahead.changes == changes_ && offset >= ahead.offset &&
+                    offset + count <= ahead.offset + ahead.bytes.size();
+  if (!held) {
+    if (!sequential || count > kReadAheadBytes) return open.file.ReadAt(offset, data, count);
+    ahead.bytes.resize(kReadAheadBytes);
+    ahead.bytes.resize(open.file.ReadAt(offset, ahead.bytes.data(), kReadAheadBytes));
+    ahead.offset = offset;
+    ahead.changes = changes_;
+  }
+  const uint64_t start = offset - ahead.offset;
+  const size_t got = static_cast<size_t>(std::min<uint64_t>(count, ahead.bytes.size() - start));
+  std::copy_n(ahead.bytes.begin() + static_cast<ptrdiff_t>(start), got, data);
+  return got;
+}
+
+DosResult DosFiles::ReadRecord(Fcb& fcb, uint32_t record, size_t count, uint16_t* records,
+                               bool sequential) {
   *records = 0;
   OpenFile* open = Opened(fcb);
   if (open == nullptr) return Failed(DosFailure::kNotOpen, DosResult::kEndOfFile);
@@ -253,12 +277,17 @@ DosResult DosFiles::ReadRecord(Fcb& fcb, uint32_t record, size_t count, uint16_t
   if (transfer_offset_ + total > 0x10000) return Failed(DosFailure::kNone, DosResult::kSegmentWrap);
   const uint64_t offset = uint64_t{record} * size;
   record_.assign(total, 0);
-  const size_t got = offset < kLargestFile ? open->file.ReadAt(offset, record_.data(), total) : 0;
+  const size_t got =
+      offset < kLargestFile ? ReadAt(*open, offset, record_.data(), total, sequential) : 0;
   if (got == 0) return Failed(DosFailure::kNone, DosResult::kEndOfFile);
   const size_t whole = got / size;
   const bool partial = got % size != 0;
   *records = static_cast<uint16_t>(whole + partial);
-  memory_.CopyIn(transfer_segment_, transfer_offset_, record_.data(), *records * size);
+  if (transfer_target_ == TransferTarget::kScratchBuffer) {
+    memory_.StoreCopyIn(transfer_segment_, transfer_offset_, record_.data(), *records * size);
+  } else {
+    memory_.CopyIn(transfer_segment_, transfer_offset_, record_.data(), *records * size);
+  }
   if (partial) return Failed(DosFailure::kNone, DosResult::kPartial);
   if (whole < count) return Failed(DosFailure::kNone, DosResult::kEndOfFile);
   return {};
@@ -273,6 +302,7 @@ DosResult DosFiles::WriteRecord(Fcb& fcb, uint32_t record) {
   if (end > kLargestFile) return Failed(DosFailure::kDiskFull, DosResult::kEndOfFile);
   record_.resize(size);
   memory_.CopyOut(transfer_segment_, transfer_offset_, record_.data(), size);
+  ++changes_;
   if (!open->file.WriteAt(end - size, record_.data(), size)) {
     return Failed(FailureOf(errno, DosFailure::kDiskFull), DosResult::kEndOfFile);
   }
@@ -283,7 +313,7 @@ DosResult DosFiles::WriteRecord(Fcb& fcb, uint32_t record) {
 DosResult DosFiles::SequentialRead(Fcb fcb) {
   const uint32_t record = CurrentRecord(fcb);
   uint16_t records;
-  const DosResult result = ReadRecord(fcb, record, 1, &records);
+  const DosResult result = ReadRecord(fcb, record, 1, &records, true);
   if (records != 0) SetCurrentRecord(fcb, record + 1);
   return result;
 }

@@ -30,6 +30,12 @@ enum class DosFailure : uint8_t {
   kNotOpen,   // a transfer or close on a block that no open or create opened
 };
 
+// What a read into the transfer area fills: memory the program chose (a memory image, the work
+// area's transfer area), written as counted writes that drop what the acceleration remembers,
+// or a scratch field its owner keeps (a file slot's record buffer), filled with stores: the
+// variables laid over it read its bytes through their descriptors.
+enum class TransferTarget : uint8_t { kProgramMemory, kScratchBuffer };
+
 struct DosResult {
   static constexpr uint8_t kOk = 0;
   static constexpr uint8_t kEndOfFile = 1;    // transfers: no data (read) or disk full (write)
@@ -53,9 +59,11 @@ class DosFiles {
   ~DosFiles() { CloseAll(); }
 
   // 1Ah: the transfer area of the following transfers and searches.
-  void SetTransferAddress(uint16_t segment, uint16_t offset) {
+  void SetTransferAddress(uint16_t segment, uint16_t offset,
+                          TransferTarget target = TransferTarget::kProgramMemory) {
     transfer_segment_ = segment;
     transfer_offset_ = offset;
+    transfer_target_ = target;
   }
   // 19h: the current drive, 0 = A.
   uint8_t CurrentDrive() const { return 0; }
@@ -101,9 +109,18 @@ class DosFiles {
   void CloseAll();
 
  private:
+  // The bytes read ahead of a file's sequential reads: they stand for the file's bytes only
+  // while no write, create, delete or rename of this session has been made since they were
+  // read (`changes`), so one host read serves many records.
+  struct ReadAhead {
+    std::vector<uint8_t> bytes;
+    uint64_t offset = 0;
+    uint64_t changes = 0;
+  };
   struct OpenFile {
     uint32_t fcb = 0;  // linear address of the block that opened it
     HostFile file;
+    ReadAhead ahead;
   };
   struct Search {
     uint8_t drive = 0;
@@ -123,8 +140,12 @@ class DosFiles {
   OpenFile* Opened(const Fcb& fcb);
   void Attach(const Fcb& fcb, HostFile file);
   DosResult RenameAll(Fcb fcb, bool replace);
-  // Moves one record of the block between the file and the transfer area.
-  DosResult ReadRecord(Fcb& fcb, uint32_t record, size_t count, uint16_t* records);
+  // Moves records of the block between the file and the transfer area; `sequential` reads
+  // fill the read-ahead.
+  DosResult ReadRecord(Fcb& fcb, uint32_t record, size_t count, uint16_t* records,
+                       bool sequential = false);
+  // Up to `count` bytes at `offset`, from the read-ahead when it holds them.
+  size_t ReadAt(OpenFile& open, uint64_t offset, uint8_t* data, size_t count, bool sequential);
   DosResult WriteRecord(Fcb& fcb, uint32_t record);
   uint16_t RecordSize(Fcb& fcb);
   DosResult ReportSearch();
@@ -133,10 +154,12 @@ class DosFiles {
   const DriveMap& drives_;
   uint16_t transfer_segment_ = 0;
   uint16_t transfer_offset_ = 0x80;
+  TransferTarget transfer_target_ = TransferTarget::kProgramMemory;
   std::array<std::unique_ptr<HostDirectory>, kDrives> directories_;
   std::vector<OpenFile> open_;
   std::optional<Search> search_;
   std::vector<uint8_t> record_;  // host-side copy of the records of one transfer
+  uint64_t changes_ = 0;         // writes, creates, deletes and renames made so far
 };
 
 }  // namespace basic
