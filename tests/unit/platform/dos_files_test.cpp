@@ -353,6 +353,42 @@ TEST_F(DosFilesTest, SequentialRecordsAreWrittenAndReadByteExact) {
   EXPECT_EQ(other.current_record(), 3);
 }
 
+TEST_F(DosFilesTest, SequentialReadsSeeEveryChangeTheSessionMakes) {
+  WriteHost(disk_ / "SHARED.DAT", std::string(128, 'a') + std::string(128, 'b') +
+                                      std::string(128, 'c'));
+  Fcb reader = Block("SHARED  DAT");
+  Fcb writer = Block("SHARED  DAT", 0, kOtherBlock);
+  ASSERT_TRUE(files_.Open(reader).ok());
+  ASSERT_TRUE(files_.Open(writer).ok());
+  ASSERT_TRUE(files_.SequentialRead(reader).ok());
+  EXPECT_EQ(Transfer(128), std::string(128, 'a'));
+  // A record written through another block after the first read is what the reader reads next.
+  writer.set_random_record(1);
+  FillTransfer(std::string(128, 'w'));
+  ASSERT_TRUE(files_.RandomWrite(writer).ok());
+  ASSERT_TRUE(files_.SequentialRead(reader).ok());
+  EXPECT_EQ(Transfer(128), std::string(128, 'w'));
+  // So is a file emptied by a create under the same name: its end.
+  ASSERT_TRUE(files_.Create(writer).ok());
+  FillTransfer(std::string(128, '\xEE'));
+  EXPECT_EQ(files_.SequentialRead(reader).code, DosResult::kEndOfFile);
+  EXPECT_EQ(Transfer(128), std::string(128, '\xEE'));
+}
+
+TEST_F(DosFilesTest, ReadsIntoAScratchBufferAreStoresAndIntoProgramMemoryCountedWrites) {
+  WriteHost(disk_ / "R.DAT", std::string(256, 'r'));
+  Fcb fcb = Block("R       DAT");
+  ASSERT_TRUE(files_.Open(fcb).ok());
+  uint32_t before = memory_.generation();
+  files_.SetTransferAddress(kSegment, kTransfer, TransferTarget::kScratchBuffer);
+  ASSERT_TRUE(files_.SequentialRead(fcb).ok());
+  EXPECT_EQ(Transfer(128), std::string(128, 'r'));
+  EXPECT_EQ(memory_.generation(), before);
+  files_.SetTransferAddress(kSegment, kTransfer);
+  ASSERT_TRUE(files_.SequentialRead(fcb).ok());
+  EXPECT_NE(memory_.generation(), before);
+}
+
 TEST_F(DosFilesTest, RandomRecordsFillGapsWithZerosAndDoNotAdvance) {
   Fcb fcb = Block("RND     DAT");
   ASSERT_TRUE(files_.Create(fcb).ok());
