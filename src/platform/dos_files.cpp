@@ -196,6 +196,7 @@ DosResult DosFiles::RenameAll(Fcb fcb, bool replace) {
   }
   if (sources.empty()) return Failed(DosFailure::kNotFound);
   ++changes_;
+  bool renamed = false;
   for (const DosEntry& source : sources) {
     DosName target = new_name;
     for (size_t i = 0; i < target.size(); ++i) {
@@ -204,7 +205,7 @@ DosResult DosFiles::RenameAll(Fcb fcb, bool replace) {
     const std::optional<std::string> host_target = HostNameOf(target);
     if (!host_target) return Failed(DosFailure::kBadName);
     // The listing as it is now: an earlier rename of this call may have taken the name.
-    entries = Entries(drive);
+    if (renamed) entries = Entries(drive);
     const DosEntry* taken = Find(entries, target);
     if (taken != nullptr && taken->host_name == source.host_name) taken = nullptr;
     if (taken != nullptr && !replace) return Failed(DosFailure::kExists);
@@ -212,6 +213,7 @@ DosResult DosFiles::RenameAll(Fcb fcb, bool replace) {
     if (!Directory(drive)->Rename(source.host_name, to, taken != nullptr)) {
       return Failed(FailureOf(errno, DosFailure::kNotFound));
     }
+    renamed = true;
   }
   return {};
 }
