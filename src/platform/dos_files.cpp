@@ -13,6 +13,7 @@ constexpr uint32_t kRecordsPerBlock = 128;
 constexpr uint64_t kLargestFile = 0xFFFFFFFF;  // the block's file size is 32 bits
 constexpr uint8_t kWildcard = '?';
 constexpr size_t kReadAheadBytes = 16384;
+constexpr size_t kGatheredBytes = 32768;
 
 DosResult Failed(DosFailure failure, uint8_t code = DosResult::kFailed) { return {code, failure}; }
 
@@ -54,6 +55,7 @@ void SetCurrentRecord(Fcb& fcb, uint32_t record) {
 }  // namespace
 
 void DosFiles::DiskReset() {
+  WriteOutGathered();
   for (const OpenFile& open : open_) open.file.Sync();
 }
 
@@ -99,6 +101,7 @@ DosFiles::OpenFile* DosFiles::Opened(const Fcb& fcb) {
 
 // A block opened again without a close gives up its old host file.
 void DosFiles::Attach(const Fcb& fcb, HostFile file) {
+  if (gathered_ && gathered_->fcb == fcb.linear()) gathered_.reset();
   if (OpenFile* open = Opened(fcb)) {
     open->file = std::move(file);
     open->ahead = {};
@@ -108,6 +111,7 @@ void DosFiles::Attach(const Fcb& fcb, HostFile file) {
 }
 
 DosResult DosFiles::Open(Fcb fcb) {
+  WriteOutGathered();
   if (!IsValidDosName(fcb.name(), true)) return Failed(DosFailure::kBadName);
   const uint8_t drive = DriveOf(fcb);
   const std::vector<DosEntry> entries = Entries(drive);
@@ -124,6 +128,7 @@ DosResult DosFiles::Open(Fcb fcb) {
 }
 
 DosResult DosFiles::Create(Fcb fcb) {
+  WriteOutGathered();
   const DosName name = fcb.name();
   if (!IsValidDosName(name, false)) return Failed(DosFailure::kBadName);
   const uint8_t drive = DriveOf(fcb);
@@ -144,7 +149,9 @@ DosResult DosFiles::Create(Fcb fcb) {
 }
 
 DosResult DosFiles::Close(Fcb fcb) {
+  WriteOutGathered();
   const uint32_t linear = fcb.linear();
+  if (gathered_ && gathered_->fcb == linear) gathered_.reset();
   const auto open = std::find_if(open_.begin(), open_.end(),
                                  [linear](const OpenFile& o) { return o.fcb == linear; });
   if (open == open_.end()) return Failed(DosFailure::kNotOpen);
@@ -153,6 +160,7 @@ DosResult DosFiles::Close(Fcb fcb) {
 }
 
 DosResult DosFiles::Delete(Fcb fcb) {
+  WriteOutGathered();
   const DosName name = fcb.name();
   if (!IsValidDosName(name, true)) return Failed(DosFailure::kBadName);
   const uint8_t drive = DriveOf(fcb);
@@ -180,6 +188,7 @@ DosResult DosFiles::Rename(Fcb fcb) { return RenameAll(fcb, false); }
 DosResult DosFiles::RenameReplacing(Fcb fcb) { return RenameAll(fcb, true); }
 
 DosResult DosFiles::RenameAll(Fcb fcb, bool replace) {
+  WriteOutGathered();
   const DosName old_name = fcb.name();
   const DosName new_name = fcb.new_name();
   if (!IsValidDosName(old_name, true) || !IsValidDosName(new_name, true)) {
@@ -219,6 +228,7 @@ DosResult DosFiles::RenameAll(Fcb fcb, bool replace) {
 }
 
 DosResult DosFiles::SearchFirst(Fcb fcb) {
+  WriteOutGathered();
   search_.reset();
   const DosName pattern = fcb.name();
   if (!IsValidDosName(pattern, true)) return Failed(DosFailure::kBadName);
@@ -228,6 +238,7 @@ DosResult DosFiles::SearchFirst(Fcb fcb) {
 }
 
 DosResult DosFiles::SearchNext() {
+  WriteOutGathered();
   if (!search_) return Failed(DosFailure::kNotFound);
   return ReportSearch();
 }
@@ -271,6 +282,7 @@ size_t DosFiles::ReadAt(OpenFile& open, uint64_t offset, uint8_t* data, size_t c
 
 DosResult DosFiles::ReadRecord(Fcb& fcb, uint32_t record, size_t count, uint16_t* records,
                                bool sequential) {
+  WriteOutGathered();
   *records = 0;
   OpenFile* open = Opened(fcb);
   if (open == nullptr) return Failed(DosFailure::kNotOpen, DosResult::kEndOfFile);
@@ -296,6 +308,7 @@ DosResult DosFiles::ReadRecord(Fcb& fcb, uint32_t record, size_t count, uint16_t
 }
 
 DosResult DosFiles::WriteRecord(Fcb& fcb, uint32_t record) {
+  WriteOutGathered();
   OpenFile* open = Opened(fcb);
   if (open == nullptr) return Failed(DosFailure::kNotOpen, DosResult::kEndOfFile);
   const size_t size = RecordSize(fcb);
@@ -340,6 +353,54 @@ DosResult DosFiles::RandomWrite(Fcb fcb) {
   return WriteRecord(fcb, record);
 }
 
+DosResult DosFiles::GatheredSequentialWrite(Fcb fcb) {
+  OpenFile* open = Opened(fcb);
+  if (open == nullptr) return Failed(DosFailure::kNotOpen, DosResult::kEndOfFile);
+  const size_t size = RecordSize(fcb);
+  if (transfer_offset_ + size > 0x10000) return Failed(DosFailure::kNone, DosResult::kSegmentWrap);
+  const uint32_t record = CurrentRecord(fcb);
+  const uint64_t end = (uint64_t{record} + 1) * size;
+  if (end > kLargestFile) return Failed(DosFailure::kDiskFull, DosResult::kEndOfFile);
+  const uint64_t offset = end - size;
+  if (gathered_ && (gathered_->fcb != fcb.linear() ||
+                    gathered_->offset + gathered_->bytes.size() != offset)) {
+    WriteOutGathered();
+  }
+  if (!gathered_ || gathered_->fcb != fcb.linear()) gathered_ = Gathered{fcb.linear(), offset, {}, DosFailure::kNone};
+  if (gathered_->bytes.empty()) gathered_->offset = offset;
+  const size_t at = gathered_->bytes.size();
+  gathered_->bytes.resize(at + size);
+  memory_.CopyOut(transfer_segment_, transfer_offset_, gathered_->bytes.data() + at, size);
+  ++changes_;
+  if (end > fcb.file_size()) fcb.set_file_size(static_cast<uint32_t>(end));
+  SetCurrentRecord(fcb, record + 1);
+  if (gathered_->bytes.size() >= kGatheredBytes) WriteOutGathered();
+  return {};
+}
+
+DosResult DosFiles::FinishGathered() {
+  WriteOutGathered();
+  if (!gathered_) return {};
+  const DosFailure failure = gathered_->failure;
+  gathered_.reset();
+  return failure == DosFailure::kNone ? DosResult{} : Failed(failure, DosResult::kEndOfFile);
+}
+
+void DosFiles::WriteOutGathered() {
+  if (!gathered_ || gathered_->bytes.empty()) return;
+  Gathered& gathered = *gathered_;
+  const auto open = std::find_if(open_.begin(), open_.end(),
+                                 [&](const OpenFile& o) { return o.fcb == gathered.fcb; });
+  if (open == open_.end()) {
+    gathered.failure = DosFailure::kNotOpen;
+  } else if (!open->file.WriteAt(gathered.offset, gathered.bytes.data(), gathered.bytes.size()) &&
+             gathered.failure == DosFailure::kNone) {
+    gathered.failure = FailureOf(errno, DosFailure::kDiskFull);
+  }
+  gathered.offset += gathered.bytes.size();
+  gathered.bytes.clear();
+}
+
 DosFiles::BlockRead DosFiles::RandomBlockRead(Fcb fcb, uint16_t count) {
   BlockRead read;
   if (count == 0) return read;
@@ -351,6 +412,8 @@ DosFiles::BlockRead DosFiles::RandomBlockRead(Fcb fcb, uint16_t count) {
 }
 
 void DosFiles::CloseAll() {
+  WriteOutGathered();
+  gathered_.reset();
   open_.clear();
   search_.reset();
 }

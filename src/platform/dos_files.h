@@ -93,6 +93,12 @@ class DosFiles {
   // 14h and 15h: one record at the current block and record, which then advance.
   DosResult SequentialRead(Fcb fcb);
   DosResult SequentialWrite(Fcb fcb);
+  // 15h for a file that one statement writes from its start to its close (a saved program):
+  // the records are gathered and reach the host file in large writes, at the latest at
+  // FinishGathered or at the next other service; a failure shows in FinishGathered's result.
+  DosResult GatheredSequentialWrite(Fcb fcb);
+  // Writes out the gathered records; Disk full (kEndOfFile) when any could not be written.
+  DosResult FinishGathered();
   // 21h and 22h: the record the random-record field names; current block and record are set
   // to it and do not advance.
   DosResult RandomRead(Fcb fcb);
@@ -122,6 +128,14 @@ class DosFiles {
     HostFile file;
     ReadAhead ahead;
   };
+  // Records of one file waiting to be written at `offset`, and the failure of an earlier
+  // write-out of them.
+  struct Gathered {
+    uint32_t fcb = 0;
+    uint64_t offset = 0;
+    std::vector<uint8_t> bytes;
+    DosFailure failure = DosFailure::kNone;
+  };
   struct Search {
     uint8_t drive = 0;
     DosName pattern{};
@@ -149,6 +163,9 @@ class DosFiles {
   DosResult WriteRecord(Fcb& fcb, uint32_t record);
   uint16_t RecordSize(Fcb& fcb);
   DosResult ReportSearch();
+  // Every service but the gathered write first puts the gathered records on the host file, so
+  // that whatever it does sees them there.
+  void WriteOutGathered();
 
   Memory& memory_;
   const DriveMap& drives_;
@@ -160,6 +177,7 @@ class DosFiles {
   std::optional<Search> search_;
   std::vector<uint8_t> record_;  // host-side copy of the records of one transfer
   uint64_t changes_ = 0;         // writes, creates, deletes and renames made so far
+  std::optional<Gathered> gathered_;
 };
 
 }  // namespace basic

@@ -532,6 +532,40 @@ void AsOrdinaryUser(const fs::path& root, Body body) {
   ASSERT_EQ(seteuid(0), 0);
 }
 
+TEST_F(DosFilesTest, GatheredRecordsReachTheFileByTheFinishOrTheNextService) {
+  Fcb fcb = Block("PROG    BAS");
+  ASSERT_TRUE(files_.Create(fcb).ok());
+  std::string expected;
+  for (char fill : {'a', 'b', 'c'}) {
+    FillTransfer(std::string(128, fill));
+    ASSERT_TRUE(files_.GatheredSequentialWrite(fcb).ok());
+    expected += std::string(128, fill);
+  }
+  EXPECT_EQ(fcb.current_record(), 3);
+  EXPECT_EQ(fcb.file_size(), 384u);
+  // Another service sees every gathered record on the host file: a read through another block.
+  Fcb reader = Block("PROG    BAS", 0, kOtherBlock);
+  ASSERT_TRUE(files_.Open(reader).ok());
+  EXPECT_EQ(reader.file_size(), 384u);
+  EXPECT_EQ(ReadHost(disk_ / "PROG.BAS"), expected);
+  FillTransfer(std::string(128, 'd'));
+  ASSERT_TRUE(files_.GatheredSequentialWrite(fcb).ok());
+  EXPECT_TRUE(files_.FinishGathered().ok());
+  EXPECT_EQ(ReadHost(disk_ / "PROG.BAS"), expected + std::string(128, 'd'));
+
+  // Records the host refuses make the finish a full disk.
+  Fcb full = Block("FULL    BAS");
+  ASSERT_TRUE(files_.Create(full).ok());
+  FillTransfer(std::string(128, 'f'));
+  WithFileSizeLimit(200, [&] {
+    EXPECT_TRUE(files_.GatheredSequentialWrite(full).ok());
+    EXPECT_TRUE(files_.GatheredSequentialWrite(full).ok());
+    ExpectResult(files_.FinishGathered(), DosResult::kEndOfFile, DosFailure::kDiskFull,
+                 "gathered past the limit");
+  });
+  EXPECT_TRUE(files_.FinishGathered().ok());  // the failure is told once
+}
+
 TEST_F(DosFilesTest, PermissionRefusalsBecomeFailedResults) {
   WriteHost(disk_ / "LOCKED.TXT", "locked");
   WriteHost(disk_ / "STAYS.TXT", "stays");
