@@ -307,19 +307,23 @@ DosResult DosFiles::ReadRecord(Fcb& fcb, uint32_t record, size_t count, uint16_t
   return {};
 }
 
-DosResult DosFiles::WriteRecord(Fcb& fcb, uint32_t record) {
-  WriteOutGathered();
+DosResult DosFiles::WriteRecord(Fcb& fcb, uint32_t record, bool gathered) {
+  if (!gathered) WriteOutGathered();
   OpenFile* open = Opened(fcb);
   if (open == nullptr) return Failed(DosFailure::kNotOpen, DosResult::kEndOfFile);
   const size_t size = RecordSize(fcb);
   if (transfer_offset_ + size > 0x10000) return Failed(DosFailure::kNone, DosResult::kSegmentWrap);
   const uint64_t end = (uint64_t{record} + 1) * size;
   if (end > kLargestFile) return Failed(DosFailure::kDiskFull, DosResult::kEndOfFile);
-  record_.resize(size);
-  memory_.CopyOut(transfer_segment_, transfer_offset_, record_.data(), size);
   ++changes_;
-  if (!open->file.WriteAt(end - size, record_.data(), size)) {
-    return Failed(FailureOf(errno, DosFailure::kDiskFull), DosResult::kEndOfFile);
+  if (gathered) {
+    Gather(fcb, end - size, size);
+  } else {
+    record_.resize(size);
+    memory_.CopyOut(transfer_segment_, transfer_offset_, record_.data(), size);
+    if (!open->file.WriteAt(end - size, record_.data(), size)) {
+      return Failed(FailureOf(errno, DosFailure::kDiskFull), DosResult::kEndOfFile);
+    }
   }
   if (end > fcb.file_size()) fcb.set_file_size(static_cast<uint32_t>(end));
   return {};
@@ -354,28 +358,25 @@ DosResult DosFiles::RandomWrite(Fcb fcb) {
 }
 
 DosResult DosFiles::GatheredSequentialWrite(Fcb fcb) {
-  OpenFile* open = Opened(fcb);
-  if (open == nullptr) return Failed(DosFailure::kNotOpen, DosResult::kEndOfFile);
-  const size_t size = RecordSize(fcb);
-  if (transfer_offset_ + size > 0x10000) return Failed(DosFailure::kNone, DosResult::kSegmentWrap);
   const uint32_t record = CurrentRecord(fcb);
-  const uint64_t end = (uint64_t{record} + 1) * size;
-  if (end > kLargestFile) return Failed(DosFailure::kDiskFull, DosResult::kEndOfFile);
-  const uint64_t offset = end - size;
+  const DosResult result = WriteRecord(fcb, record, true);
+  if (result.ok()) SetCurrentRecord(fcb, record + 1);
+  return result;
+}
+
+void DosFiles::Gather(const Fcb& fcb, uint64_t offset, size_t size) {
   if (gathered_ && (gathered_->fcb != fcb.linear() ||
                     gathered_->offset + gathered_->bytes.size() != offset)) {
     WriteOutGathered();
   }
-  if (!gathered_ || gathered_->fcb != fcb.linear()) gathered_ = Gathered{fcb.linear(), offset, {}, DosFailure::kNone};
+  if (!gathered_ || gathered_->fcb != fcb.linear()) {
+    gathered_ = Gathered{fcb.linear(), offset, {}, DosFailure::kNone};
+  }
   if (gathered_->bytes.empty()) gathered_->offset = offset;
   const size_t at = gathered_->bytes.size();
   gathered_->bytes.resize(at + size);
   memory_.CopyOut(transfer_segment_, transfer_offset_, gathered_->bytes.data() + at, size);
-  ++changes_;
-  if (end > fcb.file_size()) fcb.set_file_size(static_cast<uint32_t>(end));
-  SetCurrentRecord(fcb, record + 1);
   if (gathered_->bytes.size() >= kGatheredBytes) WriteOutGathered();
-  return {};
 }
 
 DosResult DosFiles::FinishGathered() {

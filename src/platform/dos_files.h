@@ -154,13 +154,18 @@ class DosFiles {
   OpenFile* Opened(const Fcb& fcb);
   void Attach(const Fcb& fcb, HostFile file);
   DosResult RenameAll(Fcb fcb, bool replace);
-  // Moves records of the block between the file and the transfer area; `sequential` reads
-  // fill the read-ahead.
+  // Moves records of the block from the file into the transfer area; `sequential` reads fill
+  // the read-ahead.
   DosResult ReadRecord(Fcb& fcb, uint32_t record, size_t count, uint16_t* records,
                        bool sequential = false);
   // Up to `count` bytes at `offset`, from the read-ahead when it holds them.
   size_t ReadAt(OpenFile& open, uint64_t offset, uint8_t* data, size_t count, bool sequential);
-  DosResult WriteRecord(Fcb& fcb, uint32_t record);
+  // Moves one record of the block from the transfer area into the file, or with `gathered`
+  // into the gathered records.
+  DosResult WriteRecord(Fcb& fcb, uint32_t record, bool gathered = false);
+  // Adds the transfer area's `size` bytes at `offset` of the block's file to the gathered
+  // records (those of another file, or not just before, are written out first).
+  void Gather(const Fcb& fcb, uint64_t offset, size_t size);
   uint16_t RecordSize(Fcb& fcb);
   DosResult ReportSearch();
   // Every service but the gathered write first puts the gathered records on the host file, so
