@@ -15,7 +15,8 @@ constexpr uint8_t kFullCount = FileSlot::kSequentialRecord;
 DosFiles& DosOf(Interpreter& interpreter) { return interpreter.machine().files(); }
 
 void SetTransferToBuffer(Interpreter& interpreter, FileSlot slot) {
-  DosOf(interpreter).SetTransferAddress(interpreter.work_area().segment(), slot.buffer());
+  DosOf(interpreter).SetTransferAddress(interpreter.work_area().segment(), slot.buffer(),
+                                        TransferTarget::kScratchBuffer);
 }
 
 FileSlot SlotNumbered(Interpreter& interpreter, uint8_t number) {

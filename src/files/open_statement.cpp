@@ -95,7 +95,7 @@ void ResumeAppend(Interpreter& interpreter, FileSlot slot) {
     return;
   }
   // A full record without a marker: read once more in sequence, new data follows it.
-  dos.SetTransferAddress(work_area.segment(), slot.buffer());
+  dos.SetTransferAddress(work_area.segment(), slot.buffer(), TransferTarget::kScratchBuffer);
   dos.SequentialRead(block);
   slot.set_count(kRecordBytes);
 }

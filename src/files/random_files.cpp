@@ -51,7 +51,8 @@ DosFiles& PrepareTransfer(Interpreter& interpreter, FileSlot slot, uint16_t reco
   slot.set_record_number(record);
   slot.fcb().set_random_record(uint32_t{record} - 1);
   DosFiles& dos = interpreter.machine().files();
-  dos.SetTransferAddress(interpreter.work_area().segment(), slot.buffer());
+  dos.SetTransferAddress(interpreter.work_area().segment(), slot.buffer(),
+                         TransferTarget::kScratchBuffer);
   return dos;
 }
 

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -18,6 +20,7 @@
 #include "host/batch_keyboard.h"
 #include "host/batch_transcript.h"
 #include "host/key_script.h"
+#include "host/program_file_fault.h"
 #include "platform/machine.h"
 
 namespace basic {
@@ -90,6 +93,16 @@ std::vector<SessionMessage> Messages(std::FILE* transcript) {
   return messages;
 }
 
+// LOAD's message for `in`; a file refused as bad file data names its faulty byte.
+std::string LoadMessage(const fs::path& in, const std::string& message) {
+  if (message != "Bad file data") return message;
+  std::ifstream file(in, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                   std::istreambuf_iterator<char>()};
+  const std::optional<std::string> fault = ProgramFileFault(bytes);
+  return fault ? message + " at " + *fault : message;
+}
+
 // Types `keys` into a quiet batch session on drive A: = `drive`; returns its transcript.
 std::FILE* RunKeys(const fs::path& drive, const std::string& keys) {
   std::FILE* transcript = std::tmpfile();
@@ -145,7 +158,9 @@ Conversion ConvertProgram(ProgramForm form, const std::string& in, const std::st
   std::fclose(transcript);
   if (!messages.empty()) {
     const SessionMessage& first = messages.front();
-    if (first.statement == "LOAD") return Failure(kRefusedStatus, in + ": " + first.text);
+    if (first.statement == "LOAD") {
+      return Failure(kRefusedStatus, in + ": " + LoadMessage(scratch.path() / "IN.BAS", first.text));
+    }
     std::string text = "cannot write " + out + ": " + first.text;
     // SAVE refuses a protected program in every form.
     if (first.text == "Illegal function call") text += " (" + in + " is protected)";

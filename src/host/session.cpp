@@ -150,7 +150,7 @@ int RunBatch(Machine& machine, const HostOptions& options,
 }
 
 int RunTerminal(Machine& machine, const HostOptions& options,
-                std::optional<std::vector<KeyScriptItem>> script) {
+                std::optional<std::vector<KeyScriptItem>> script, const StopSignals& stop) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     HostMessage(
         "the terminal interface needs a terminal on standard input and output; use -i batch");
@@ -164,7 +164,7 @@ int RunTerminal(Machine& machine, const HostOptions& options,
   TerminalScreen screen(machine.video());
   std::optional<ScriptKeys> script_keys;
   if (script) script_keys.emplace(std::move(*script));
-  TerminalKeyboard keyboard(screen, SinkInto(machine), std::move(script_keys));
+  TerminalKeyboard keyboard(screen, SinkInto(machine), std::move(script_keys), stop);
   machine.SetScreenHost(&screen);
   machine.SetKeyboardHost(&keyboard);
   int status;
@@ -215,12 +215,12 @@ int RunSession(const HostOptions& options) {
   std::optional<SessionPicture> picture;
   if (!options.picture_file.empty()) picture.emplace(machine);
   int status;
-  std::optional<StopSignals> stop;
+  // Stop signals end either session as SYSTEM would, its files closed.
+  const StopSignals stop(machine.keyboard().poll_work());
   if (interface == Interface::kBatch) {
-    stop.emplace(machine.keyboard().poll_work());
-    status = RunBatch(machine, options, std::move(script), *stop);
+    status = RunBatch(machine, options, std::move(script), stop);
   } else {
-    status = RunTerminal(machine, options, std::move(script));
+    status = RunTerminal(machine, options, std::move(script), stop);
   }
   std::string picture_error;
   if (picture && !picture->Save(options.picture_file, &picture_error)) {
@@ -232,7 +232,7 @@ int RunSession(const HostOptions& options) {
   machine.SetClockHost(nullptr);
   printer.Close();
   if (printer.failed() && (status == 0 || status == 1)) status = kWriteFailureStatus;
-  if (stop) stop->RaiseAgainIfFatal();
+  stop.RaiseAgainIfFatal();
   return status;
 }
 

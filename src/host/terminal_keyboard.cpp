@@ -28,10 +28,11 @@ bool TerminalGone() {
 }  // namespace
 
 TerminalKeyboard::TerminalKeyboard(TerminalScreen& screen, KeySink sink,
-                                   std::optional<ScriptKeys> script)
-    : screen_(screen), sink_(std::move(sink)), script_(std::move(script)) {}
+                                   std::optional<ScriptKeys> script, const StopSignals& stop)
+    : screen_(screen), sink_(std::move(sink)), stop_(stop), script_(std::move(script)) {}
 
 bool TerminalKeyboard::WaitKey(uint16_t* key) {
+  stop_.EndSessionIfStopped();
   if (script_ && script_->WaitKey(key)) return true;
   if (TakeTypedKey(key)) return true;
   screen_.Redraw();
@@ -39,6 +40,7 @@ bool TerminalKeyboard::WaitKey(uint16_t* key) {
 }
 
 bool TerminalKeyboard::TakeKey(uint16_t* key) {
+  stop_.EndSessionIfStopped();
   if (script_ && script_->TakeKey(key)) return true;
   if (TakeTypedKey(key)) return true;
   return ReadTerminalKey(false, key);
@@ -62,6 +64,7 @@ void TerminalKeyboard::Tick() {
 uint32_t TerminalKeyboard::TickInterval() { return script_ && script_->Holding() ? 1 : 0; }
 
 void TerminalKeyboard::Refresh() {
+  stop_.EndSessionIfStopped();
   uint16_t key = 0;
   while (ReadTerminalKey(false, &key)) {
     if (IsBreakKey(key)) {
@@ -79,9 +82,10 @@ bool TerminalKeyboard::ReadTerminalKey(bool wait, uint16_t* key) {
     wint_t c = 0;
     int kind = get_wch(&c);
     if (kind == ERR) {
-      // Not waiting: nothing was typed. Waiting: a signal cut the read short, or the terminal
-      // is gone, which ends the session.
+      // Not waiting: nothing was typed. Waiting: a signal cut the read short (a stop signal
+      // ends the session), or the terminal is gone, which ends it too.
       if (!wait || TerminalGone()) return false;
+      stop_.EndSessionIfStopped();
       continue;
     }
     TerminalInput input;

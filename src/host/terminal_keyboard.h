@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "host/script_keys.h"
+#include "host/stop_signals.h"
 #include "host/terminal_screen.h"
 #include "platform/host_interfaces.h"
 
@@ -25,7 +26,9 @@ class TerminalKeyboard : public KeyboardHost {
   // While a script hold counts statements, the terminal is looked at every kTicksPerPoll of them.
   static constexpr uint32_t kTicksPerPoll = 2048;
 
-  TerminalKeyboard(TerminalScreen& screen, KeySink sink, std::optional<ScriptKeys> script);
+  // A stop signal (`stop`) ends the session at the next wait, look or poll for keys.
+  TerminalKeyboard(TerminalScreen& screen, KeySink sink, std::optional<ScriptKeys> script,
+                   const StopSignals& stop);
 
   // Redraws the screen, then waits for a key. False when the terminal has gone.
   bool WaitKey(uint16_t* key) override;
@@ -45,6 +48,7 @@ class TerminalKeyboard : public KeyboardHost {
 
   TerminalScreen& screen_;
   KeySink sink_;
+  const StopSignals& stop_;
   std::optional<ScriptKeys> script_;
   uint32_t ticks_ = 0;
   std::deque<uint16_t> typed_;  // read from the terminal, not yet asked for

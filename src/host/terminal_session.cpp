@@ -13,9 +13,10 @@
 namespace basic {
 namespace {
 
-// Signals after which the process dies; each first restores the terminal.
-constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGTERM, SIGINT,
-                                 SIGHUP,  SIGBUS,  SIGFPE,  SIGQUIT};
+// Signals after which the process dies; each first restores the terminal. The stop signals
+// (SIGINT, SIGTERM, SIGHUP) end the session at its next poll instead (StopSignals), so that
+// its files are closed and the terminal is given back on the way out.
+constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGQUIT};
 
 // Gives the terminal back, then lets the signal do what it would have done.
 extern "C" void RestoreTerminalAndDie(int signal_number) {

@@ -12,6 +12,8 @@ namespace {
 constexpr uint32_t kRecordsPerBlock = 128;
 constexpr uint64_t kLargestFile = 0xFFFFFFFF;  // the block's file size is 32 bits
 constexpr uint8_t kWildcard = '?';
+constexpr size_t kReadAheadBytes = 16384;
+constexpr size_t kGatheredBytes = 32768;
 
 DosResult Failed(DosFailure failure, uint8_t code = DosResult::kFailed) { return {code, failure}; }
 
@@ -53,6 +55,7 @@ void SetCurrentRecord(Fcb& fcb, uint32_t record) {
 }  // namespace
 
 void DosFiles::DiskReset() {
+  WriteOutGathered();
   for (const OpenFile& open : open_) open.file.Sync();
 }
 
@@ -98,14 +101,17 @@ DosFiles::OpenFile* DosFiles::Opened(const Fcb& fcb) {
 
 // A block opened again without a close gives up its old host file.
 void DosFiles::Attach(const Fcb& fcb, HostFile file) {
+  if (gathered_ && gathered_->fcb == fcb.linear()) gathered_.reset();
   if (OpenFile* open = Opened(fcb)) {
     open->file = std::move(file);
+    open->ahead = {};
   } else {
-    open_.push_back({fcb.linear(), std::move(file)});
+    open_.push_back({fcb.linear(), std::move(file), {}});
   }
 }
 
 DosResult DosFiles::Open(Fcb fcb) {
+  WriteOutGathered();
   if (!IsValidDosName(fcb.name(), true)) return Failed(DosFailure::kBadName);
   const uint8_t drive = DriveOf(fcb);
   const std::vector<DosEntry> entries = Entries(drive);
@@ -122,6 +128,7 @@ DosResult DosFiles::Open(Fcb fcb) {
 }
 
 DosResult DosFiles::Create(Fcb fcb) {
+  WriteOutGathered();
   const DosName name = fcb.name();
   if (!IsValidDosName(name, false)) return Failed(DosFailure::kBadName);
   const uint8_t drive = DriveOf(fcb);
@@ -129,6 +136,7 @@ DosResult DosFiles::Create(Fcb fcb) {
   if (directory == nullptr) return Failed(DosFailure::kDiskFull);
   const std::vector<DosEntry> entries = Entries(drive);
   const DosEntry* entry = Find(entries, name);
+  ++changes_;
   HostFile file = entry != nullptr ? directory->Truncate(entry->host_name)
                                    : directory->CreateNew(*HostNameOf(name));
   if (!file.is_open()) return Failed(FailureOf(errno, DosFailure::kDiskFull));
@@ -141,7 +149,9 @@ DosResult DosFiles::Create(Fcb fcb) {
 }
 
 DosResult DosFiles::Close(Fcb fcb) {
+  WriteOutGathered();
   const uint32_t linear = fcb.linear();
+  if (gathered_ && gathered_->fcb == linear) gathered_.reset();
   const auto open = std::find_if(open_.begin(), open_.end(),
                                  [linear](const OpenFile& o) { return o.fcb == linear; });
   if (open == open_.end()) return Failed(DosFailure::kNotOpen);
@@ -150,6 +160,7 @@ DosResult DosFiles::Close(Fcb fcb) {
 }
 
 DosResult DosFiles::Delete(Fcb fcb) {
+  WriteOutGathered();
   const DosName name = fcb.name();
   if (!IsValidDosName(name, true)) return Failed(DosFailure::kBadName);
   const uint8_t drive = DriveOf(fcb);
@@ -163,6 +174,7 @@ DosResult DosFiles::Delete(Fcb fcb) {
     }
   }
   if (doomed.empty()) return Failed(DosFailure::kNotFound);
+  ++changes_;
   for (const DosEntry* entry : doomed) {
     if (!Directory(drive)->Remove(entry->host_name)) {
       return Failed(FailureOf(errno, DosFailure::kNotFound));
@@ -176,6 +188,7 @@ DosResult DosFiles::Rename(Fcb fcb) { return RenameAll(fcb, false); }
 DosResult DosFiles::RenameReplacing(Fcb fcb) { return RenameAll(fcb, true); }
 
 DosResult DosFiles::RenameAll(Fcb fcb, bool replace) {
+  WriteOutGathered();
   const DosName old_name = fcb.name();
   const DosName new_name = fcb.new_name();
   if (!IsValidDosName(old_name, true) || !IsValidDosName(new_name, true)) {
@@ -191,6 +204,8 @@ DosResult DosFiles::RenameAll(Fcb fcb, bool replace) {
                  [&](const DosEntry& e) { return NameMatches(old_name, e.name); });
   }
   if (sources.empty()) return Failed(DosFailure::kNotFound);
+  ++changes_;
+  bool renamed = false;
   for (const DosEntry& source : sources) {
     DosName target = new_name;
     for (size_t i = 0; i < target.size(); ++i) {
@@ -199,7 +214,7 @@ DosResult DosFiles::RenameAll(Fcb fcb, bool replace) {
     const std::optional<std::string> host_target = HostNameOf(target);
     if (!host_target) return Failed(DosFailure::kBadName);
     // The listing as it is now: an earlier rename of this call may have taken the name.
-    entries = Entries(drive);
+    if (renamed) entries = Entries(drive);
     const DosEntry* taken = Find(entries, target);
     if (taken != nullptr && taken->host_name == source.host_name) taken = nullptr;
     if (taken != nullptr && !replace) return Failed(DosFailure::kExists);
@@ -207,11 +222,13 @@ DosResult DosFiles::RenameAll(Fcb fcb, bool replace) {
     if (!Directory(drive)->Rename(source.host_name, to, taken != nullptr)) {
       return Failed(FailureOf(errno, DosFailure::kNotFound));
     }
+    renamed = true;
   }
   return {};
 }
 
 DosResult DosFiles::SearchFirst(Fcb fcb) {
+  WriteOutGathered();
   search_.reset();
   const DosName pattern = fcb.name();
   if (!IsValidDosName(pattern, true)) return Failed(DosFailure::kBadName);
@@ -221,6 +238,7 @@ DosResult DosFiles::SearchFirst(Fcb fcb) {
 }
 
 DosResult DosFiles::SearchNext() {
+  WriteOutGathered();
   if (!search_) return Failed(DosFailure::kNotFound);
   return ReportSearch();
 }
@@ -244,7 +262,27 @@ uint16_t DosFiles::RecordSize(Fcb& fcb) {
   return fcb.record_size();
 }
 
-DosResult DosFiles::ReadRecord(Fcb& fcb, uint32_t record, size_t count, uint16_t* records) {
+size_t DosFiles::ReadAt(OpenFile& open, uint64_t offset, uint8_t* data, size_t count,
+                        bool sequential) {
+  ReadAhead& ahead = open.ahead;
+  const bool held = ahead.changes == changes_ && offset >= ahead.offset &&
+                    offset + count <= ahead.offset + ahead.bytes.size();
+  if (!held) {
+    if (!sequential || count > kReadAheadBytes) return open.file.ReadAt(offset, data, count);
+    ahead.bytes.resize(kReadAheadBytes);
+    ahead.bytes.resize(open.file.ReadAt(offset, ahead.bytes.data(), kReadAheadBytes));
+    ahead.offset = offset;
+    ahead.changes = changes_;
+  }
+  const uint64_t start = offset - ahead.offset;
+  const size_t got = static_cast<size_t>(std::min<uint64_t>(count, ahead.bytes.size() - start));
+  std::copy_n(ahead.bytes.begin() + static_cast<ptrdiff_t>(start), got, data);
+  return got;
+}
+
+DosResult DosFiles::ReadRecord(Fcb& fcb, uint32_t record, size_t count, uint16_t* records,
+                               bool sequential) {
+  WriteOutGathered();
   *records = 0;
   OpenFile* open = Opened(fcb);
   if (open == nullptr) return Failed(DosFailure::kNotOpen, DosResult::kEndOfFile);
@@ -253,28 +291,39 @@ DosResult DosFiles::ReadRecord(Fcb& fcb, uint32_t record, size_t count, uint16_t
   if (transfer_offset_ + total > 0x10000) return Failed(DosFailure::kNone, DosResult::kSegmentWrap);
   const uint64_t offset = uint64_t{record} * size;
   record_.assign(total, 0);
-  const size_t got = offset < kLargestFile ? open->file.ReadAt(offset, record_.data(), total) : 0;
+  const size_t got =
+      offset < kLargestFile ? ReadAt(*open, offset, record_.data(), total, sequential) : 0;
   if (got == 0) return Failed(DosFailure::kNone, DosResult::kEndOfFile);
   const size_t whole = got / size;
   const bool partial = got % size != 0;
   *records = static_cast<uint16_t>(whole + partial);
-  memory_.CopyIn(transfer_segment_, transfer_offset_, record_.data(), *records * size);
+  if (transfer_target_ == TransferTarget::kScratchBuffer) {
+    memory_.StoreCopyIn(transfer_segment_, transfer_offset_, record_.data(), *records * size);
+  } else {
+    memory_.CopyIn(transfer_segment_, transfer_offset_, record_.data(), *records * size);
+  }
   if (partial) return Failed(DosFailure::kNone, DosResult::kPartial);
   if (whole < count) return Failed(DosFailure::kNone, DosResult::kEndOfFile);
   return {};
 }
 
-DosResult DosFiles::WriteRecord(Fcb& fcb, uint32_t record) {
+DosResult DosFiles::WriteRecord(Fcb& fcb, uint32_t record, bool gathered) {
+  if (!gathered) WriteOutGathered();
   OpenFile* open = Opened(fcb);
   if (open == nullptr) return Failed(DosFailure::kNotOpen, DosResult::kEndOfFile);
   const size_t size = RecordSize(fcb);
   if (transfer_offset_ + size > 0x10000) return Failed(DosFailure::kNone, DosResult::kSegmentWrap);
   const uint64_t end = (uint64_t{record} + 1) * size;
   if (end > kLargestFile) return Failed(DosFailure::kDiskFull, DosResult::kEndOfFile);
-  record_.resize(size);
-  memory_.CopyOut(transfer_segment_, transfer_offset_, record_.data(), size);
-  if (!open->file.WriteAt(end - size, record_.data(), size)) {
-    return Failed(FailureOf(errno, DosFailure::kDiskFull), DosResult::kEndOfFile);
+  ++changes_;
+  if (gathered) {
+    Gather(fcb, end - size, size);
+  } else {
+    record_.resize(size);
+    memory_.CopyOut(transfer_segment_, transfer_offset_, record_.data(), size);
+    if (!open->file.WriteAt(end - size, record_.data(), size)) {
+      return Failed(FailureOf(errno, DosFailure::kDiskFull), DosResult::kEndOfFile);
+    }
   }
   if (end > fcb.file_size()) fcb.set_file_size(static_cast<uint32_t>(end));
   return {};
@@ -283,7 +332,7 @@ DosResult DosFiles::WriteRecord(Fcb& fcb, uint32_t record) {
 DosResult DosFiles::SequentialRead(Fcb fcb) {
   const uint32_t record = CurrentRecord(fcb);
   uint16_t records;
-  const DosResult result = ReadRecord(fcb, record, 1, &records);
+  const DosResult result = ReadRecord(fcb, record, 1, &records, true);
   if (records != 0) SetCurrentRecord(fcb, record + 1);
   return result;
 }
@@ -308,6 +357,51 @@ DosResult DosFiles::RandomWrite(Fcb fcb) {
   return WriteRecord(fcb, record);
 }
 
+DosResult DosFiles::GatheredSequentialWrite(Fcb fcb) {
+  const uint32_t record = CurrentRecord(fcb);
+  const DosResult result = WriteRecord(fcb, record, true);
+  if (result.ok()) SetCurrentRecord(fcb, record + 1);
+  return result;
+}
+
+void DosFiles::Gather(const Fcb& fcb, uint64_t offset, size_t size) {
+  if (gathered_ && (gathered_->fcb != fcb.linear() ||
+                    gathered_->offset + gathered_->bytes.size() != offset)) {
+    WriteOutGathered();
+  }
+  if (!gathered_ || gathered_->fcb != fcb.linear()) {
+    gathered_ = Gathered{fcb.linear(), offset, {}, DosFailure::kNone};
+  }
+  if (gathered_->bytes.empty()) gathered_->offset = offset;
+  const size_t at = gathered_->bytes.size();
+  gathered_->bytes.resize(at + size);
+  memory_.CopyOut(transfer_segment_, transfer_offset_, gathered_->bytes.data() + at, size);
+  if (gathered_->bytes.size() >= kGatheredBytes) WriteOutGathered();
+}
+
+DosResult DosFiles::FinishGathered() {
+  WriteOutGathered();
+  if (!gathered_) return {};
+  const DosFailure failure = gathered_->failure;
+  gathered_.reset();
+  return failure == DosFailure::kNone ? DosResult{} : Failed(failure, DosResult::kEndOfFile);
+}
+
+void DosFiles::WriteOutGathered() {
+  if (!gathered_ || gathered_->bytes.empty()) return;
+  Gathered& gathered = *gathered_;
+  const auto open = std::find_if(open_.begin(), open_.end(),
+                                 [&](const OpenFile& o) { return o.fcb == gathered.fcb; });
+  if (open == open_.end()) {
+    gathered.failure = DosFailure::kNotOpen;
+  } else if (!open->file.WriteAt(gathered.offset, gathered.bytes.data(), gathered.bytes.size()) &&
+             gathered.failure == DosFailure::kNone) {
+    gathered.failure = FailureOf(errno, DosFailure::kDiskFull);
+  }
+  gathered.offset += gathered.bytes.size();
+  gathered.bytes.clear();
+}
+
 DosFiles::BlockRead DosFiles::RandomBlockRead(Fcb fcb, uint16_t count) {
   BlockRead read;
   if (count == 0) return read;
@@ -319,6 +413,8 @@ DosFiles::BlockRead DosFiles::RandomBlockRead(Fcb fcb, uint16_t count) {
 }
 
 void DosFiles::CloseAll() {
+  WriteOutGathered();
+  gathered_.reset();
   open_.clear();
   search_.reset();
 }

@@ -30,6 +30,12 @@ enum class DosFailure : uint8_t {
   kNotOpen,   // a transfer or close on a block that no open or create opened
 };
 
+// What a read into the transfer area fills: memory the program chose (a memory image, the work
+// area's transfer area), written as counted writes that drop what the acceleration remembers,
+// or a scratch field its owner keeps (a file slot's record buffer), filled with stores: the
+// variables laid over it read its bytes through their descriptors.
+enum class TransferTarget : uint8_t { kProgramMemory, kScratchBuffer };
+
 struct DosResult {
   static constexpr uint8_t kOk = 0;
   static constexpr uint8_t kEndOfFile = 1;    // transfers: no data (read) or disk full (write)
@@ -53,9 +59,11 @@ class DosFiles {
   ~DosFiles() { CloseAll(); }
 
   // 1Ah: the transfer area of the following transfers and searches.
-  void SetTransferAddress(uint16_t segment, uint16_t offset) {
+  void SetTransferAddress(uint16_t segment, uint16_t offset,
+                          TransferTarget target = TransferTarget::kProgramMemory) {
     transfer_segment_ = segment;
     transfer_offset_ = offset;
+    transfer_target_ = target;
   }
   // 19h: the current drive, 0 = A.
   uint8_t CurrentDrive() const { return 0; }
@@ -85,6 +93,12 @@ class DosFiles {
   // 14h and 15h: one record at the current block and record, which then advance.
   DosResult SequentialRead(Fcb fcb);
   DosResult SequentialWrite(Fcb fcb);
+  // 15h for a file that one statement writes from its start to its close (a saved program):
+  // the records are gathered and reach the host file in large writes, at the latest at
+  // FinishGathered or at the next other service; a failure shows in FinishGathered's result.
+  DosResult GatheredSequentialWrite(Fcb fcb);
+  // Writes out the gathered records; Disk full (kEndOfFile) when any could not be written.
+  DosResult FinishGathered();
   // 21h and 22h: the record the random-record field names; current block and record are set
   // to it and do not advance.
   DosResult RandomRead(Fcb fcb);
@@ -101,9 +115,26 @@ class DosFiles {
   void CloseAll();
 
  private:
+  // The bytes read ahead of a file's sequential reads: they stand for the file's bytes only
+  // while no write, create, delete or rename of this session has been made since they were
+  // read (`changes`), so one host read serves many records.
+  struct ReadAhead {
+    std::vector<uint8_t> bytes;
+    uint64_t offset = 0;
+    uint64_t changes = 0;
+  };
   struct OpenFile {
     uint32_t fcb = 0;  // linear address of the block that opened it
     HostFile file;
+    ReadAhead ahead;
+  };
+  // Records of one file waiting to be written at `offset`, and the failure of an earlier
+  // write-out of them.
+  struct Gathered {
+    uint32_t fcb = 0;
+    uint64_t offset = 0;
+    std::vector<uint8_t> bytes;
+    DosFailure failure = DosFailure::kNone;
   };
   struct Search {
     uint8_t drive = 0;
@@ -123,20 +154,35 @@ class DosFiles {
   OpenFile* Opened(const Fcb& fcb);
   void Attach(const Fcb& fcb, HostFile file);
   DosResult RenameAll(Fcb fcb, bool replace);
-  // Moves one record of the block between the file and the transfer area.
-  DosResult ReadRecord(Fcb& fcb, uint32_t record, size_t count, uint16_t* records);
-  DosResult WriteRecord(Fcb& fcb, uint32_t record);
+  // Moves records of the block from the file into the transfer area; `sequential` reads fill
+  // the read-ahead.
+  DosResult ReadRecord(Fcb& fcb, uint32_t record, size_t count, uint16_t* records,
+                       bool sequential = false);
+  // Up to `count` bytes at `offset`, from the read-ahead when it holds them.
+  size_t ReadAt(OpenFile& open, uint64_t offset, uint8_t* data, size_t count, bool sequential);
+  // Moves one record of the block from the transfer area into the file, or with `gathered`
+  // into the gathered records.
+  DosResult WriteRecord(Fcb& fcb, uint32_t record, bool gathered = false);
+  // Adds the transfer area's `size` bytes at `offset` of the block's file to the gathered
+  // records (those of another file, or not just before, are written out first).
+  void Gather(const Fcb& fcb, uint64_t offset, size_t size);
   uint16_t RecordSize(Fcb& fcb);
   DosResult ReportSearch();
+  // Every service but the gathered write first puts the gathered records on the host file, so
+  // that whatever it does sees them there.
+  void WriteOutGathered();
 
   Memory& memory_;
   const DriveMap& drives_;
   uint16_t transfer_segment_ = 0;
   uint16_t transfer_offset_ = 0x80;
+  TransferTarget transfer_target_ = TransferTarget::kProgramMemory;
   std::array<std::unique_ptr<HostDirectory>, kDrives> directories_;
   std::vector<OpenFile> open_;
   std::optional<Search> search_;
   std::vector<uint8_t> record_;  // host-side copy of the records of one transfer
+  uint64_t changes_ = 0;         // writes, creates, deletes and renames made so far
+  std::optional<Gathered> gathered_;
 };
 
 }  // namespace basic

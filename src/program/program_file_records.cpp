@@ -14,11 +14,12 @@ void ProgramFileWriter::WriteRecord() {
                                     record_.data(), record_.size());
   record_.fill(0);
   used_ = 0;
-  RaiseOnFailure(dos.SequentialWrite(WorkFcb(interpreter_)), ErrorCode::kDiskFull);
+  RaiseOnFailure(dos.GatheredSequentialWrite(WorkFcb(interpreter_)), ErrorCode::kDiskFull);
 }
 
 void ProgramFileWriter::Finish() {
   if (used_ != 0) WriteRecord();
+  RaiseOnFailure(interpreter_.machine().files().FinishGathered(), ErrorCode::kDiskFull);
   CloseProgramFile(interpreter_);
 }
 

@@ -19,12 +19,14 @@ class ProgramFileWriter {
  public:
   ProgramFileWriter(Interpreter& interpreter, bool scrambled)
       : interpreter_(interpreter), scrambled_(scrambled) {}
-  // Disk full when a full record cannot be written.
+  // Disk full when a full record cannot be written (here or, as the records are gathered into
+  // large host writes, in Finish).
   void Put(uint8_t byte) {
     record_[used_++] = byte;
     if (used_ == record_.size()) WriteRecord();
   }
-  // Writes the last, partly filled record (zero bytes behind the data) and closes the file.
+  // Writes the last, partly filled record (zero bytes behind the data), then Disk full unless
+  // every record reached the file; closes the file.
   void Finish();
 
  private:

@@ -128,9 +128,26 @@ for case in "A.BAS tokenized T.BAS" "T.BAS tokenized T.BAS" "A.BAS ascii A.BAS" 
   cmp -s "out file.bas" "$golden" || fail "convert $in to $form: not the bytes of $golden"
 done
 printf 'KEEP' >kept.bas
+# A damaged file is refused with the byte that is wrong, its offset and why.
+damage() { # file offset byte: a copy of T.BAS with one byte changed
+  cp T.BAS "$1" && printf "\\x$3" | dd of="$1" bs=1 seek="$2" conv=notrunc 2>/dev/null
+}
 head -c 40 T.BAS >damaged.bas
-expect 1 '^basic: damaged.bas: Bad file data$' "convert a damaged file" -- \
-  "$basic" --convert ascii damaged.bas kept.bas
+damage length.bas 5 09
+damage end.bas 18 41
+printf '10 PRINT 1\r\nPRINT 2\r\n\x1a' >unnumbered.bas
+for case in \
+  "damaged.bas|byte 40: the file ends inside line 30" \
+  "length.bas|byte 5 (09h): line 10 has the length 2317, not 1 to 508" \
+  "end.bas|byte 18 (41h): line 10 does not end with 0Dh" \
+  "unnumbered.bas|byte 12 (50h): a line that begins without its number"; do
+  file=${case%%|*}
+  "$basic" --convert ascii "$file" kept.bas 2>err
+  status=$?
+  [ "$status" -eq 1 ] || fail "convert $file: status $status, expected 1"
+  [ "$(cat err)" = "basic: $file: Bad file data at ${case#*|}" ] ||
+    fail "convert $file: stderr '$(cat err)', expected 'Bad file data at ${case#*|}'"
+done
 expect 1 'kept.bas: Illegal function call \(P.BAS is protected\)' "convert a protected file" -- \
   "$basic" --convert ascii P.BAS kept.bas
 expect 2 'cannot read missing.bas' "convert a missing file" -- \

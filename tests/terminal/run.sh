@@ -2,8 +2,9 @@
 # Drives the terminal front-end in a detached tmux pane: typed lines, a function key, Ctrl-C
 # stopping a program, a listed line edited in place, the colours (also after attributes change),
 # 50 pasted lines of which none is lost, the 25-row screen on 24 rows, the message of a
-# too-small terminal, the refusal of terminals that cannot show the screen, and the terminal
-# given back (cooked mode, echo) after SYSTEM and after a fatal signal; with PNG_COMPARE, the
+# too-small terminal, the refusal of terminals that cannot show the screen, the terminal given
+# back (cooked mode, echo) after SYSTEM and after a fatal signal, a file being written left on
+# disk as CLOSE leaves it by SIGTERM, SIGHUP and SIGINT; with PNG_COMPARE, the
 # --png picture a drawing leaves at SYSTEM, the same as the batch front-end's for the same keys.
 # Skipped (77) without tmux. Usage: run.sh BASIC [PNG_COMPARE]
 set -u
@@ -162,6 +163,35 @@ for environment in "TERM=dumb" "-u TERM" "TERM=no-such-terminal"; do
   wait_for '^EXITED:' "$environment: the interpreter ends"
   screen | grep -q '^EXITED:2' || { fail "$environment: exit status not 2"; screen | sed 's/^/  | /'; }
   [ "$(screen | grep -c 'use -i batch')" -eq 1 ] || fail "$environment: no one-line message naming -i batch"
+done
+
+# A program writing a file with PRINT # when the session is killed by its process id: the file
+# on disk ends as CLOSE leaves it, with the last line written whole, the end marker 1Ah and the
+# rest of its 128-byte record.
+for case in "TERM 143" "HUP 129" "INT 130"; do
+  read -r signal want <<<"$case"
+  start 80 25
+  wait_for '^Ready' "start for SIG$signal while writing"
+  rm -f "$work/KILL.DAT"
+  keys '10 OPEN "O",#1,"KILL.DAT"' Enter '20 N=N+1:PRINT #1,N:FOR D=1 TO 100:X=SIN(D):NEXT:GOTO 20' Enter
+  keys 'RUN' Enter
+  for _ in $(seq 100); do [ -s "$work/KILL.DAT" ] && break; sleep 0.1; done
+  sleep 0.3
+  kill -s "$signal" "$(cat "$work/pid")"
+  wait_for "^EXITED:$want" "SIG$signal while writing ends the interpreter"
+  file="$work/KILL.DAT"
+  size=$(stat -c %s "$file" 2>/dev/null || echo 0)
+  marker=$(grep -obUaP '\x1a' "$file" | head -1 | cut -d: -f1)
+  if [ "$size" -eq 0 ] || [ $((size % 128)) -ne 0 ] || [ -z "$marker" ]; then
+    fail "SIG$signal while writing: $size bytes, not whole records ending in the marker"
+    continue
+  fi
+  lines=$(head -c "$marker" "$file" | tr -cd '\n' | wc -c)
+  [ $((size - marker)) -le 128 ] || fail "SIG$signal while writing: the marker is not in the last record"
+  for ((i = 1; i <= lines; i++)); do printf ' %d \r\n' "$i"; done >"$work/want"
+  head -c "$marker" "$file" | cmp -s - "$work/want" ||
+    fail "SIG$signal while writing: the data before the marker is not lines 1..$lines whole"
+  [ "$lines" -gt 30 ] || fail "SIG$signal while writing: only $lines lines written"
 done
 
 if [ -n "$compare" ]; then

@@ -353,6 +353,42 @@ TEST_F(DosFilesTest, SequentialRecordsAreWrittenAndReadByteExact) {
   EXPECT_EQ(other.current_record(), 3);
 }
 
+TEST_F(DosFilesTest, SequentialReadsSeeEveryChangeTheSessionMakes) {
+  WriteHost(disk_ / "SHARED.DAT", std::string(128, 'a') + std::string(128, 'b') +
+                                      std::string(128, 'c'));
+  Fcb reader = Block("SHARED  DAT");
+  Fcb writer = Block("SHARED  DAT", 0, kOtherBlock);
+  ASSERT_TRUE(files_.Open(reader).ok());
+  ASSERT_TRUE(files_.Open(writer).ok());
+  ASSERT_TRUE(files_.SequentialRead(reader).ok());
+  EXPECT_EQ(Transfer(128), std::string(128, 'a'));
+  // A record written through another block after the first read is what the reader reads next.
+  writer.set_random_record(1);
+  FillTransfer(std::string(128, 'w'));
+  ASSERT_TRUE(files_.RandomWrite(writer).ok());
+  ASSERT_TRUE(files_.SequentialRead(reader).ok());
+  EXPECT_EQ(Transfer(128), std::string(128, 'w'));
+  // So is a file emptied by a create under the same name: its end.
+  ASSERT_TRUE(files_.Create(writer).ok());
+  FillTransfer(std::string(128, '\xEE'));
+  EXPECT_EQ(files_.SequentialRead(reader).code, DosResult::kEndOfFile);
+  EXPECT_EQ(Transfer(128), std::string(128, '\xEE'));
+}
+
+TEST_F(DosFilesTest, ReadsIntoAScratchBufferAreStoresAndIntoProgramMemoryCountedWrites) {
+  WriteHost(disk_ / "R.DAT", std::string(256, 'r'));
+  Fcb fcb = Block("R       DAT");
+  ASSERT_TRUE(files_.Open(fcb).ok());
+  uint32_t before = memory_.generation();
+  files_.SetTransferAddress(kSegment, kTransfer, TransferTarget::kScratchBuffer);
+  ASSERT_TRUE(files_.SequentialRead(fcb).ok());
+  EXPECT_EQ(Transfer(128), std::string(128, 'r'));
+  EXPECT_EQ(memory_.generation(), before);
+  files_.SetTransferAddress(kSegment, kTransfer);
+  ASSERT_TRUE(files_.SequentialRead(fcb).ok());
+  EXPECT_NE(memory_.generation(), before);
+}
+
 TEST_F(DosFilesTest, RandomRecordsFillGapsWithZerosAndDoNotAdvance) {
   Fcb fcb = Block("RND     DAT");
   ASSERT_TRUE(files_.Create(fcb).ok());
@@ -494,6 +530,40 @@ void AsOrdinaryUser(const fs::path& root, Body body) {
   ASSERT_EQ(seteuid(kNobody), 0);
   body();
   ASSERT_EQ(seteuid(0), 0);
+}
+
+TEST_F(DosFilesTest, GatheredRecordsReachTheFileByTheFinishOrTheNextService) {
+  Fcb fcb = Block("PROG    BAS");
+  ASSERT_TRUE(files_.Create(fcb).ok());
+  std::string expected;
+  for (char fill : {'a', 'b', 'c'}) {
+    FillTransfer(std::string(128, fill));
+    ASSERT_TRUE(files_.GatheredSequentialWrite(fcb).ok());
+    expected += std::string(128, fill);
+  }
+  EXPECT_EQ(fcb.current_record(), 3);
+  EXPECT_EQ(fcb.file_size(), 384u);
+  // Another service sees every gathered record on the host file: a read through another block.
+  Fcb reader = Block("PROG    BAS", 0, kOtherBlock);
+  ASSERT_TRUE(files_.Open(reader).ok());
+  EXPECT_EQ(reader.file_size(), 384u);
+  EXPECT_EQ(ReadHost(disk_ / "PROG.BAS"), expected);
+  FillTransfer(std::string(128, 'd'));
+  ASSERT_TRUE(files_.GatheredSequentialWrite(fcb).ok());
+  EXPECT_TRUE(files_.FinishGathered().ok());
+  EXPECT_EQ(ReadHost(disk_ / "PROG.BAS"), expected + std::string(128, 'd'));
+
+  // Records the host refuses make the finish a full disk.
+  Fcb full = Block("FULL    BAS");
+  ASSERT_TRUE(files_.Create(full).ok());
+  FillTransfer(std::string(128, 'f'));
+  WithFileSizeLimit(200, [&] {
+    EXPECT_TRUE(files_.GatheredSequentialWrite(full).ok());
+    EXPECT_TRUE(files_.GatheredSequentialWrite(full).ok());
+    ExpectResult(files_.FinishGathered(), DosResult::kEndOfFile, DosFailure::kDiskFull,
+                 "gathered past the limit");
+  });
+  EXPECT_TRUE(files_.FinishGathered().ok());  // the failure is told once
 }
 
 TEST_F(DosFilesTest, PermissionRefusalsBecomeFailedResults) {
