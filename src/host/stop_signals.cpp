@@ -12,9 +12,18 @@ constexpr int kInterruptStatus = 128 + SIGINT;
 // A signal handler reaches nothing else: the one session's poll work and the signal it got.
 volatile std::sig_atomic_t received_signal = 0;
 PollWork* poll_work = nullptr;
+void (*give_back)() = nullptr;
 static_assert(std::atomic<uint32_t>::is_always_lock_free, "the handler writes the poll word");
 
+// The first signal is noted for the next poll; a second one, should the session not get to its
+// poll, gives the front-end's device back and takes the signal's default action at once.
 extern "C" void NoteStopSignal(int signal_number) {
+  if (received_signal != 0) {
+    if (give_back != nullptr) give_back();
+    signal(signal_number, SIG_DFL);
+    raise(signal_number);
+    return;
+  }
   received_signal = signal_number;
   if (poll_work != nullptr) poll_work->Set(PollWork::kClock, true);
 }
@@ -30,9 +39,8 @@ void Install(void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  // No SA_RESTART: a blocked read of standard input returns, so the session can end. A second
-  // signal takes the default action at once, should the session not get to its poll.
-  action.sa_flags = handler == SIG_DFL ? 0 : SA_RESETHAND;
+  // No SA_RESTART: a blocked read of standard input returns, so the session can end.
+  action.sa_flags = 0;
   for (int signal_number : kStopSignals) {
     if (!Ignored(signal_number)) sigaction(signal_number, &action, nullptr);
   }
@@ -49,7 +57,10 @@ StopSignals::StopSignals(PollWork& work) {
 StopSignals::~StopSignals() {
   Install(SIG_DFL);
   poll_work = nullptr;
+  give_back = nullptr;
 }
+
+void StopSignals::GiveBackOnSecondSignal(void (*restore)()) { give_back = restore; }
 
 int StopSignals::Received() const { return received_signal; }
 

@@ -15,6 +15,10 @@ class StopSignals {
   StopSignals(const StopSignals&) = delete;
   StopSignals& operator=(const StopSignals&) = delete;
 
+  // What a second stop signal does before the process dies of it, the session not having
+  // reached its poll: `restore` gives the front-end's device back (the terminal's modes).
+  static void GiveBackOnSecondSignal(void (*restore)());
+
   // The stop signal that came, or 0.
   int Received() const;
   // Throws SessionEnd when a stop signal came: status 130 for SIGINT (the session ends as

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/stop_signals.h"
+
 namespace basic {
 namespace {
 
@@ -23,6 +25,8 @@ extern "C" void RestoreTerminalAndDie(int signal_number) {
   endwin();
   std::raise(signal_number);  // the handler was reset to the default on entry
 }
+
+void GiveBackTerminal() { endwin(); }
 
 void InstallSignalHandlers(void (*handler)(int)) {
   struct sigaction action {};
@@ -63,6 +67,7 @@ TerminalSession::TerminalSession() {
     return;
   }
   InstallSignalHandlers(RestoreTerminalAndDie);
+  StopSignals::GiveBackOnSecondSignal(GiveBackTerminal);
   raw();
   noecho();
   nonl();
@@ -73,6 +78,7 @@ TerminalSession::TerminalSession() {
 
 TerminalSession::~TerminalSession() {
   if (!ok_) return;
+  StopSignals::GiveBackOnSecondSignal(GiveBackTerminal);
   endwin();
   InstallSignalHandlers(SIG_DFL);
 }
