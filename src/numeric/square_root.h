@@ -1,14 +1,23 @@
 // SQR by Newton steps from a first guess with the exponent halved.
 #pragma once
 
+#include "numeric/failure.h"
 #include "numeric/number.h"
 
 namespace basic {
 
 // kIllegalFunctionCall for a negative x.
-Single SingleSqr(Single x);
-Double DoubleSqr(Double x);
+template <typename Fail>
+Single SingleSqr(Single x, Fail fail);
+inline Single SingleSqr(Single x) { return SingleSqr(x, RaiseFailure{}); }
+template <typename Fail>
+Double DoubleSqr(Double x, Fail fail);
+inline Double DoubleSqr(Double x) { return DoubleSqr(x, RaiseFailure{}); }
 // An integer argument is taken as a single.
-Number NumberSqr(Number x);
+template <typename Fail>
+Number NumberSqr(Number x, Fail fail);
+inline Number NumberSqr(Number x) { return NumberSqr(x, RaiseFailure{}); }
+// SQR of a single with its failure noted in the result (numeric/failure.h).
+Number SingleSqrNoted(Single x);
 
 }  // namespace basic
