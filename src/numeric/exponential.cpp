@@ -132,23 +132,11 @@ template <typename Fail>
 
 }  // namespace
 
-template <typename Fail>
-Single SingleLog(Single x, Fail fail) {
-  return CheckedLogarithm(x, fail);
-}
-template <typename Fail>
-Double DoubleLog(Double x, Fail fail) {
-  return CheckedLogarithm(x, fail);
-}
+Single SingleLog(Single x) { return CheckedLogarithm(x, RaiseFailure{}); }
+Double DoubleLog(Double x) { return CheckedLogarithm(x, RaiseFailure{}); }
 
-template <typename Fail>
-Single SingleExp(Single x, Fail fail) {
-  return Exp(x, fail);
-}
-template <typename Fail>
-Double DoubleExp(Double x, Fail fail) {
-  return Exp(x, fail);
-}
+Single SingleExp(Single x) { return Exp(x, RaiseFailure{}); }
+Double DoubleExp(Double x) { return Exp(x, RaiseFailure{}); }
 
 template <typename Fail>
 Double DoublePowerOfPositive(Double x, Double y, Fail fail) {
@@ -201,10 +189,6 @@ Number NumberPower(Number base, Number exponent, Fail fail) {
 }
 
 #define BASIC_EXPONENTIAL_FOR(Fail)                            \
-  template Single SingleLog(Single, Fail);                     \
-  template Double DoubleLog(Double, Fail);                     \
-  template Single SingleExp(Single, Fail);                     \
-  template Double DoubleExp(Double, Fail);                     \
   template Single SinglePowerOfPositive(Single, Single, Fail); \
   template Double DoublePowerOfPositive(Double, Double, Fail); \
   template Number NumberLog(Number, Fail);                     \

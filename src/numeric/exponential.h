@@ -8,19 +8,11 @@
 namespace basic {
 
 // kIllegalFunctionCall for x <= 0.
-template <typename Fail>
-Single SingleLog(Single x, Fail fail);
-inline Single SingleLog(Single x) { return SingleLog(x, RaiseFailure{}); }
-template <typename Fail>
-Double DoubleLog(Double x, Fail fail);
-inline Double DoubleLog(Double x) { return DoubleLog(x, RaiseFailure{}); }
+Single SingleLog(Single x);
+Double DoubleLog(Double x);
 // kOverflow above the range; 0 below it.
-template <typename Fail>
-Single SingleExp(Single x, Fail fail);
-inline Single SingleExp(Single x) { return SingleExp(x, RaiseFailure{}); }
-template <typename Fail>
-Double DoubleExp(Double x, Fail fail);
-inline Double DoubleExp(Double x) { return DoubleExp(x, RaiseFailure{}); }
+Single SingleExp(Single x);
+Double DoubleExp(Double x);
 // x ^ y for x > 0 as EXP(y * LOG(x)) in double precision (no check of x).
 template <typename Fail>
 Single SinglePowerOfPositive(Single x, Single y, Fail fail);

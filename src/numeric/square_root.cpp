@@ -35,14 +35,8 @@ Float SquareRoot(Float x, Fail fail) {
 
 }  // namespace
 
-template <typename Fail>
-Single SingleSqr(Single x, Fail fail) {
-  return SquareRoot(x, fail);
-}
-template <typename Fail>
-Double DoubleSqr(Double x, Fail fail) {
-  return SquareRoot(x, fail);
-}
+Single SingleSqr(Single x) { return SquareRoot(x, RaiseFailure{}); }
+Double DoubleSqr(Double x) { return SquareRoot(x, RaiseFailure{}); }
 template <typename Fail>
 Number NumberSqr(Number x, Fail fail) {
   return ApplyFloatFunction(
@@ -54,10 +48,6 @@ Number NumberSqr(Number x, Fail fail) {
   return NotedResult(failed, value);
 }
 
-template Single SingleSqr(Single, RaiseFailure);
-template Single SingleSqr(Single, NoteFailure);
-template Double DoubleSqr(Double, RaiseFailure);
-template Double DoubleSqr(Double, NoteFailure);
 template Number NumberSqr(Number, RaiseFailure);
 template Number NumberSqr(Number, NoteFailure);
 

@@ -7,12 +7,8 @@
 namespace basic {
 
 // kIllegalFunctionCall for a negative x.
-template <typename Fail>
-Single SingleSqr(Single x, Fail fail);
-inline Single SingleSqr(Single x) { return SingleSqr(x, RaiseFailure{}); }
-template <typename Fail>
-Double DoubleSqr(Double x, Fail fail);
-inline Double DoubleSqr(Double x) { return DoubleSqr(x, RaiseFailure{}); }
+Single SingleSqr(Single x);
+Double DoubleSqr(Double x);
 // An integer argument is taken as a single.
 template <typename Fail>
 Number NumberSqr(Number x, Fail fail);

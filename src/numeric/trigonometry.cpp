@@ -47,30 +47,12 @@ Float Tangent(Float x, Fail fail) {
 
 }  // namespace
 
-template <typename Fail>
-Single SingleSin(Single x, Fail fail) {
-  return Sine(x, fail);
-}
-template <typename Fail>
-Double DoubleSin(Double x, Fail fail) {
-  return Sine(x, fail);
-}
-template <typename Fail>
-Single SingleCos(Single x, Fail fail) {
-  return Cosine(x, fail);
-}
-template <typename Fail>
-Double DoubleCos(Double x, Fail fail) {
-  return Cosine(x, fail);
-}
-template <typename Fail>
-Single SingleTan(Single x, Fail fail) {
-  return Tangent(x, fail);
-}
-template <typename Fail>
-Double DoubleTan(Double x, Fail fail) {
-  return Tangent(x, fail);
-}
+Single SingleSin(Single x) { return Sine(x, RaiseFailure{}); }
+Double DoubleSin(Double x) { return Sine(x, RaiseFailure{}); }
+Single SingleCos(Single x) { return Cosine(x, RaiseFailure{}); }
+Double DoubleCos(Double x) { return Cosine(x, RaiseFailure{}); }
+Single SingleTan(Single x) { return Tangent(x, RaiseFailure{}); }
+Double DoubleTan(Double x) { return Tangent(x, RaiseFailure{}); }
 
 template <typename Fail>
 Single SingleAtn(Single x, Fail fail) {
@@ -138,12 +120,6 @@ Number NumberAtn(Number x, Fail fail) {
 }
 
 #define BASIC_TRIGONOMETRY_FOR(Fail)       \
-  template Single SingleSin(Single, Fail); \
-  template Double DoubleSin(Double, Fail); \
-  template Single SingleCos(Single, Fail); \
-  template Double DoubleCos(Double, Fail); \
-  template Single SingleTan(Single, Fail); \
-  template Double DoubleTan(Double, Fail); \
   template Single SingleAtn(Single, Fail); \
   template Number NumberSin(Number, Fail); \
   template Number NumberCos(Number, Fail); \

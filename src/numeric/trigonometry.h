@@ -7,24 +7,12 @@
 
 namespace basic {
 
-template <typename Fail>
-Single SingleSin(Single x, Fail fail);
-inline Single SingleSin(Single x) { return SingleSin(x, RaiseFailure{}); }
-template <typename Fail>
-Double DoubleSin(Double x, Fail fail);
-inline Double DoubleSin(Double x) { return DoubleSin(x, RaiseFailure{}); }
-template <typename Fail>
-Single SingleCos(Single x, Fail fail);
-inline Single SingleCos(Single x) { return SingleCos(x, RaiseFailure{}); }
-template <typename Fail>
-Double DoubleCos(Double x, Fail fail);
-inline Double DoubleCos(Double x) { return DoubleCos(x, RaiseFailure{}); }
-template <typename Fail>
-Single SingleTan(Single x, Fail fail);
-inline Single SingleTan(Single x) { return SingleTan(x, RaiseFailure{}); }
-template <typename Fail>
-Double DoubleTan(Double x, Fail fail);
-inline Double DoubleTan(Double x) { return DoubleTan(x, RaiseFailure{}); }
+Single SingleSin(Single x);
+Double DoubleSin(Double x);
+Single SingleCos(Single x);
+Double DoubleCos(Double x);
+Single SingleTan(Single x);
+Double DoubleTan(Double x);
 // Single: a 10-term series, with (x - 1) / (x + 1) above one half. Double: reduction by a
 // table of angles and a series evaluated in 64-bit fixed point.
 template <typename Fail>
