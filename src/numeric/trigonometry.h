@@ -1,5 +1,6 @@
 // SIN, COS, TAN and ATN in single and double precision, each step done with the arithmetic
-// of the argument's own type. Arithmetic failures (kOverflow, kDivisionByZero) propagate.
+// of the argument's own type. Arithmetic failures (kOverflow, kDivisionByZero) go to the
+// caller's failure policy (numeric/failure.h).
 #pragma once
 
 #include "numeric/failure.h"
