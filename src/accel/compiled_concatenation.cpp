@@ -14,6 +14,7 @@
 #include "eval/variable_segment.h"
 #include "eval/variables.h"
 #include "numeric/conversion.h"
+#include "numeric/failure.h"
 #include "numeric/format_number.h"
 #include "platform/memory_map.h"
 
@@ -483,18 +484,18 @@ bool ConstantCharacter(Number value, uint8_t& code) { return ByteOf(value, code)
       [[fallthrough]];
     }
     default: {
-      Single value;
-      try {
-        const Single left = LoadSingle(variables, source.left);
-        const Single right = LoadSingle(variables, source.right);
-        value = (source.kind != CharacterSource::Kind::kSinglesMultiply
-                     ? ApplySingles<ExpressionOp::kAddSingles>(0, left, right)
-                     : ApplySingles<ExpressionOp::kMultiplySingles>(0, left, right))
-                    .AsSingle();
-      } catch (const BasicError&) {
-        // Overflow: the evaluator meets it itself.
+      bool failed = false;
+      const NoteFailure fail(failed);
+      const Single left = LoadSingle(variables, source.left);
+      const Single right = LoadSingle(variables, source.right);
+      const Single value =
+          (source.kind != CharacterSource::Kind::kSinglesMultiply
+               ? ApplySingles<ExpressionOp::kAddSingles>(0, left, right, fail)
+               : ApplySingles<ExpressionOp::kMultiplySingles>(0, left, right, fail))
+              .AsSingle();
+      // Overflow: the evaluator meets it itself.
+      if (failed) [[unlikely]]
         return false;
-      }
       return ByteOfSingle(value, code);
     }
   }

@@ -1,5 +1,6 @@
 // Running a compiled expression: the same arithmetic and conversions as the evaluator, in the
-// same order, over a value stack; any failure gives the expression back to the evaluator.
+// same order, over a value stack. The arithmetic notes its failures (numeric/failure.h); a run
+// that meets one writes nothing and gives the expression back to the evaluator.
 #include "accel/compiled_expression.h"
 
 #include <cstring>
@@ -7,13 +8,13 @@
 #include "accel/compiled_singles.h"
 #include "core/interpreter.h"
 #include "core/tokens.h"
-#include "errors/basic_error.h"
 #include "eval/grammar.h"
 #include "eval/registers.h"
 #include "eval/variable_segment.h"
 #include "eval/variables.h"
 #include "numeric/conversion.h"
 #include "numeric/exponential.h"
+#include "numeric/failure.h"
 #include "numeric/integer_arithmetic.h"
 #include "numeric/number_arithmetic.h"
 #include "numeric/number_functions.h"
@@ -45,36 +46,36 @@ Number ReadValue(const SegmentView& segment, uint16_t offset, TypeCode type) {
   }
 }
 
-[[gnu::noinline]] Number ApplyFunction(uint8_t function, Number x) {
+[[gnu::noinline]] Number ApplyFunction(uint8_t function, Number x, NoteFailure fail) {
   switch (function) {
     case token::fn::kAbs:
       return NumberAbs(x);
     case token::fn::kAtn:
-      return NumberAtn(x);
+      return NumberAtn(x, fail);
     case token::fn::kCdbl:
-      return Number::Of(ToDouble(x));
+      return Number::Of(ToDouble(x, fail));
     case token::fn::kCint:
-      return Number::Of(ToInteger(x));
+      return Number::Of(ToInteger(x, fail));
     case token::fn::kCos:
-      return NumberCos(x);
+      return NumberCos(x, fail);
     case token::fn::kCsng:
-      return Number::Of(ToSingle(x));
+      return Number::Of(ToSingle(x, fail));
     case token::fn::kExp:
-      return NumberExp(x);
+      return NumberExp(x, fail);
     case token::fn::kFix:
       return NumberFix(x);
     case token::fn::kInt:
-      return NumberInt(x);
+      return NumberInt(x, fail);
     case token::fn::kLog:
-      return NumberLog(x);
+      return NumberLog(x, fail);
     case token::fn::kSgn:
       return Number::Of(NumberSgn(x));
     case token::fn::kSin:
-      return NumberSin(x);
+      return NumberSin(x, fail);
     case token::fn::kSqr:
-      return NumberSqr(x);
+      return NumberSqr(x, fail);
     default:
-      return NumberTan(x);
+      return NumberTan(x, fail);
   }
 }
 
@@ -185,31 +186,32 @@ namespace {
 int16_t Truth(bool holds) { return holds ? int16_t{-1} : int16_t{0}; }
 
 // A binary operation of `left` with `right`.
-[[gnu::always_inline]] inline Number Combine(const ExpressionStep& step, Number left,
-                                             Number right) {
+[[gnu::always_inline]] inline Number Combine(const ExpressionStep& step, Number left, Number right,
+                                             NoteFailure fail) {
   switch (step.op) {
     case ExpressionOp::kAdd:
-      return NumberAdd(left, right);
+      return NumberAdd(left, right, fail);
     case ExpressionOp::kMultiply:
-      return NumberMultiply(left, right);
+      return NumberMultiply(left, right, fail);
     case ExpressionOp::kDivide:
-      return NumberDivide(left, right);
+      return NumberDivide(left, right, fail);
     case ExpressionOp::kIntegerDivide:
-      return Number::Of(IntegerQuotient(left.AsInteger(), ToInteger(right)));
+      return Number::Of(IntegerQuotient(left.AsInteger(), ToInteger(right, fail), fail));
     case ExpressionOp::kModulo:
-      return Number::Of(IntegerRemainder(left.AsInteger(), ToInteger(right)));
+      return Number::Of(IntegerRemainder(left.AsInteger(), ToInteger(right, fail), fail));
     case ExpressionOp::kPower:
-      return NumberPower(left, right);
+      return NumberPower(left, right, fail);
     case ExpressionOp::kCompare:
       return Number::Of(Truth(grammar::RelationHolds(step.count, NumberCompare(left, right))));
     case ExpressionOp::kLogical:
-      return Number::Of(grammar::LogicalResult(step.count, left.AsInteger(), ToInteger(right)));
+      return Number::Of(
+          grammar::LogicalResult(step.count, left.AsInteger(), ToInteger(right, fail)));
     case ExpressionOp::kAddSingles:
-      return Number::Of(SingleAdd(left.AsSingle(), right.AsSingle()));
+      return Number::Of(SingleAdd(left.AsSingle(), right.AsSingle(), fail));
     case ExpressionOp::kMultiplySingles:
-      return Number::Of(SingleMultiply(left.AsSingle(), right.AsSingle()));
+      return Number::Of(SingleMultiply(left.AsSingle(), right.AsSingle(), fail));
     case ExpressionOp::kDivideSingles:
-      return Number::Of(SingleDivide(left.AsSingle(), right.AsSingle()));
+      return Number::Of(SingleDivide(left.AsSingle(), right.AsSingle(), fail));
     default:  // kCompareSingles
       return Number::Of(Truth(
           grammar::RelationHolds(step.count, SingleCompare(left.AsSingle(), right.AsSingle()))));
@@ -219,10 +221,11 @@ int16_t Truth(bool holds) { return holds ? int16_t{-1} : int16_t{0}; }
 // The steps in order. The top of the value stack stays in `top`; the values under it in
 // `stack`, `depth` of them at the end (the subscripts of an assignment's array element). With
 // `kStrings` the steps may hold string functions, which note their copies in `strings`.
+// Failures are noted through `fail`.
 template <bool kStrings>
 [[gnu::noinline]] Number RunSteps(Memory& memory, const SegmentView& variables,
                                   const CompiledExpression& compiled, Number* stack, int& depth,
-                                  StringFunctionPlan* strings) {
+                                  StringFunctionPlan* strings, NoteFailure fail) {
   const ValueReader reader(variables);
   const ExpressionStep* const steps = compiled.steps;
   depth = 0;
@@ -237,7 +240,7 @@ template <bool kStrings>
       } else {
         right = reader.Fetch(*step);
       }
-      top = Combine(*step, top, right);
+      top = Combine(*step, top, right, fail);
       continue;
     }
     switch (step->op) {
@@ -259,19 +262,19 @@ template <bool kStrings>
         break;
       }
       case ExpressionOp::kToInteger:
-        top = Number::Of(ToInteger(top));
+        top = Number::Of(ToInteger(top, fail));
         break;
       case ExpressionOp::kNegate:
         top = NumberNegate(top);
         break;
       case ExpressionOp::kNot:
-        top = Number::Of(static_cast<int16_t>(~ToInteger(top)));
+        top = Number::Of(static_cast<int16_t>(~ToInteger(top, fail)));
         break;
       default:  // kFunction
         if constexpr (kStrings) {
           if (IsCompiledStringFunction(step->count)) {
             Number value;
-            if (!RunStringFunction(*strings, compiled, *step, top, value)) {
+            if (!RunStringFunction(*strings, compiled, *step, top, value, fail)) {
               return Number{kNotRun, 0};
             }
             if (step->operand != ExpressionOperand::kStack && step != steps) stack[depth++] = top;
@@ -279,7 +282,7 @@ template <bool kStrings>
             break;
           }
         }
-        top = ApplyFunction(step->count, top);
+        top = ApplyFunction(step->count, top, fail);
         break;
     }
   }
@@ -289,7 +292,7 @@ template <bool kStrings>
 // The value of a form by its shape (any but the element stores), as RunSteps would give it.
 [[gnu::always_inline]] inline Number RunShape(Memory& memory, const SegmentView& variables,
                                               const CompiledExpression& compiled, Number* stack,
-                                              int& depth) {
+                                              int& depth, NoteFailure fail) {
   const ValueReader reader(variables);
   const ExpressionStep* const steps = compiled.steps;
   switch (compiled.shape) {
@@ -298,13 +301,13 @@ template <bool kStrings>
       return reader.Fetch(steps[0]);
     case ExpressionShape::kOperation:
     case ExpressionShape::kSinglePower:
-      return Combine(steps[1], reader.Fetch(steps[0]), reader.Fetch(steps[1]));
+      return Combine(steps[1], reader.Fetch(steps[0]), reader.Fetch(steps[1]), fail);
     case ExpressionShape::kFunction:
     case ExpressionShape::kSingleFunction:
-      return ApplyFunction(steps[1].count, reader.Fetch(steps[0]));
+      return ApplyFunction(steps[1].count, reader.Fetch(steps[0]), fail);
     case ExpressionShape::kElementRead:
     case ExpressionShape::kQuickElementRead: {
-      const Number subscript = Number::Of(ToInteger(reader.Fetch(steps[0])));
+      const Number subscript = Number::Of(ToInteger(reader.Fetch(steps[0]), fail));
       uint16_t block = 0;
       uint16_t offset = 0;
       const TypeCode type = steps[2].value.type;
@@ -314,51 +317,56 @@ template <bool kStrings>
       }
       const Number element = ReadValue(SegmentView(memory, block), offset, type);
       if (compiled.step_count == 3) return element;
-      return Combine(steps[3], element, reader.Fetch(steps[3]));
+      return Combine(steps[3], element, reader.Fetch(steps[3]), fail);
     }
     default:
-      return RunSteps<false>(memory, variables, compiled, stack, depth, nullptr);
+      return RunSteps<false>(memory, variables, compiled, stack, depth, nullptr, fail);
   }
 }
 
 // A chain of single operations on single operands, with the variable segment in the image:
 // the commonest expressions (K+1, K<1000, K/2*3+4-5), without the tagged value stack. The
-// running value stays a single; a comparison can only be the last step.
+// running value stays a single; a comparison can only be the last step. kNotRun when a step
+// fails.
 [[gnu::always_inline]] inline Number RunSinglesChain(const uint8_t* variables,
                                                      const CompiledExpression& compiled) {
   const ExpressionStep* const steps = compiled.steps;
   const ExpressionStep* const last = steps + compiled.step_count - 1;
   const bool compares = last->op == ExpressionOp::kCompareSingles;
   const ExpressionStep* const end = compares ? last : last + 1;
+  bool failed = false;
+  const NoteFailure fail(failed);
   Single top = LoadSingle(variables, steps[0]);
   for (const ExpressionStep* step = steps + 1; step < end; ++step) {
     const Single right = LoadSingle(variables, *step);
     switch (step->op) {
       case ExpressionOp::kAddSingles:
-        top = SingleAdd(top, right);
+        top = SingleAdd(top, right, fail);
         break;
       case ExpressionOp::kMultiplySingles:
-        top = SingleMultiply(top, right);
+        top = SingleMultiply(top, right, fail);
         break;
       default:  // kDivideSingles
-        top = SingleDivide(top, right);
+        top = SingleDivide(top, right, fail);
         break;
     }
   }
+  if (failed) [[unlikely]]
+    return Number{kNotRun, 0};
   if (compares) {
     return ApplySingles<ExpressionOp::kCompareSingles>(last->count, top,
-                                                       LoadSingle(variables, *last));
+                                                       LoadSingle(variables, *last), fail);
   }
   return Number::Of(top);
 }
 
 // `value` converted to the type of the variable it is stored in.
-[[gnu::always_inline]] inline Number StoredValue(Number value, TypeCode type) {
+[[gnu::always_inline]] inline Number StoredValue(Number value, TypeCode type, NoteFailure fail) {
   if (value.type == type) return value;
   if (value.type == TypeCode::kInteger && type == TypeCode::kSingle) {
     return Number::Of(SingleFromInteger(value.AsInteger()));
   }
-  return ConvertNumber(value, type);
+  return ConvertNumber(value, type, fail);
 }
 
 // What the lookups and the assignment leave in the variable segment.
@@ -425,12 +433,10 @@ constexpr Number kFailed{kNotRun, 0};
 [[gnu::noinline]] Number ConvertAndWriteInSegment(uint8_t* variables,
                                                   const CompiledExpression& compiled, Number result,
                                                   bool write_lookups) {
-  Number stored;
-  try {
-    stored = StoredValue(result, compiled.target_type);
-  } catch (const BasicError&) {
+  bool failed = false;
+  const Number stored = StoredValue(result, compiled.target_type, NoteFailure(failed));
+  if (failed) [[unlikely]]
     return kFailed;
-  }
   if (write_lookups) WriteLookupsInSegment(variables, compiled, stored);
   return result;
 }
@@ -455,12 +461,9 @@ constexpr Number kFailed{kNotRun, 0};
 // A longer singles chain with the segment in the image.
 [[gnu::noinline]] Number RunSinglesChainIn(uint8_t* variables, const CompiledExpression& compiled,
                                            bool write_lookups) {
-  Number result;
-  try {
-    result = RunSinglesChain(variables, compiled);
-  } catch (const BasicError&) {
+  const Number result = RunSinglesChain(variables, compiled);
+  if (result.type == kNotRun) [[unlikely]]
     return kFailed;
-  }
   return FinishInSegment(variables, compiled, result, write_lookups);
 }
 
@@ -501,8 +504,9 @@ constexpr Number kFailed{kNotRun, 0};
 
 // One binary operation, out of line: the runner around it then saves only what lives across
 // the call.
-[[gnu::noinline]] Number CombineOutOfLine(const ExpressionStep& step, Number left, Number right) {
-  return Combine(step, left, right);
+[[gnu::noinline]] Number CombineOutOfLine(const ExpressionStep& step, Number left, Number right,
+                                          NoteFailure fail) {
+  return Combine(step, left, right, fail);
 }
 
 // One push, alone or followed by one operation with an operand of its own or by a function
@@ -512,17 +516,16 @@ template <ExpressionShape kShape>
 [[gnu::noinline]] Number RunShortFormIn(uint8_t* variables, const CompiledExpression& compiled,
                                         bool write_lookups) {
   const ExpressionStep* const steps = compiled.steps;
-  Number result;
-  try {
-    result = FetchIn(variables, steps[0]);
-    if constexpr (kShape == ExpressionShape::kOperation) {
-      result = Combine(steps[1], result, FetchIn(variables, steps[1]));
-    } else if constexpr (kShape == ExpressionShape::kFunction) {
-      result = ApplyFunction(steps[1].count, result);
-    }
-  } catch (const BasicError&) {
-    return kFailed;
+  bool failed = false;
+  const NoteFailure fail(failed);
+  Number result = FetchIn(variables, steps[0]);
+  if constexpr (kShape == ExpressionShape::kOperation) {
+    result = Combine(steps[1], result, FetchIn(variables, steps[1]), fail);
+  } else if constexpr (kShape == ExpressionShape::kFunction) {
+    result = ApplyFunction(steps[1].count, result, fail);
   }
+  if (failed) [[unlikely]]
+    return kFailed;
   return FinishInSegment(variables, compiled, result, write_lookups);
 }
 
@@ -535,39 +538,39 @@ template <bool kQuick>
   // A subscript list clears the DIM flag for its subscripts and sets it back as 0 or 1.
   if (variables[vs::kDimFlag] != 0) return kFailed;
   const TypeCode type = compiled.target_type;
+  bool failed = false;
+  const NoteFailure fail(failed);
   Number result;
-  Number stored;
+  int16_t subscript;
+  if constexpr (kQuick) {
+    // Neither operand is negated and the subscript is an integer or a single.
+    const ExpressionStep& index = compiled.steps[0];
+    const Number value = index.operand == ExpressionOperand::kConstant
+                             ? index.value
+                             : LoadValue(variables + index.offset, index.value.type);
+    subscript = value.type == TypeCode::kInteger ? value.AsInteger()
+                                                 : IntegerFromSingle(value.AsSingle(), fail);
+    const ExpressionStep& operand = compiled.steps[2];
+    result = operand.operand == ExpressionOperand::kConstant
+                 ? operand.value
+                 : LoadValue(variables + operand.offset, operand.value.type);
+  } else {
+    subscript = ToInteger(FetchIn(variables, compiled.steps[0]), fail);
+    result = FetchIn(variables, compiled.steps[2]);
+  }
   uint16_t block = 0;
   uint16_t offset = 0;
-  try {
-    int16_t subscript;
-    if constexpr (kQuick) {
-      // Neither operand is negated and the subscript is an integer or a single.
-      const ExpressionStep& index = compiled.steps[0];
-      const Number value = index.operand == ExpressionOperand::kConstant
-                               ? index.value
-                               : LoadValue(variables + index.offset, index.value.type);
-      subscript = value.type == TypeCode::kInteger ? value.AsInteger()
-                                                   : IntegerFromSingle(value.AsSingle());
-      const ExpressionStep& operand = compiled.steps[2];
-      result = operand.operand == ExpressionOperand::kConstant
-                   ? operand.value
-                   : LoadValue(variables + operand.offset, operand.value.type);
-    } else {
-      subscript = ToInteger(FetchIn(variables, compiled.steps[0]));
-      result = FetchIn(variables, compiled.steps[2]);
-    }
-    if (!ElementPlaceIn(variables, compiled.target, subscript, ValueArea::SizeOf(type), block,
-                        offset)) {
-      return kFailed;
-    }
-    if constexpr (kQuick) {
-      stored = result.type == type ? result : Number::Of(SingleFromInteger(result.AsInteger()));
-    } else {
-      stored = result.type == type ? result : StoredValue(result, type);
-    }
-  } catch (const BasicError&) {
+  if (failed || !ElementPlaceIn(variables, compiled.target, subscript, ValueArea::SizeOf(type),
+                                block, offset)) {
     return kFailed;
+  }
+  Number stored;
+  if constexpr (kQuick) {
+    stored = result.type == type ? result : Number::Of(SingleFromInteger(result.AsInteger()));
+  } else {
+    stored = result.type == type ? result : StoredValue(result, type, fail);
+    if (failed) [[unlikely]]
+      return kFailed;
   }
   if (!write_lookups) return result;
   uint8_t* const data = memory.SegmentBase(block);
@@ -597,49 +600,50 @@ template <bool kQuick>
   if (variables[vs::kDimFlag] != 0) return kFailed;
   const ExpressionStep* const steps = compiled.steps;
   const TypeCode type = steps[2].value.type;
-  Number result;
-  try {
-    uint16_t block = 0;
-    uint16_t offset = 0;
-    int16_t subscript;
-    if constexpr (kQuick) {
-      const Number index = steps[0].operand == ExpressionOperand::kConstant
-                               ? steps[0].value
-                               : LoadValue(variables + steps[0].offset, steps[0].value.type);
-      subscript = index.type == TypeCode::kInteger ? index.AsInteger()
-                                                   : IntegerFromSingle(index.AsSingle());
-    } else {
-      subscript = ToInteger(FetchIn(variables, steps[0]));
-    }
-    if (!ElementPlaceIn(variables, steps[2].offset, subscript, static_cast<uint16_t>(type), block,
-                        offset)) {
-      return kFailed;
-    }
-    const uint8_t* const data = memory.SegmentBase(block);
-    if constexpr (kQuick) {
-      // An element outside the image goes the general way; nothing is written yet.
-      if (data == nullptr || offset > 0xFFF8) [[unlikely]] {
-        return RunElementReadIn<false>(memory, variables, compiled, write_lookups);
-      }
-      result = LoadValue(data + offset, type);
-      if (compiled.step_count == 4) {
-        const Single element = result.AsSingle();
-        const Single right = LoadSingle(variables, steps[3]);
-        result = steps[3].op == ExpressionOp::kAddSingles
-                     ? ApplySingles<ExpressionOp::kAddSingles>(steps[3].count, element, right)
-                     : ApplySingles<ExpressionOp::kCompareSingles>(steps[3].count, element, right);
-      }
-    } else {
-      result = data != nullptr && offset <= 0xFFF8
-                   ? LoadValue(data + offset, type)
-                   : ReadValue(SegmentView(memory, block), offset, type);
-      if (compiled.step_count == 4) {
-        result = CombineOutOfLine(steps[3], result, FetchIn(variables, steps[3]));
-      }
-    }
-  } catch (const BasicError&) {
+  bool failed = false;
+  const NoteFailure fail(failed);
+  int16_t subscript;
+  if constexpr (kQuick) {
+    const Number index = steps[0].operand == ExpressionOperand::kConstant
+                             ? steps[0].value
+                             : LoadValue(variables + steps[0].offset, steps[0].value.type);
+    subscript = index.type == TypeCode::kInteger ? index.AsInteger()
+                                                 : IntegerFromSingle(index.AsSingle(), fail);
+  } else {
+    subscript = ToInteger(FetchIn(variables, steps[0]), fail);
+  }
+  uint16_t block = 0;
+  uint16_t offset = 0;
+  if (failed || !ElementPlaceIn(variables, steps[2].offset, subscript, static_cast<uint16_t>(type),
+                                block, offset)) {
     return kFailed;
   }
+  const uint8_t* const data = memory.SegmentBase(block);
+  Number result;
+  if constexpr (kQuick) {
+    // An element outside the image goes the general way; nothing is written yet.
+    if (data == nullptr || offset > 0xFFF8) [[unlikely]] {
+      return RunElementReadIn<false>(memory, variables, compiled, write_lookups);
+    }
+    result = LoadValue(data + offset, type);
+    if (compiled.step_count == 4) {
+      const Single element = result.AsSingle();
+      const Single right = LoadSingle(variables, steps[3]);
+      result =
+          steps[3].op == ExpressionOp::kAddSingles
+              ? ApplySingles<ExpressionOp::kAddSingles>(steps[3].count, element, right, fail)
+              : ApplySingles<ExpressionOp::kCompareSingles>(steps[3].count, element, right, fail);
+    }
+  } else {
+    result = data != nullptr && offset <= 0xFFF8
+                 ? LoadValue(data + offset, type)
+                 : ReadValue(SegmentView(memory, block), offset, type);
+    if (compiled.step_count == 4) {
+      result = CombineOutOfLine(steps[3], result, FetchIn(variables, steps[3]), fail);
+    }
+  }
+  if (failed) [[unlikely]]
+    return kFailed;
   return FinishInSegment(variables, compiled, result, write_lookups);
 }
 
@@ -656,26 +660,28 @@ template <bool kStrings>
   if (compiled.any_element && variables.Byte(vs::kDimFlag) != 0) return kFailed;
   StringFunctionPlan strings;
   if (kStrings && !BeginStringFunctions(interpreter, strings)) return kFailed;
-  Number result;
-  Number stored;
+  // Overflow, division by zero, an illegal argument: the evaluator meets it again itself.
+  bool failed = false;
+  const NoteFailure fail(failed);
+  ValueStack under;
+  int depth = 0;
+  const Number result =
+      kStrings ? RunSteps<true>(memory, variables, compiled, under.values, depth, &strings, fail)
+               : RunShape(memory, variables, compiled, under.values, depth, fail);
+  if (failed || result.type == kNotRun) return kFailed;
   uint16_t element_block = 0;
   uint16_t element_offset = 0;
-  try {
-    ValueStack under;
-    int depth = 0;
-    result = kStrings ? RunSteps<true>(memory, variables, compiled, under.values, depth, &strings)
-                      : RunShape(memory, variables, compiled, under.values, depth);
-    if (result.type == kNotRun) return kFailed;
-    const uint8_t dimensions = compiled.target_dimensions;
-    if (dimensions != 0 &&
-        !ElementOffset(variables, compiled.target, dimensions, under.values + depth - dimensions,
-                       ValueArea::SizeOf(compiled.target_type), element_block, element_offset)) {
-      return kFailed;
-    }
-    if (compiled.assignment) stored = StoredValue(result, compiled.target_type);
-  } catch (const BasicError&) {
-    // Overflow, division by zero, an illegal argument: the evaluator meets it again itself.
+  const uint8_t dimensions = compiled.target_dimensions;
+  if (dimensions != 0 &&
+      !ElementOffset(variables, compiled.target, dimensions, under.values + depth - dimensions,
+                     ValueArea::SizeOf(compiled.target_type), element_block, element_offset)) {
     return kFailed;
+  }
+  Number stored;
+  if (compiled.assignment) {
+    stored = StoredValue(result, compiled.target_type, fail);
+    if (failed) [[unlikely]]
+      return kFailed;
   }
   if (write_lookups) {
     if (kStrings) PerformStringCopies(strings);

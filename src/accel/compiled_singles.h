@@ -1,7 +1,8 @@
 // The steps of compiled singles chains over the variable segment's bytes in the image, the
 // stores every run there ends with, the singles pair (K=K+1, IF K<1000) and a float function
 // of a single (C=SIN(K)) or its power (A=K^2) whole: inline, so that the evaluator's entries
-// run them in their frame.
+// run them in their frame. The arithmetic notes its failures (numeric/failure.h): a runner
+// that meets one writes nothing and gives the expression back to the evaluator.
 #pragma once
 
 #include <cstdint>
@@ -9,11 +10,11 @@
 
 #include "accel/compiled_expression.h"
 #include "core/tokens.h"
-#include "errors/basic_error.h"
 #include "eval/grammar.h"
 #include "eval/variable_segment.h"
 #include "numeric/conversion.h"
 #include "numeric/exponential.h"
+#include "numeric/failure.h"
 #include "numeric/number.h"
 #include "numeric/single_arithmetic.h"
 #include "numeric/square_root.h"
@@ -37,18 +38,19 @@ namespace basic {
 
 // One operation of a singles chain; `relation` holds a comparison's relation bits.
 template <ExpressionOp kOp>
-[[gnu::always_inline]] inline Number ApplySingles(uint8_t relation, Single left, Single right) {
+[[gnu::always_inline]] inline Number ApplySingles(uint8_t relation, Single left, Single right,
+                                                  NoteFailure fail) {
   if constexpr (kOp == ExpressionOp::kAddSingles) {
     // A whole number plus exactly 1.0 (K=K+1): the exact sum on the host integers.
     uint32_t sum;
     if (right.bits == kSingleOneBits && IncrementWholeSingle(left.bits, sum)) [[likely]] {
       return Number::Of(Single{sum});
     }
-    return Number::Of(SingleAdd(left, right));
+    return Number::Of(SingleAdd(left, right, fail));
   } else if constexpr (kOp == ExpressionOp::kMultiplySingles) {
-    return Number::Of(SingleMultiply(left, right));
+    return Number::Of(SingleMultiply(left, right, fail));
   } else if constexpr (kOp == ExpressionOp::kDivideSingles) {
-    return Number::Of(SingleDivide(left, right));
+    return Number::Of(SingleDivide(left, right, fail));
   } else {
     static_assert(kOp == ExpressionOp::kCompareSingles);
     const bool holds = grammar::RelationHolds(relation, SingleCompare(left, right));
@@ -112,24 +114,24 @@ template <ExpressionOp kOp>
                                                     const CompiledExpression& compiled,
                                                     bool write_lookups) {
   const ExpressionStep& operation = compiled.steps[1];
+  bool failed = false;
+  const NoteFailure fail(failed);
+  const Single left = LoadSingle(variables, compiled.steps[0]);
+  const Single right = LoadSingle(variables, operation);
   Number result;
-  try {
-    const Single left = LoadSingle(variables, compiled.steps[0]);
-    const Single right = LoadSingle(variables, operation);
-    switch (operation.op) {
-      case ExpressionOp::kAddSingles:
-        result = ApplySingles<ExpressionOp::kAddSingles>(operation.count, left, right);
-        break;
-      case ExpressionOp::kMultiplySingles:
-        result = ApplySingles<ExpressionOp::kMultiplySingles>(operation.count, left, right);
-        break;
-      default:  // kCompareSingles
-        result = ApplySingles<ExpressionOp::kCompareSingles>(operation.count, left, right);
-        break;
-    }
-  } catch (const BasicError&) {
-    return Number{kNotRun, 0};
+  switch (operation.op) {
+    case ExpressionOp::kAddSingles:
+      result = ApplySingles<ExpressionOp::kAddSingles>(operation.count, left, right, fail);
+      break;
+    case ExpressionOp::kMultiplySingles:
+      result = ApplySingles<ExpressionOp::kMultiplySingles>(operation.count, left, right, fail);
+      break;
+    default:  // kCompareSingles
+      result = ApplySingles<ExpressionOp::kCompareSingles>(operation.count, left, right, fail);
+      break;
   }
+  if (failed) [[unlikely]]
+    return Number{kNotRun, 0};
   if (write_lookups) WriteInSegment(variables, compiled, result);
   return result;
 }
@@ -152,39 +154,37 @@ template <ExpressionOp kOp>
 [[gnu::always_inline]] inline Number RunSingleFunction(uint8_t* variables,
                                                        const CompiledExpression& compiled,
                                                        bool write_lookups) {
-  Single value;
-  try {
-    const Single x = LoadSingle(variables, compiled.steps[0]);
-    // SIN and LOG by plain tests ahead of the table jump: forms of both in one loop take
-    // turns, which an indirect jump foresees worse than the two branches.
-    const uint8_t function = compiled.steps[1].count;
-    if (function == token::fn::kSin) {
-      value = SingleSin(x);
-    } else if (function == token::fn::kLog) {
-      value = SingleLog(x);
-    } else {
-      switch (function) {
-        case token::fn::kCos:
-          value = SingleCos(x);
-          break;
-        case token::fn::kTan:
-          value = SingleTan(x);
-          break;
-        case token::fn::kAtn:
-          value = SingleAtn(x);
-          break;
-        case token::fn::kExp:
-          value = SingleExp(x);
-          break;
-        default:  // kSqr
-          value = SingleSqr(x);
-          break;
-      }
+  const Single x = LoadSingle(variables, compiled.steps[0]);
+  // SIN and LOG by plain tests ahead of the table jump: forms of both in one loop take
+  // turns, which an indirect jump foresees worse than the two branches. The routines hand a
+  // failure back in the result, so that the frame this runs in keeps no flag.
+  const uint8_t function = compiled.steps[1].count;
+  Number result;
+  if (function == token::fn::kSin) {
+    result = SingleSinNoted(x);
+  } else if (function == token::fn::kLog) {
+    result = SingleLogNoted(x);
+  } else {
+    switch (function) {
+      case token::fn::kCos:
+        result = SingleCosNoted(x);
+        break;
+      case token::fn::kTan:
+        result = SingleTanNoted(x);
+        break;
+      case token::fn::kAtn:
+        result = SingleAtnNoted(x);
+        break;
+      case token::fn::kExp:
+        result = SingleExpNoted(x);
+        break;
+      default:  // kSqr
+        result = SingleSqrNoted(x);
+        break;
     }
-  } catch (const BasicError&) {
-    return Number{kNotRun, 0};
   }
-  const Number result = Number::Of(value);
+  if (result.type == kFailedNumber) [[unlikely]]
+    return Number{kNotRun, 0};
   if (write_lookups) WriteInSegment(variables, compiled, result);
   return result;
 }
@@ -209,12 +209,10 @@ template <ExpressionOp kOp>
       exponent = Number::Of(Single{bits});
     }
   }
-  Number result;
-  try {
-    result = NumberPower(Number::Of(LoadSingle(variables, compiled.steps[0])), exponent);
-  } catch (const BasicError&) {
+  const Number result =
+      NumberPowerNoted(Number::Of(LoadSingle(variables, compiled.steps[0])), exponent);
+  if (result.type == kFailedNumber) [[unlikely]]
     return Number{kNotRun, 0};
-  }
   if (write_lookups) {
     WriteInSegment(variables, compiled,
                    result.type == TypeCode::kInteger

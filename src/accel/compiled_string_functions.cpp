@@ -89,7 +89,7 @@ bool BeginStringFunctions(Interpreter& interpreter, StringFunctionPlan& plan) {
 }
 
 bool RunStringFunction(StringFunctionPlan& plan, const CompiledExpression& compiled,
-                       const ExpressionStep& step, Number start, Number& result) {
+                       const ExpressionStep& step, Number start, Number& result, NoteFailure fail) {
   const StringArgument* const arguments = compiled.string_arguments + step.offset;
   const uint8_t* s = nullptr;
   uint8_t s_length = 0;
@@ -107,7 +107,7 @@ bool RunStringFunction(StringFunctionPlan& plan, const CompiledExpression& compi
         return true;
       default:  // kVal
         if (!ScanShortWhole(s, s_length, result)) {
-          result = ScanNumber(std::span<const uint8_t>(s, s_length)).value;
+          result = ScanNumber(std::span<const uint8_t>(s, s_length), fail).value;
         }
         return true;
     }
@@ -116,7 +116,7 @@ bool RunStringFunction(StringFunctionPlan& plan, const CompiledExpression& compi
   // copy its first reading left (the same bytes at the same place), then p after it.
   uint16_t first = 1;
   if (step.operand == ExpressionOperand::kStack) {
-    const int16_t n = ToInteger(start);
+    const int16_t n = ToInteger(start, fail);
     if (n < 0 || n > 255) return false;
     if (n != 0) first = static_cast<uint16_t>(n);
   }

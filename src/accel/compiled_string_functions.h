@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "numeric/failure.h"
 #include "numeric/number.h"
 
 namespace basic {
@@ -73,9 +74,10 @@ bool BeginStringFunctions(Interpreter& interpreter, StringFunctionPlan& plan);
 
 // The value of the string function of `step` (its start argument, for INSTR, in `start` when
 // the step's operand is the stack); false when the evaluator would raise, need the string space
-// compacted, or copy over a source. May raise what the number scan of VAL raises.
+// compacted, or copy over a source. The failures of the number scan of VAL and of INSTR's start
+// are noted through `fail`.
 bool RunStringFunction(StringFunctionPlan& plan, const CompiledExpression& compiled,
-                       const ExpressionStep& step, Number start, Number& result);
+                       const ExpressionStep& step, Number start, Number& result, NoteFailure fail);
 
 // Makes the noted copies, as the evaluator's string operands make them (each lies in the image
 // and clear of its source, as the run checked, so one block copy is the byte loop's result).

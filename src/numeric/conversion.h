@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "errors/basic_error.h"
+#include "numeric/failure.h"
 #include "numeric/number.h"
 
 namespace basic {
@@ -27,18 +27,23 @@ inline Single SingleFromInteger(int16_t value) {
 // Exact: a 16-bit pattern taken as unsigned 0..65535.
 inline Single SingleFromUnsignedWord(uint16_t value) { return SingleFromMagnitude(value, false); }
 // Keeps the top 24 mantissa bits and rounds up when the next bit is 1 (halves away from zero).
-// Raises kOverflow when the rounding carries out of the largest exponent.
-Single SingleFromDouble(Double value);
+// Fails with kOverflow when the rounding carries out of the largest exponent.
+template <typename Fail = RaiseFailure>
+Single SingleFromDouble(Double value, Fail fail = {});
 // Exact.
 Double DoubleFromSingle(Single value);
 Double DoubleFromInteger(int16_t value);
 
 // The magnitude of a single rounded to a whole number, halves up; kOverflow from 65536 on
 // (exponent above 0x90). The result can be 65536 only through the rounding.
-inline uint32_t RoundedMagnitude(Single value) {
+template <typename Fail = RaiseFailure>
+inline uint32_t RoundedMagnitude(Single value, Fail fail = {}) {
   const int exponent = value.exponent();
   if (exponent < 0x80) return 0;
-  if (exponent > 0x90) Raise(ErrorCode::kOverflow);
+  if (exponent > 0x90) [[unlikely]] {
+    fail(ErrorCode::kOverflow);
+    return 0;  // the shift below would not be defined
+  }
   const int shift = 0x98 - exponent;  // mantissa bits below the units bit
   const uint32_t mantissa = value.mantissa();
   return (mantissa >> shift) + (mantissa >> (shift - 1) & 1);
@@ -46,34 +51,49 @@ inline uint32_t RoundedMagnitude(Single value) {
 
 // The integer rule: halves round away from zero; kOverflow outside -32768..32767. A double is
 // rounded to single first, so it can round twice. Inline: every subscript passes here.
-inline int16_t IntegerFromSingle(Single value) {
-  const uint32_t magnitude = RoundedMagnitude(value);
+template <typename Fail = RaiseFailure>
+inline int16_t IntegerFromSingle(Single value, Fail fail = {}) {
+  const uint32_t magnitude = RoundedMagnitude(value, fail);
   if (value.negative()) {
-    if (magnitude > 32768) Raise(ErrorCode::kOverflow);
+    if (magnitude > 32768) [[unlikely]] {
+      fail(ErrorCode::kOverflow);
+      return {};
+    }
     return static_cast<int16_t>(-static_cast<int32_t>(magnitude));
   }
-  if (magnitude > 32767) Raise(ErrorCode::kOverflow);
+  if (magnitude > 32767) [[unlikely]] {
+    fail(ErrorCode::kOverflow);
+    return {};
+  }
   return static_cast<int16_t>(magnitude);
 }
-int16_t IntegerFromDouble(Double value);
+template <typename Fail = RaiseFailure>
+int16_t IntegerFromDouble(Double value, Fail fail = {});
 
-// Number-level conversions. Each raises kOverflow where the value does not fit.
-int16_t ToIntegerFromOther(Number value);  // a double, or kTypeMismatch
-inline int16_t ToInteger(Number value) {
+// Number-level conversions. Each fails with kOverflow where the value does not fit.
+template <typename Fail = RaiseFailure>
+int16_t ToIntegerFromOther(Number value, Fail fail = {});  // a double, or kTypeMismatch
+template <typename Fail = RaiseFailure>
+inline int16_t ToInteger(Number value, Fail fail = {}) {
   if (value.type == TypeCode::kInteger) return value.AsInteger();
-  if (value.type == TypeCode::kSingle) return IntegerFromSingle(value.AsSingle());
-  return ToIntegerFromOther(value);
+  if (value.type == TypeCode::kSingle) return IntegerFromSingle(value.AsSingle(), fail);
+  return ToIntegerFromOther(value, fail);
 }
-Single ToSingle(Number value);
-Double ToDouble(Number value);
+template <typename Fail = RaiseFailure>
+Single ToSingle(Number value, Fail fail = {});
+template <typename Fail = RaiseFailure>
+Double ToDouble(Number value, Fail fail = {});
 // The same rounding as ToInteger, accepting -32768..65535: results of 32768..65535 are kept
 // as the 16-bit pattern and negative ones are negated in 16 bits (-1 gives 65535). An integer
 // is taken as its bit pattern. kOverflow outside the range.
-uint16_t ToUnsignedWord(Number value);
+template <typename Fail = RaiseFailure>
+uint16_t ToUnsignedWord(Number value, Fail fail = {});
 
 // Converts to type 2, 4, 8 or 6 (the last gives an integer holding the unsigned pattern).
-// Asking for kString raises kTypeMismatch, as every consumer does when it gets the wrong kind.
-Number ConvertNumber(Number value, TypeCode type);
+// Asking for kString fails with kTypeMismatch, as every consumer does when it gets the wrong
+// kind.
+template <typename Fail = RaiseFailure>
+Number ConvertNumber(Number value, TypeCode type, Fail fail = {});
 
 // Brings both operands to the higher of their two types; returns that type.
 TypeCode PromotePair(Number& left, Number& right);

@@ -17,7 +17,8 @@ uint64_t FixedMultiply(uint64_t a, uint64_t b) {
 
 // atan t for 0 <= t < 0.1317: t (1 - a1 t^2 + a2 t^4 - ... + a8 t^16), the bracket computed
 // on binary fractions of 64 bits (truncating), then normalised, rounded and multiplied by t.
-Double Series(Double t) {
+template <typename Fail>
+Double Series(Double t, Fail fail) {
   if (t.IsZero()) return Double{};
   // t as a 64-bit fraction; its exponent is at most 0x7D here, and a t below 2^-64 is 0.
   const int shift = 0x80 - t.exponent();
@@ -47,32 +48,38 @@ Double Series(Double t) {
     }
     bracket = Double{static_cast<uint64_t>(exponent) << 56 | (mantissa & Double::kMantissaMask)};
   }
-  return DoubleMultiply(t, bracket);
+  return DoubleMultiply(t, bracket, fail);
 }
 
-Double ArctangentOfMagnitude(Double x) {
+template <typename Fail>
+Double ArctangentOfMagnitude(Double x, Fail fail) {
   const auto& rows = kDoubleArctangentRows;
-  if (DoubleCompare(x, rows.front().bound) < 0) return Series(x);
+  if (DoubleCompare(x, rows.front().bound) < 0) return Series(x, fail);
   if (DoubleCompare(x, rows.back().bound) >= 0) {
-    return DoubleSubtract(kDoubleArctangentPiOverTwo, Series(DoubleDivide(kDoubleOne, x)));
+    return DoubleSubtract(kDoubleArctangentPiOverTwo,
+                          Series(DoubleDivide(kDoubleOne, x, fail), fail), fail);
   }
   size_t row = 1;
   while (DoubleCompare(rows[row].bound, x) <= 0) ++row;
   const ArctangentRow& near = rows[row - 1];
   // atan x = a +- atan t with t = |c - x| / (1 + x c), c = tan a.
-  const Double difference = DoubleAbs(DoubleSubtract(near.tangent, x));
-  const Double t = DoubleDivide(difference, DoubleAdd(kDoubleOne, DoubleMultiply(x, near.tangent)));
-  const Double series = Series(t);
-  return DoubleCompare(x, near.tangent) < 0 ? DoubleSubtract(near.angle, series)
-                                            : DoubleAdd(near.angle, series);
+  const Double difference = DoubleAbs(DoubleSubtract(near.tangent, x, fail));
+  const Double t = DoubleDivide(
+      difference, DoubleAdd(kDoubleOne, DoubleMultiply(x, near.tangent, fail), fail), fail);
+  const Double series = Series(t, fail);
+  return DoubleCompare(x, near.tangent) < 0 ? DoubleSubtract(near.angle, series, fail)
+                                            : DoubleAdd(near.angle, series, fail);
 }
 
 }  // namespace
 
-Double DoubleAtn(Double x) {
+template <typename Fail>
+Double DoubleAtn(Double x, Fail fail) {
   if (x.IsZero()) return Double{};
-  const Double result = ArctangentOfMagnitude(DoubleAbs(x));
+  const Double result = ArctangentOfMagnitude(DoubleAbs(x), fail);
   return x.negative() ? DoubleNegate(result) : result;
 }
+template Double DoubleAtn(Double, RaiseFailure);
+template Double DoubleAtn(Double, NoteFailure);
 
 }  // namespace basic

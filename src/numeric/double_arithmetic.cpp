@@ -13,11 +13,19 @@ using double_detail::kLargestExponent;
 using double_detail::Pack;
 using double_detail::Unpack;
 
-Double DoubleSubtract(Double left, Double right) { return DoubleAdd(left, DoubleNegate(right)); }
-
-Double DoubleDivide(Double left, Double right) {
-  return Pack(double_detail::Divide(Unpack(left), Unpack(right)));
+template <typename Fail>
+Double DoubleSubtract(Double left, Double right, Fail fail) {
+  return DoubleAdd(left, DoubleNegate(right), fail);
 }
+template Double DoubleSubtract(Double, Double, RaiseFailure);
+template Double DoubleSubtract(Double, Double, NoteFailure);
+
+template <typename Fail>
+Double DoubleDivide(Double left, Double right, Fail fail) {
+  return Pack(double_detail::Divide(Unpack(left), Unpack(right), fail));
+}
+template Double DoubleDivide(Double, Double, RaiseFailure);
+template Double DoubleDivide(Double, Double, NoteFailure);
 
 int DoubleCompare(Double left, Double right) {
   if (left.IsZero()) {
@@ -30,18 +38,33 @@ int DoubleCompare(Double left, Double right) {
   return left.negative() ? -magnitude_order : magnitude_order;
 }
 
-Double DoubleTimesTen(Double value) {
+template <typename Fail>
+Double DoubleTimesTen(Double value, Fail fail) {
   if (value.IsZero()) return value;
   constexpr uint64_t kBelowExponent = (uint64_t{1} << 56) - 1;
   const int quadrupled = value.exponent() + 2;
-  if (quadrupled > kLargestExponent) Raise(ErrorCode::kOverflow);
+  if (quadrupled > kLargestExponent) [[unlikely]] {
+    fail(ErrorCode::kOverflow);
+    return {};
+  }
   const Double four_times{(value.bits & kBelowExponent) | static_cast<uint64_t>(quadrupled) << 56};
-  const Double five_times = DoubleAdd(four_times, value);
+  const Double five_times = DoubleAdd(four_times, value, fail);
   const int doubled = five_times.exponent() + 1;
-  if (doubled > kLargestExponent) Raise(ErrorCode::kOverflow);
+  if (doubled > kLargestExponent) [[unlikely]] {
+    fail(ErrorCode::kOverflow);
+    return {};
+  }
   return Double{(five_times.bits & kBelowExponent) | static_cast<uint64_t>(doubled) << 56};
 }
 
-Double DoubleDivideByTen(Double value) { return DoubleDivide(value, kDoubleTen); }
+template Double DoubleTimesTen(Double, RaiseFailure);
+template Double DoubleTimesTen(Double, NoteFailure);
+
+template <typename Fail>
+Double DoubleDivideByTen(Double value, Fail fail) {
+  return DoubleDivide(value, kDoubleTen, fail);
+}
+template Double DoubleDivideByTen(Double, RaiseFailure);
+template Double DoubleDivideByTen(Double, NoteFailure);
 
 }  // namespace basic

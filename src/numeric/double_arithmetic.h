@@ -1,6 +1,7 @@
 // Double-precision arithmetic on the 56-bit mantissa extended by the GuardByte, with the
 // rounding additions and the partial products the original routines leave out. Results that
-// underflow are 0; overflow raises kOverflow, a zero divisor kDivisionByZero. The steps are
+// underflow are 0; overflow fails with kOverflow, a zero divisor with kDivisionByZero
+// (numeric/failure.h). The steps are
 // written once, on the unpacked form the function chains use; the packed operations unpack,
 // apply them and pack again, at a cost of a couple of instructions per operation.
 #pragma once
@@ -10,7 +11,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "errors/basic_error.h"
+#include "numeric/failure.h"
 #include "numeric/number.h"
 
 namespace basic {
@@ -49,27 +50,36 @@ constexpr Double Pack(Unpacked value) {
 
 // The add's rounding: bit 7 of the GuardByte rounds the mantissa up; adding 0x80 carries
 // into the mantissa exactly then. A carry out of the top makes the mantissa 0.1000....
-inline Unpacked RoundGuard(uint64_t field, int exponent, bool negative) {
+template <typename Fail = RaiseFailure>
+inline Unpacked RoundGuard(uint64_t field, int exponent, bool negative, Fail fail = {}) {
   uint64_t rounded = field + 0x80;
   if (rounded < field) {
     rounded = kTopBit;
     ++exponent;
   }
-  if (exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
+  if (exponent > kLargestExponent) [[unlikely]] {
+    fail(ErrorCode::kOverflow);
+    return {};
+  }
   return {rounded & ~uint64_t{0xFF}, exponent, negative};
 }
 
 // The multiply's and divide's rounding: a constant added at the guard level (0x82, or 0x84
 // when the result was shifted left, since the truncation below it then counts double); a
 // carry out of the top shifts the field right.
-inline Unpacked AddRounding(uint64_t field, bool shifted, int exponent, bool negative) {
+template <typename Fail = RaiseFailure>
+inline Unpacked AddRounding(uint64_t field, bool shifted, int exponent, bool negative,
+                            Fail fail = {}) {
   const uint64_t rounding = shifted ? 0x84 : 0x82;
   uint64_t rounded = field + rounding;
   if (rounded < field) {
     rounded = rounded >> 1 | kTopBit;
     ++exponent;
   }
-  if (exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
+  if (exponent > kLargestExponent) [[unlikely]] {
+    fail(ErrorCode::kOverflow);
+    return {};
+  }
   return {rounded & ~uint64_t{0xFF}, exponent, negative};
 }
 
@@ -88,7 +98,8 @@ inline uint64_t WideQuotient(uint64_t high, uint64_t low, uint64_t divisor) {
 }
 
 // A zero operand gives the other one back as it is.
-inline Unpacked Add(Unpacked left, Unpacked right) {
+template <typename Fail = RaiseFailure>
+inline Unpacked Add(Unpacked left, Unpacked right, Fail fail = {}) {
   if (right.exponent == 0) return left;
   if (left.exponent == 0) return right;
   // The operand with the larger exponent stays in the accumulator (the right operand wins a
@@ -107,7 +118,10 @@ inline Unpacked Add(Unpacked left, Unpacked right) {
   if (larger.negative == smaller.negative) {
     field = big + small;
     if (field < big) {  // carry out of the top
-      if (++exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
+      if (++exponent > kLargestExponent) [[unlikely]] {
+        fail(ErrorCode::kOverflow);
+        return {};
+      }
       field = field >> 1 | kTopBit;
     }
   } else {
@@ -122,7 +136,7 @@ inline Unpacked Add(Unpacked left, Unpacked right) {
     if (exponent <= 0) return {};
     field <<= leading_zeros;
   }
-  return RoundGuard(field, exponent, negative);
+  return RoundGuard(field, exponent, negative, fail);
 }
 
 constexpr Unpacked Negate(Unpacked value) {
@@ -130,7 +144,10 @@ constexpr Unpacked Negate(Unpacked value) {
   return value;
 }
 
-inline Unpacked Subtract(Unpacked left, Unpacked right) { return Add(left, Negate(right)); }
+template <typename Fail = RaiseFailure>
+inline Unpacked Subtract(Unpacked left, Unpacked right, Fail fail = {}) {
+  return Add(left, Negate(right), fail);
+}
 
 // A multiplier split into its four 16-bit words once, for a chain that multiplies by the same
 // value at every step (Horner's rule). Which partial products the multiply forms, and how it
@@ -150,12 +167,16 @@ constexpr Multiplier Split(Unpacked value) {
 }
 
 // 16-bit word partial products whose indices sum to 2 or less are not formed.
-inline Unpacked Multiply(Unpacked left, const Multiplier& right) {
+template <typename Fail = RaiseFailure>
+inline Unpacked Multiply(Unpacked left, const Multiplier& right, Fail fail = {}) {
   if (left.exponent == 0 || right.exponent == 0) return {};
   int exponent = left.exponent + right.exponent - 128;
   if (exponent <= 0) return {};
   // 256 is carried on: the normalising shift may still bring it back to 255.
-  if (exponent > kLargestExponent + 1) Raise(ErrorCode::kOverflow);
+  if (exponent > kLargestExponent + 1) [[unlikely]] {
+    fail(ErrorCode::kOverflow);
+    return {};
+  }
   const bool negative = left.negative != right.negative;
 
   // The result holds the product from weight 2^64 up. Word products whose indices sum to 2 or
@@ -174,18 +195,28 @@ inline Unpacked Multiply(Unpacked left, const Multiplier& right) {
     shifted = true;
     if (--exponent == 0) return {};
   }
-  return AddRounding(field, shifted, exponent, negative);
+  return AddRounding(field, shifted, exponent, negative, fail);
 }
 
-inline Unpacked Multiply(Unpacked left, Unpacked right) { return Multiply(left, Split(right)); }
+template <typename Fail = RaiseFailure>
+inline Unpacked Multiply(Unpacked left, Unpacked right, Fail fail = {}) {
+  return Multiply(left, Split(right), fail);
+}
 
 // Restoring division to 58 quotient bits, rounded like the multiply; 0 / anything is 0.
-inline Unpacked Divide(Unpacked left, Unpacked right) {
+template <typename Fail = RaiseFailure>
+inline Unpacked Divide(Unpacked left, Unpacked right, Fail fail = {}) {
   if (left.exponent == 0) return {};
-  if (right.exponent == 0) Raise(ErrorCode::kDivisionByZero);
+  if (right.exponent == 0) [[unlikely]] {
+    fail(ErrorCode::kDivisionByZero);
+    return {};  // a zero field cannot divide
+  }
   int exponent = left.exponent - right.exponent + 128;
   if (exponent <= 0) return {};
-  if (exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
+  if (exponent > kLargestExponent) [[unlikely]] {
+    fail(ErrorCode::kOverflow);
+    return {};
+  }
   const bool negative = left.negative != right.negative;
 
   // 58 quotient bits of a restoring division, placed at the top of the working field. The
@@ -200,34 +231,54 @@ inline Unpacked Divide(Unpacked left, Unpacked right) {
     shifted = true;
     --exponent;
   }
-  return AddRounding(field, shifted, exponent, negative);
+  return AddRounding(field, shifted, exponent, negative, fail);
 }
 
 }  // namespace double_detail
 
 // Inline, like the multiply: the evaluator's double sums come here.
-inline Double DoubleAdd(Double left, Double right) {
+template <typename Fail>
+inline Double DoubleAdd(Double left, Double right, Fail fail) {
   // A zero operand hands the other back with all its bytes, whatever they are.
   if (right.IsZero()) return left;
   if (left.IsZero()) return right;
   return double_detail::Pack(
-      double_detail::Add(double_detail::Unpack(left), double_detail::Unpack(right)));
+      double_detail::Add(double_detail::Unpack(left), double_detail::Unpack(right), fail));
+}
+inline Double DoubleAdd(Double left, Double right) {
+  return DoubleAdd(left, right, RaiseFailure{});
 }
 
-Double DoubleSubtract(Double left, Double right);
+template <typename Fail>
+Double DoubleSubtract(Double left, Double right, Fail fail);
+inline Double DoubleSubtract(Double left, Double right) {
+  return DoubleSubtract(left, right, RaiseFailure{});
+}
 // 16-bit word partial products whose indices sum to 2 or less are not formed; rounds by
 // adding 0x82 (0x84 after the normalising shift) at the guard level.
-inline Double DoubleMultiply(Double left, Double right) {
+template <typename Fail>
+inline Double DoubleMultiply(Double left, Double right, Fail fail) {
   return double_detail::Pack(
-      double_detail::Multiply(double_detail::Unpack(left), double_detail::Unpack(right)));
+      double_detail::Multiply(double_detail::Unpack(left), double_detail::Unpack(right), fail));
+}
+inline Double DoubleMultiply(Double left, Double right) {
+  return DoubleMultiply(left, right, RaiseFailure{});
 }
 
 // Restoring division to 58 quotient bits, rounded like the multiply; 0 / anything is 0.
-Double DoubleDivide(Double left, Double right);
+template <typename Fail>
+Double DoubleDivide(Double left, Double right, Fail fail);
+inline Double DoubleDivide(Double left, Double right) {
+  return DoubleDivide(left, right, RaiseFailure{});
+}
 // -1, 0 or 1 as left is less than, equal to or greater than right; -0 equals 0.
 int DoubleCompare(Double left, Double right);
-Double DoubleTimesTen(Double value);
-Double DoubleDivideByTen(Double value);
+template <typename Fail>
+Double DoubleTimesTen(Double value, Fail fail);
+inline Double DoubleTimesTen(Double value) { return DoubleTimesTen(value, RaiseFailure{}); }
+template <typename Fail>
+Double DoubleDivideByTen(Double value, Fail fail);
+inline Double DoubleDivideByTen(Double value) { return DoubleDivideByTen(value, RaiseFailure{}); }
 
 constexpr Double DoubleNegate(Double value) { return Double{value.bits ^ Double::kSignBit}; }
 constexpr Double DoubleAbs(Double value) { return Double{value.bits & ~Double::kSignBit}; }

@@ -34,9 +34,12 @@ template <typename Float>
   return Ops::MultiplyInRange(Ops::AddInRange(log2_f, n), Ops::Unpack(Ops::kLn2));
 }
 
-template <typename Float>
-Float CheckedLogarithm(Float x) {
-  if (x.IsZero() || x.negative()) Raise(ErrorCode::kIllegalFunctionCall);
+template <typename Float, typename Fail>
+Float CheckedLogarithm(Float x, Fail fail) {
+  if (x.IsZero() || x.negative()) [[unlikely]] {
+    fail(ErrorCode::kIllegalFunctionCall);
+    return Float{};
+  }
   return FloatTraits<Float>::Pack(Logarithm(x));
 }
 
@@ -46,21 +49,37 @@ Float CheckedLogarithm(Float x) {
 // 2^y is formed for |x| and only then, for a negative x, replaced by its reciprocal; so a
 // negative x whose 2^y passes the largest exponent (y from about 127 to 128) overflows like
 // the positive one, although the reciprocal would fit.
-Double Exponential(Unpacked x) {
+template <typename Fail>
+Double Exponential(Unpacked x, Fail fail) {
   constexpr Unpacked kOne = Unpack(kDoubleOne);
-  const Unpacked y = Multiply({x.field, x.exponent, false}, Unpack(kDoubleOneOverLn2));
+  const Unpacked y = Multiply({x.field, x.exponent, false}, Unpack(kDoubleOneOverLn2), fail);
   if (y.exponent >= 0x88) {  // y >= 128
     if (x.negative) return Double{};
-    Raise(ErrorCode::kOverflow);
+    fail(ErrorCode::kOverflow);
+    return Double{};
   }
-  const Unpacked whole = FloatTraits<Double>::Int(Add(y, Unpack(kDoubleHalf)));
-  const Unpacked f = Subtract(y, whole);
-  const int n = IntegerFromDouble(Pack(whole));
+  const Unpacked whole = FloatTraits<Double>::Int(Add(y, Unpack(kDoubleHalf), fail), fail);
+  const Unpacked f = Subtract(y, whole, fail);
+  const int n = IntegerFromDouble(Pack(whole), fail);
   // P(f) approximates 2^(f - 1/2); times root two it is 2^f.
-  Unpacked power = Multiply(Polynomial<kDoubleExpCoefficients>(f), Unpack(kDoubleRootTwo));
-  if (power.exponent + n > 255) Raise(ErrorCode::kOverflow);
+  Unpacked power =
+      Multiply(Polynomial<kDoubleExpCoefficients>(f, fail), Unpack(kDoubleRootTwo), fail);
+  if (power.exponent + n > 255) [[unlikely]] {
+    fail(ErrorCode::kOverflow);
+    return Double{};
+  }
   power.exponent += n;
-  return Pack(x.negative ? Divide(kOne, power) : power);
+  return Pack(x.negative ? Divide(kOne, power, fail) : power);
+}
+
+// EXP of either float type, computed in double precision.
+template <typename Fail>
+Single Exp(Single x, Fail fail) {
+  return SingleFromDouble(Exponential(Unpack(DoubleFromSingle(x)), fail), fail);
+}
+template <typename Fail>
+Double Exp(Double x, Fail fail) {
+  return Exponential(Unpack(x), fail);
 }
 
 // Whether a whole number is odd: its units bit (none beyond the mantissa).
@@ -83,10 +102,11 @@ bool IsOddWholeNumber(Number value) {
 }
 
 // The operator's rules and the power routine, for every operand pair.
-[[gnu::noinline]] Number PowerByRoutine(Number base, Number exponent) {
+template <typename Fail>
+[[gnu::noinline]] Number PowerByRoutine(Number base, Number exponent, Fail fail) {
   if (exponent.IsZero()) return Number::Of(int16_t{1});
   if (base.IsZero()) {
-    if (exponent.IsNegative()) Raise(ErrorCode::kIllegalFunctionCall);
+    if (exponent.IsNegative()) fail(ErrorCode::kIllegalFunctionCall);
     return Number::Of(int16_t{0});
   }
   if (base.type == TypeCode::kInteger && exponent.type == TypeCode::kInteger) {
@@ -96,43 +116,86 @@ bool IsOddWholeNumber(Number value) {
   PromotePair(base, exponent);
   bool negate = false;
   if (base.IsNegative()) {
-    if (NumberCompare(NumberInt(exponent), exponent) != 0) Raise(ErrorCode::kIllegalFunctionCall);
+    if (NumberCompare(NumberInt(exponent, fail), exponent) != 0) {
+      fail(ErrorCode::kIllegalFunctionCall);
+      return Number{};
+    }
     negate = IsOddWholeNumber(exponent);
     base = NumberNegate(base);
   }
   const Number power =
       base.type == TypeCode::kDouble
-          ? Number::Of(DoublePowerOfPositive(base.AsDouble(), exponent.AsDouble()))
-          : Number::Of(SinglePowerOfPositive(base.AsSingle(), exponent.AsSingle()));
+          ? Number::Of(DoublePowerOfPositive(base.AsDouble(), exponent.AsDouble(), fail))
+          : Number::Of(SinglePowerOfPositive(base.AsSingle(), exponent.AsSingle(), fail));
   return negate ? NumberNegate(power) : power;
 }
 
 }  // namespace
 
-Single SingleLog(Single x) { return CheckedLogarithm(x); }
-Double DoubleLog(Double x) { return CheckedLogarithm(x); }
+Single SingleLog(Single x) { return CheckedLogarithm(x, RaiseFailure{}); }
+Double DoubleLog(Double x) { return CheckedLogarithm(x, RaiseFailure{}); }
 
-Single SingleExp(Single x) { return SingleFromDouble(Exponential(Unpack(DoubleFromSingle(x)))); }
-Double DoubleExp(Double x) { return Exponential(Unpack(x)); }
+Single SingleExp(Single x) { return Exp(x, RaiseFailure{}); }
+Double DoubleExp(Double x) { return Exp(x, RaiseFailure{}); }
 
-Double DoublePowerOfPositive(Double x, Double y) {
-  return Exponential(Multiply(Unpack(y), Logarithm(x)));
+template <typename Fail>
+Double DoublePowerOfPositive(Double x, Double y, Fail fail) {
+  return Exponential(Multiply(Unpack(y), Logarithm(x), fail), fail);
 }
 
-Single SinglePowerOfPositive(Single x, Single y) {
-  return SingleFromDouble(DoublePowerOfPositive(DoubleFromSingle(x), DoubleFromSingle(y)));
+template <typename Fail>
+Single SinglePowerOfPositive(Single x, Single y, Fail fail) {
+  return SingleFromDouble(DoublePowerOfPositive(DoubleFromSingle(x), DoubleFromSingle(y), fail),
+                          fail);
 }
 
-Number NumberLog(Number x) { return ApplyFloatFunction<SingleLog, DoubleLog>(x); }
-Number NumberExp(Number x) { return ApplyFloatFunction<SingleExp, DoubleExp>(x); }
+template <typename Fail>
+Number NumberLog(Number x, Fail fail) {
+  return ApplyFloatFunction(
+      x, [](auto value, Fail f) { return CheckedLogarithm(value, f); }, fail);
+}
+template <typename Fail>
+Number NumberExp(Number x, Fail fail) {
+  return ApplyFloatFunction(
+      x, [](auto value, Fail f) { return Exp(value, f); }, fail);
+}
 
 // The shortcut first, before the tests for zero (it takes no zero base or exponent); the rest
 // out of line, so that the shortcut's path saves no registers.
-Number NumberPower(Number base, Number exponent) {
+template <typename Fail>
+Number NumberPower(Number base, Number exponent, Fail fail) {
   // The shortcut's bits rather than a Number, so that the result is formed in registers (a
   // Number assembled in memory and read back whole stalls).
   if (const uint32_t bits = ExactWholePowerBits(base, exponent)) return Number::Of(Single{bits});
-  return PowerByRoutine(base, exponent);
+  return PowerByRoutine(base, exponent, fail);
 }
+
+[[gnu::flatten]] Number SingleLogNoted(Single x) {
+  bool failed = false;
+  const auto value = CheckedLogarithm(x, NoteFailure(failed));
+  return NotedResult(failed, value);
+}
+[[gnu::flatten]] Number SingleExpNoted(Single x) {
+  bool failed = false;
+  const auto value = Exp(x, NoteFailure(failed));
+  return NotedResult(failed, value);
+}
+// The shortcut takes no flag: it cannot fail.
+[[gnu::flatten]] Number NumberPowerNoted(Number base, Number exponent) {
+  if (const uint32_t bits = ExactWholePowerBits(base, exponent)) return Number::Of(Single{bits});
+  bool failed = false;
+  const Number value = PowerByRoutine(base, exponent, NoteFailure(failed));
+  return NotedResult(failed, value);
+}
+
+#define BASIC_EXPONENTIAL_FOR(Fail)                            \
+  template Single SinglePowerOfPositive(Single, Single, Fail); \
+  template Double DoublePowerOfPositive(Double, Double, Fail); \
+  template Number NumberLog(Number, Fail);                     \
+  template Number NumberExp(Number, Fail);                     \
+  template Number NumberPower(Number, Number, Fail);
+BASIC_EXPONENTIAL_FOR(RaiseFailure)
+BASIC_EXPONENTIAL_FOR(NoteFailure)
+#undef BASIC_EXPONENTIAL_FOR
 
 }  // namespace basic

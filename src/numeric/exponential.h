@@ -2,6 +2,7 @@
 // precision whatever the argument's type and rounded back to single for single operands.
 #pragma once
 
+#include "numeric/failure.h"
 #include "numeric/number.h"
 
 namespace basic {
@@ -13,17 +14,35 @@ Double DoubleLog(Double x);
 Single SingleExp(Single x);
 Double DoubleExp(Double x);
 // x ^ y for x > 0 as EXP(y * LOG(x)) in double precision (no check of x).
-Single SinglePowerOfPositive(Single x, Single y);
-Double DoublePowerOfPositive(Double x, Double y);
+template <typename Fail>
+Single SinglePowerOfPositive(Single x, Single y, Fail fail);
+inline Single SinglePowerOfPositive(Single x, Single y) {
+  return SinglePowerOfPositive(x, y, RaiseFailure{});
+}
+template <typename Fail>
+Double DoublePowerOfPositive(Double x, Double y, Fail fail);
+inline Double DoublePowerOfPositive(Double x, Double y) {
+  return DoublePowerOfPositive(x, y, RaiseFailure{});
+}
 
 // For the evaluator: an integer argument is taken as a single.
-Number NumberLog(Number x);
-Number NumberExp(Number x);
+template <typename Fail>
+Number NumberLog(Number x, Fail fail);
+inline Number NumberLog(Number x) { return NumberLog(x, RaiseFailure{}); }
+template <typename Fail>
+Number NumberExp(Number x, Fail fail);
+inline Number NumberExp(Number x) { return NumberExp(x, RaiseFailure{}); }
 
 // The ^ operator: y = 0 gives the integer 1, 0 ^ y is the integer 0 for y > 0 and
 // kIllegalFunctionCall for y < 0; integers are taken as singles and mixed types promoted; a
 // negative base needs a whole exponent (else kIllegalFunctionCall) and the result is negated
 // for an odd one.
-Number NumberPower(Number base, Number exponent);
+template <typename Fail = RaiseFailure>
+Number NumberPower(Number base, Number exponent, Fail fail = {});
+
+// LOG, EXP and the power with their failure noted in the result (numeric/failure.h).
+Number SingleLogNoted(Single x);
+Number SingleExpNoted(Single x);
+Number NumberPowerNoted(Number base, Number exponent);
 
 }  // namespace basic

@@ -22,16 +22,31 @@ Number IntegerMultiply(int16_t left, int16_t right) {
   return Number::Of(SingleMultiply(SingleFromInteger(left), SingleFromInteger(right)));
 }
 
-int16_t IntegerQuotient(int16_t left, int16_t right) {
-  if (right == 0) Raise(ErrorCode::kDivisionByZero);
-  if (left == INT16_MIN && right == -1) Raise(ErrorCode::kOverflow);
+template <typename Fail>
+int16_t IntegerQuotient(int16_t left, int16_t right, Fail fail) {
+  if (right == 0) [[unlikely]] {
+    fail(ErrorCode::kDivisionByZero);
+    return 0;
+  }
+  if (left == INT16_MIN && right == -1) [[unlikely]] {
+    fail(ErrorCode::kOverflow);
+    return 0;
+  }
   return static_cast<int16_t>(left / right);
 }
+template int16_t IntegerQuotient(int16_t, int16_t, RaiseFailure);
+template int16_t IntegerQuotient(int16_t, int16_t, NoteFailure);
 
-int16_t IntegerRemainder(int16_t left, int16_t right) {
-  if (right == 0) Raise(ErrorCode::kDivisionByZero);
+template <typename Fail>
+int16_t IntegerRemainder(int16_t left, int16_t right, Fail fail) {
+  if (right == 0) [[unlikely]] {
+    fail(ErrorCode::kDivisionByZero);
+    return 0;
+  }
   if (right == -1) return 0;  // also for -32768, whose quotient would overflow
   return static_cast<int16_t>(left % right);
 }
+template int16_t IntegerRemainder(int16_t, int16_t, RaiseFailure);
+template int16_t IntegerRemainder(int16_t, int16_t, NoteFailure);
 
 }  // namespace basic

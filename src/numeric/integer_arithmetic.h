@@ -4,17 +4,20 @@
 
 #include <cstdint>
 
+#include "numeric/failure.h"
 #include "numeric/number.h"
 
 namespace basic {
 
-// The 16-bit sum, or on overflow the exact sum as a single.
+// The 16-bit sum, or on overflow the exact sum as a single: neither it nor the product fails.
 Number IntegerAdd(int16_t left, int16_t right);
 // The 16-bit product, or on overflow both operands converted to single and multiplied.
 Number IntegerMultiply(int16_t left, int16_t right);
 // Truncates toward zero. kDivisionByZero for a zero divisor; -32768 \ -1 is kOverflow.
-int16_t IntegerQuotient(int16_t left, int16_t right);
+template <typename Fail = RaiseFailure>
+int16_t IntegerQuotient(int16_t left, int16_t right, Fail fail = {});
 // Takes the sign of the dividend. kDivisionByZero for a zero divisor; -32768 MOD -1 is 0.
-int16_t IntegerRemainder(int16_t left, int16_t right);
+template <typename Fail = RaiseFailure>
+int16_t IntegerRemainder(int16_t left, int16_t right, Fail fail = {});
 
 }  // namespace basic

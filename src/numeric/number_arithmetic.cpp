@@ -8,41 +8,50 @@
 
 namespace basic {
 
-Number NumberAddPromoted(Number left, Number right) {
+template <typename Fail>
+Number NumberAddPromoted(Number left, Number right, Fail fail) {
   switch (PromotePair(left, right)) {
     case TypeCode::kInteger:
       return IntegerAdd(left.AsInteger(), right.AsInteger());
     case TypeCode::kSingle:
-      return Number::Of(SingleAdd(left.AsSingle(), right.AsSingle()));
+      return Number::Of(SingleAdd(left.AsSingle(), right.AsSingle(), fail));
     default:
-      return Number::Of(DoubleAdd(left.AsDouble(), right.AsDouble()));
+      return Number::Of(DoubleAdd(left.AsDouble(), right.AsDouble(), fail));
   }
 }
+template Number NumberAddPromoted(Number, Number, RaiseFailure);
+template Number NumberAddPromoted(Number, Number, NoteFailure);
 
 Number NumberSubtract(Number left, Number right) { return NumberAdd(left, NumberNegate(right)); }
 
-Number NumberMultiplyPromoted(Number left, Number right) {
+template <typename Fail>
+Number NumberMultiplyPromoted(Number left, Number right, Fail fail) {
   switch (PromotePair(left, right)) {
     case TypeCode::kInteger:
       return IntegerMultiply(left.AsInteger(), right.AsInteger());
     case TypeCode::kSingle:
-      return Number::Of(SingleMultiply(left.AsSingle(), right.AsSingle()));
+      return Number::Of(SingleMultiply(left.AsSingle(), right.AsSingle(), fail));
     default:
-      return Number::Of(DoubleMultiply(left.AsDouble(), right.AsDouble()));
+      return Number::Of(DoubleMultiply(left.AsDouble(), right.AsDouble(), fail));
   }
 }
+template Number NumberMultiplyPromoted(Number, Number, RaiseFailure);
+template Number NumberMultiplyPromoted(Number, Number, NoteFailure);
 
-Number NumberDivide(Number left, Number right) {
+template <typename Fail>
+Number NumberDivide(Number left, Number right, Fail fail) {
   switch (PromotePair(left, right)) {
     case TypeCode::kInteger:
-      return Number::Of(
-          SingleDivide(SingleFromInteger(left.AsInteger()), SingleFromInteger(right.AsInteger())));
+      return Number::Of(SingleDivide(SingleFromInteger(left.AsInteger()),
+                                     SingleFromInteger(right.AsInteger()), fail));
     case TypeCode::kSingle:
-      return Number::Of(SingleDivide(left.AsSingle(), right.AsSingle()));
+      return Number::Of(SingleDivide(left.AsSingle(), right.AsSingle(), fail));
     default:
-      return Number::Of(DoubleDivide(left.AsDouble(), right.AsDouble()));
+      return Number::Of(DoubleDivide(left.AsDouble(), right.AsDouble(), fail));
   }
 }
+template Number NumberDivide(Number, Number, RaiseFailure);
+template Number NumberDivide(Number, Number, NoteFailure);
 
 int NumberComparePromoted(Number left, Number right) {
   switch (PromotePair(left, right)) {

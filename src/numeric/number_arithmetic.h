@@ -4,15 +4,19 @@
 #pragma once
 
 #include "numeric/conversion.h"
+#include "numeric/failure.h"
 #include "numeric/integer_arithmetic.h"
 #include "numeric/number.h"
 #include "numeric/single_arithmetic.h"
 
 namespace basic {
 
-// The general paths, for any pair of numeric types.
-Number NumberAddPromoted(Number left, Number right);
-Number NumberMultiplyPromoted(Number left, Number right);
+// The general paths, for any pair of numeric types. Promoting a numeric pair cannot fail, so
+// only the operations themselves take a failure policy (numeric/failure.h).
+template <typename Fail = RaiseFailure>
+Number NumberAddPromoted(Number left, Number right, Fail fail = {});
+template <typename Fail = RaiseFailure>
+Number NumberMultiplyPromoted(Number left, Number right, Fail fail = {});
 int NumberComparePromoted(Number left, Number right);
 
 namespace number_detail {
@@ -32,30 +36,33 @@ inline bool PromotesToSingle(Number left, Number right) {
 
 }  // namespace number_detail
 
-inline Number NumberAdd(Number left, Number right) {
+template <typename Fail = RaiseFailure>
+inline Number NumberAdd(Number left, Number right, Fail fail = {}) {
   if (left.type == TypeCode::kInteger && right.type == TypeCode::kInteger) {
     return IntegerAdd(left.AsInteger(), right.AsInteger());
   }
   if (number_detail::PromotesToSingle(left, right)) {
     return Number::Of(SingleAdd(number_detail::AsSingleOperand(left),
-                                number_detail::AsSingleOperand(right)));
+                                number_detail::AsSingleOperand(right), fail));
   }
-  return NumberAddPromoted(left, right);
+  return NumberAddPromoted(left, right, fail);
 }
 // left + (-right): the right operand is negated as unary minus does.
 Number NumberSubtract(Number left, Number right);
-inline Number NumberMultiply(Number left, Number right) {
+template <typename Fail = RaiseFailure>
+inline Number NumberMultiply(Number left, Number right, Fail fail = {}) {
   if (left.type == TypeCode::kInteger && right.type == TypeCode::kInteger) {
     return IntegerMultiply(left.AsInteger(), right.AsInteger());
   }
   if (number_detail::PromotesToSingle(left, right)) {
     return Number::Of(SingleMultiply(number_detail::AsSingleOperand(left),
-                                     number_detail::AsSingleOperand(right)));
+                                     number_detail::AsSingleOperand(right), fail));
   }
-  return NumberMultiplyPromoted(left, right);
+  return NumberMultiplyPromoted(left, right, fail);
 }
 // Never an integer result: two integers are divided as singles.
-Number NumberDivide(Number left, Number right);
+template <typename Fail = RaiseFailure>
+Number NumberDivide(Number left, Number right, Fail fail = {});
 // -1, 0 or 1 after promotion.
 inline int NumberCompare(Number left, Number right) {
   if (left.type == TypeCode::kInteger && right.type == TypeCode::kInteger) {

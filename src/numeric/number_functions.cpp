@@ -23,7 +23,8 @@ struct FractionBits {
     return (Word{1} << (kBits - integer_bits)) - 1;
   }
 
-  static Float Int(Float value) {
+  template <typename Fail>
+  static Float Int(Float value, Fail fail) {
     if (value.IsZero()) return Float{};
     if (value.exponent() <= 0x80) return value.negative() ? Float{kMinusOne} : Float{};
     const Word mask = Mask(value);
@@ -34,7 +35,10 @@ struct FractionBits {
     int exponent = value.exponent();
     if (mantissa >> kBits) {
       mantissa >>= 1;
-      if (++exponent > 255) Raise(ErrorCode::kOverflow);
+      if (++exponent > 255) [[unlikely]] {
+        fail(ErrorCode::kOverflow);
+        return {};
+      }
     }
     return Float{Word(exponent) << kExponentShift | Float::kSignBit |
                  (mantissa & Float::kMantissaMask)};
@@ -51,21 +55,36 @@ using DoubleFraction = FractionBits<Double, uint64_t, 56>;
 
 }  // namespace
 
-Single SingleInt(Single value) { return SingleFraction::Int(value); }
-Double DoubleInt(Double value) { return DoubleFraction::Int(value); }
+template <typename Fail>
+Single SingleInt(Single value, Fail fail) {
+  return SingleFraction::Int(value, fail);
+}
+template Single SingleInt(Single, RaiseFailure);
+template Single SingleInt(Single, NoteFailure);
+
+template <typename Fail>
+Double DoubleInt(Double value, Fail fail) {
+  return DoubleFraction::Int(value, fail);
+}
+template Double DoubleInt(Double, RaiseFailure);
+template Double DoubleInt(Double, NoteFailure);
+
 Single SingleFix(Single value) { return SingleFraction::Fix(value); }
 Double DoubleFix(Double value) { return DoubleFraction::Fix(value); }
 
-Number NumberInt(Number value) {
+template <typename Fail>
+Number NumberInt(Number value, Fail fail) {
   switch (value.type) {
     case TypeCode::kSingle:
-      return Number::Of(SingleInt(value.AsSingle()));
+      return Number::Of(SingleInt(value.AsSingle(), fail));
     case TypeCode::kDouble:
-      return Number::Of(DoubleInt(value.AsDouble()));
+      return Number::Of(DoubleInt(value.AsDouble(), fail));
     default:
       return value;
   }
 }
+template Number NumberInt(Number, RaiseFailure);
+template Number NumberInt(Number, NoteFailure);
 
 Number NumberFix(Number value) {
   switch (value.type) {

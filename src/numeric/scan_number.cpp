@@ -8,6 +8,7 @@
 #include "errors/basic_error.h"
 #include "numeric/conversion.h"
 #include "numeric/double_arithmetic.h"
+#include "numeric/failure.h"
 #include "numeric/single_arithmetic.h"
 
 namespace basic {
@@ -32,10 +33,11 @@ class TextReader {
   size_t position_ = 0;
 };
 
-// The value of a decimal number while its digits come in.
+// The value of a decimal number while its digits come in; failures go to `fail`.
+template <typename Fail>
 class DecimalAccumulator {
  public:
-  explicit DecimalAccumulator(TypeCode start) {
+  DecimalAccumulator(TypeCode start, Fail fail) : fail_(fail) {
     if (start == TypeCode::kSingle) value_ = Number::Of(Single{});
     if (start == TypeCode::kDouble) value_ = Number::Of(Double{});
   }
@@ -53,14 +55,15 @@ class DecimalAccumulator {
         [[fallthrough]];
       case TypeCode::kSingle:
         if (SingleCompare(value_.AsSingle(), kSingleMillion) < 0) {
-          value_ =
-              Number::Of(SingleAdd(SingleTimesTen(value_.AsSingle()), SingleFromInteger(digit)));
+          value_ = Number::Of(
+              SingleAdd(SingleTimesTen(value_.AsSingle(), fail_), SingleFromInteger(digit), fail_));
           return;
         }
         value_ = Number::Of(DoubleFromSingle(value_.AsSingle()));
         [[fallthrough]];
       default:
-        value_ = Number::Of(DoubleAdd(DoubleTimesTen(value_.AsDouble()), DoubleFromInteger(digit)));
+        value_ = Number::Of(
+            DoubleAdd(DoubleTimesTen(value_.AsDouble(), fail_), DoubleFromInteger(digit), fail_));
     }
   }
 
@@ -73,7 +76,7 @@ class DecimalAccumulator {
   // E and ! make the value single (a double is rounded), D and # double.
   void ConvertTo(TypeCode type) {
     ResolveMagnitude32768();
-    value_ = ConvertNumber(value_, type);
+    value_ = ConvertNumber(value_, type, fail_);
   }
 
   // The digits have ended without a point or exponent after them. A pending 32768 becomes
@@ -94,12 +97,14 @@ class DecimalAccumulator {
 
   void Scale(int decimal_exponent) {
     for (; decimal_exponent > 0; --decimal_exponent) {
-      value_ = value_.type == TypeCode::kSingle ? Number::Of(SingleTimesTen(value_.AsSingle()))
-                                                : Number::Of(DoubleTimesTen(value_.AsDouble()));
+      value_ = value_.type == TypeCode::kSingle
+                   ? Number::Of(SingleTimesTen(value_.AsSingle(), fail_))
+                   : Number::Of(DoubleTimesTen(value_.AsDouble(), fail_));
     }
     for (; decimal_exponent < 0; ++decimal_exponent) {
-      value_ = value_.type == TypeCode::kSingle ? Number::Of(SingleDivideByTen(value_.AsSingle()))
-                                                : Number::Of(DoubleDivideByTen(value_.AsDouble()));
+      value_ = value_.type == TypeCode::kSingle
+                   ? Number::Of(SingleDivideByTen(value_.AsSingle(), fail_))
+                   : Number::Of(DoubleDivideByTen(value_.AsDouble(), fail_));
     }
   }
 
@@ -141,6 +146,7 @@ class DecimalAccumulator {
     value_ = Number::Of(SingleFromUnsignedWord(32768));
   }
 
+  Fail fail_;
   Number value_ = Number::Of(int16_t{0});
   bool magnitude_32768_ = false;
 };
@@ -149,7 +155,9 @@ bool IsExponentLetter(uint8_t c) { return c == 'E' || c == 'e' || c == 'D' || c 
 
 // E or D, an optional sign and the exponent digits; only called when a sign or digit follows
 // the letter. Returns false when the exponent is out of range and the value was made 0.
-bool ReadExponent(TextReader& reader, DecimalAccumulator& number, int& decimal_exponent) {
+template <typename Fail>
+bool ReadExponent(TextReader& reader, DecimalAccumulator<Fail>& number, int& decimal_exponent,
+                  Fail fail) {
   const uint8_t letter = reader.Peek();
   number.ConvertTo(letter == 'E' || letter == 'e' ? TypeCode::kSingle : TypeCode::kDouble);
   reader.Skip();
@@ -166,7 +174,7 @@ bool ReadExponent(TextReader& reader, DecimalAccumulator& number, int& decimal_e
     reader.Skip();
   }
   if (exponent >= 100) {
-    if (!negative && !number.value().IsZero()) Raise(ErrorCode::kOverflow);
+    if (!negative && !number.value().IsZero()) fail(ErrorCode::kOverflow);
     number.MakeZero();
     return false;
   }
@@ -174,7 +182,8 @@ bool ReadExponent(TextReader& reader, DecimalAccumulator& number, int& decimal_e
   return true;
 }
 
-Number ScanDecimal(TextReader& reader, TypeCode start) {
+template <typename Fail>
+Number ScanDecimal(TextReader& reader, TypeCode start, Fail fail) {
   bool negative = false;
   for (;; reader.Skip()) {
     const uint8_t c = reader.Peek();
@@ -184,7 +193,7 @@ Number ScanDecimal(TextReader& reader, TypeCode start) {
       break;
     }
   }
-  DecimalAccumulator number(start);
+  DecimalAccumulator<Fail> number(start, fail);
   bool point = false;
   int decimal_exponent = 0;
   for (;; reader.Skip()) {
@@ -203,7 +212,7 @@ Number ScanDecimal(TextReader& reader, TypeCode start) {
   bool scale = true;
   const uint8_t after = reader.Peek(1);
   if (IsExponentLetter(reader.Peek()) && (after == '-' || after == '+' || IsDigit(after))) {
-    scale = ReadExponent(reader, number, decimal_exponent);
+    scale = ReadExponent(reader, number, decimal_exponent, fail);
   } else {
     number.EndDigits(negative);
     switch (reader.Peek()) {
@@ -223,12 +232,13 @@ Number ScanDecimal(TextReader& reader, TypeCode start) {
   }
   if (scale) number.Scale(decimal_exponent);
   if (negative) number.ApplySign();
-  return to_integer ? ConvertNumber(number.value(), TypeCode::kInteger) : number.value();
+  return to_integer ? ConvertNumber(number.value(), TypeCode::kInteger, fail) : number.value();
 }
 
 // &H with up to 4 hexadecimal digits, or &O / & with up to 5 octal digits (6 when the first
 // is 1), assembled into a 16-bit pattern.
-ScannedNumber ScanRadix(TextReader& reader) {
+template <typename Fail>
+ScannedNumber ScanRadix(TextReader& reader, Fail fail) {
   reader.Skip();  // the &
   uint16_t bits = 0;
   int count = 0;
@@ -245,7 +255,10 @@ ScannedNumber ScanRadix(TextReader& reader) {
       } else {
         break;
       }
-      if (++count > 4) Raise(ErrorCode::kOverflow);
+      if (++count > 4) [[unlikely]] {
+        fail(ErrorCode::kOverflow);
+        return {};
+      }
       bits = static_cast<uint16_t>(bits << 4 | digit);
     }
     return {Number::Of(static_cast<int16_t>(bits)), reader.position(), NumberForm::kHexadecimal};
@@ -254,27 +267,39 @@ ScannedNumber ScanRadix(TextReader& reader) {
   const int limit = reader.Peek() == '1' ? 6 : 5;
   for (; IsDigit(reader.Peek()); reader.Skip()) {
     const int digit = reader.Peek() - '0';
-    if (digit > 7) Raise(ErrorCode::kSyntaxError);
-    if (++count > limit) Raise(ErrorCode::kOverflow);
+    if (digit > 7) [[unlikely]] {
+      fail(ErrorCode::kSyntaxError);
+      return {};
+    }
+    if (++count > limit) [[unlikely]] {
+      fail(ErrorCode::kOverflow);
+      return {};
+    }
     bits = static_cast<uint16_t>(bits << 3 | digit);
   }
   return {Number::Of(static_cast<int16_t>(bits)), reader.position(), NumberForm::kOctal};
 }
 
-ScannedNumber Scan(std::span<const uint8_t> text, TypeCode start) {
+template <typename Fail>
+ScannedNumber Scan(std::span<const uint8_t> text, TypeCode start, Fail fail) {
   TextReader reader(text);
   while (reader.Peek() == ' ') reader.Skip();
-  if (reader.Peek() == '&') return ScanRadix(reader);
-  const Number value = ScanDecimal(reader, start);
+  if (reader.Peek() == '&') return ScanRadix(reader, fail);
+  const Number value = ScanDecimal(reader, start, fail);
   return {value, reader.position(), NumberForm::kDecimal};
 }
 
 }  // namespace
 
-ScannedNumber ScanNumber(std::span<const uint8_t> text) { return Scan(text, TypeCode::kInteger); }
+template <typename Fail>
+ScannedNumber ScanNumber(std::span<const uint8_t> text, Fail fail) {
+  return Scan(text, TypeCode::kInteger, fail);
+}
+template ScannedNumber ScanNumber(std::span<const uint8_t>, RaiseFailure);
+template ScannedNumber ScanNumber(std::span<const uint8_t>, NoteFailure);
 
 ScannedNumber ScanNumber(std::span<const uint8_t> text, TypeCode requested) {
-  ScannedNumber scanned = Scan(text, requested);
+  ScannedNumber scanned = Scan(text, requested, RaiseFailure{});
   scanned.value = ConvertNumber(scanned.value, requested);
   return scanned;
 }

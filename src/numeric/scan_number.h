@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "numeric/failure.h"
 #include "numeric/number.h"
 
 namespace basic {
@@ -25,9 +26,13 @@ struct ScannedNumber {
 // number with optional fraction, E or D exponent, or %, ! or # suffix. With automatic typing
 // the value is an integer, single or double by its digits; with a requested type (kInteger,
 // kSingle or kDouble) the accumulation starts in that type and the result is converted to it.
-// Raises kOverflow, or kSyntaxError for a digit 8 or 9 in an octal constant. No digits at all
-// gives the integer 0.
-ScannedNumber ScanNumber(std::span<const uint8_t> text);
+// Fails with kOverflow, or kSyntaxError for a digit 8 or 9 in an octal constant. No digits at
+// all gives the integer 0.
+template <typename Fail>
+ScannedNumber ScanNumber(std::span<const uint8_t> text, Fail fail);
+inline ScannedNumber ScanNumber(std::span<const uint8_t> text) {
+  return ScanNumber(text, RaiseFailure{});
+}
 ScannedNumber ScanNumber(std::span<const uint8_t> text, TypeCode requested);
 
 struct ScannedLineNumber {

@@ -12,42 +12,41 @@ namespace basic {
 using single_detail::kLargestExponent;
 using single_detail::RoundAndPack;
 
-Single SingleSubtract(Single left, Single right) { return SingleAdd(left, SingleNegate(right)); }
-
-Single SingleDivide(Single left, Single right) {
-  if (left.IsZero()) return Single{};
-  if (right.IsZero()) Raise(ErrorCode::kDivisionByZero);
-  int exponent = left.exponent() - right.exponent() + 128;
-  if (exponent <= 0) return Single{};
-  if (exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
-  const bool negative = left.negative() != right.negative();
-
-  uint64_t dividend = left.mantissa();
-  const uint64_t divisor = right.mantissa();
-  if (dividend >= divisor) {
-    if (++exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
-  } else {
-    dividend <<= 1;
-  }
-  // 25 quotient bits of a restoring division, the first always 1; the last becomes bit 7 of
-  // the extension byte. The remainder plays no part in the rounding. A divisor that is a
-  // power of two (mantissa 800000h) divides by a shift: the same quotient without the divide.
-  const uint64_t quotient =
-      divisor == Single::kLeadingBit ? dividend << 1 : (dividend << 24) / divisor;
-  return RoundAndPack(static_cast<uint32_t>(quotient << 7), exponent, negative);
+template <typename Fail>
+Single SingleSubtract(Single left, Single right, Fail fail) {
+  return SingleAdd(left, SingleNegate(right), fail);
 }
+template Single SingleSubtract(Single, Single, RaiseFailure);
+template Single SingleSubtract(Single, Single, NoteFailure);
 
-Single SingleTimesTen(Single value) {
+Single SingleDivide(Single left, Single right) { return SingleDivide(left, right, RaiseFailure{}); }
+
+template <typename Fail>
+Single SingleTimesTen(Single value, Fail fail) {
   if (value.IsZero()) return value;
   const int quadrupled = value.exponent() + 2;
-  if (quadrupled > kLargestExponent) Raise(ErrorCode::kOverflow);
+  if (quadrupled > kLargestExponent) [[unlikely]] {
+    fail(ErrorCode::kOverflow);
+    return {};
+  }
   const Single four_times{(value.bits & 0x00FFFFFF) | static_cast<uint32_t>(quadrupled) << 24};
-  const Single five_times = SingleAdd(four_times, value);
+  const Single five_times = SingleAdd(four_times, value, fail);
   const int doubled = five_times.exponent() + 1;
-  if (doubled > kLargestExponent) Raise(ErrorCode::kOverflow);
+  if (doubled > kLargestExponent) [[unlikely]] {
+    fail(ErrorCode::kOverflow);
+    return {};
+  }
   return Single{(five_times.bits & 0x00FFFFFF) | static_cast<uint32_t>(doubled) << 24};
 }
 
-Single SingleDivideByTen(Single value) { return SingleDivide(value, kSingleTen); }
+template Single SingleTimesTen(Single, RaiseFailure);
+template Single SingleTimesTen(Single, NoteFailure);
+
+template <typename Fail>
+Single SingleDivideByTen(Single value, Fail fail) {
+  return SingleDivide(value, kSingleTen, fail);
+}
+template Single SingleDivideByTen(Single, RaiseFailure);
+template Single SingleDivideByTen(Single, NoteFailure);
 
 }  // namespace basic

@@ -1,6 +1,6 @@
 // Single-precision arithmetic done by hand on the 24-bit mantissa with an 8-bit extension byte
 // and no sticky bit, exactly as the interpreter has always rounded. Results that underflow are
-// 0; overflow raises kOverflow, a zero divisor kDivisionByZero.
+// 0; overflow fails with kOverflow, a zero divisor with kDivisionByZero (numeric/failure.h).
 //
 // The steps exist twice: on the packed value, for the evaluator's single operations, where a
 // 32-bit word is cheaper to swap and test than three fields; and on the unpacked form, for
@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "errors/basic_error.h"
+#include "numeric/failure.h"
 #include "numeric/number.h"
 
 namespace basic {
@@ -34,7 +34,8 @@ inline Single PackField(uint32_t mantissa, int exponent, bool negative) {
 
 // Rounds a normalised working field (top bit set) and packs it. Bit 7 of the extension byte
 // rounds the mantissa up; nothing below it counts, so exact halves round away from zero.
-inline Single RoundAndPack(uint32_t field, int exponent, bool negative) {
+template <typename Fail>
+inline Single RoundAndPack(uint32_t field, int exponent, bool negative, Fail fail) {
   uint32_t mantissa = field >> 8;
   if (field & 0x80) {
     ++mantissa;
@@ -43,7 +44,10 @@ inline Single RoundAndPack(uint32_t field, int exponent, bool negative) {
       ++exponent;
     }
   }
-  if (exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
+  if (exponent > kLargestExponent) [[unlikely]] {
+    fail(ErrorCode::kOverflow);
+    return {};
+  }
   return PackField(mantissa, exponent, negative);
 }
 
@@ -54,7 +58,7 @@ inline Single RoundAndPack(uint32_t field, int exponent, bool negative) {
 //
 // Each operation takes kMayOverflow: false where the caller knows the result stays far below
 // the largest exponent (the steps of a polynomial over a bounded argument), which drops the
-// overflow tests and nothing else.
+// overflow tests and nothing else (those steps cannot fail, so they keep the default policy).
 struct Unpacked {
   uint32_t field = 0;
   int exponent = 0;
@@ -75,20 +79,23 @@ constexpr Single Pack(Unpacked value) {
 // Rounds a normalised working field (top bit set). Bit 7 of the extension byte rounds the
 // mantissa up (adding 0x80 carries into it exactly then); nothing below it counts, so exact
 // halves round away from zero.
-template <bool kMayOverflow = true>
-inline Unpacked Round(uint32_t field, int exponent, bool negative) {
+template <bool kMayOverflow = true, typename Fail = RaiseFailure>
+inline Unpacked Round(uint32_t field, int exponent, bool negative, Fail fail = {}) {
   uint32_t rounded = field + 0x80;
   if (rounded < field) {
     rounded = kTopBit;
     ++exponent;
   }
-  if (kMayOverflow && exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
+  if (kMayOverflow && exponent > kLargestExponent) [[unlikely]] {
+    fail(ErrorCode::kOverflow);
+    return {};
+  }
   return {rounded & ~uint32_t{0xFF}, exponent, negative};
 }
 
 // A zero operand gives the other one back as it is.
-template <bool kMayOverflow = true>
-inline Unpacked Add(Unpacked left, Unpacked right) {
+template <bool kMayOverflow = true, typename Fail = RaiseFailure>
+inline Unpacked Add(Unpacked left, Unpacked right, Fail fail = {}) {
   if (right.exponent == 0) return left;
   if (left.exponent == 0) return right;
   // The operand with the larger exponent stays in the accumulator (the right operand wins a
@@ -107,7 +114,10 @@ inline Unpacked Add(Unpacked left, Unpacked right) {
   if (larger.negative == smaller.negative) {
     field = big + small;
     if (field < big) {  // the carry enters at the top
-      if (++exponent > kLargestExponent && kMayOverflow) Raise(ErrorCode::kOverflow);
+      if (++exponent > kLargestExponent && kMayOverflow) [[unlikely]] {
+        fail(ErrorCode::kOverflow);
+        return {};
+      }
       field = field >> 1 | kTopBit;
     }
   } else {
@@ -122,7 +132,7 @@ inline Unpacked Add(Unpacked left, Unpacked right) {
     if (exponent <= 0) return {};
     field <<= leading_zeros;
   }
-  return Round<kMayOverflow>(field, exponent, negative);
+  return Round<kMayOverflow>(field, exponent, negative, fail);
 }
 
 constexpr Unpacked Negate(Unpacked value) {
@@ -130,9 +140,9 @@ constexpr Unpacked Negate(Unpacked value) {
   return value;
 }
 
-template <bool kMayOverflow = true>
-inline Unpacked Subtract(Unpacked left, Unpacked right) {
-  return Add<kMayOverflow>(left, Negate(right));
+template <bool kMayOverflow = true, typename Fail = RaiseFailure>
+inline Unpacked Subtract(Unpacked left, Unpacked right, Fail fail = {}) {
+  return Add<kMayOverflow>(left, Negate(right), fail);
 }
 
 // A multiplier split into its three mantissa bytes once, for a chain that multiplies by the
@@ -150,13 +160,16 @@ constexpr Multiplier Split(Unpacked value) {
 }
 
 // The three lowest byte partial products are left out, as in the original routine.
-template <bool kMayOverflow = true>
-inline Unpacked Multiply(Unpacked left, const Multiplier& right) {
+template <bool kMayOverflow = true, typename Fail = RaiseFailure>
+inline Unpacked Multiply(Unpacked left, const Multiplier& right, Fail fail = {}) {
   if (left.exponent == 0 || right.exponent == 0) return {};
   int exponent = left.exponent + right.exponent - 128;
   if (exponent <= 0) return {};
   // 256 is carried on: the normalising shift may still bring it back to 255.
-  if (kMayOverflow && exponent > kLargestExponent + 1) Raise(ErrorCode::kOverflow);
+  if (kMayOverflow && exponent > kLargestExponent + 1) [[unlikely]] {
+    fail(ErrorCode::kOverflow);
+    return {};
+  }
   const bool negative = left.negative != right.negative;
 
   // The upper 32 bits of the 48-bit product, without a0*b0, a0*b1 and a1*b0: every partial
@@ -171,41 +184,51 @@ inline Unpacked Multiply(Unpacked left, const Multiplier& right) {
   field <<= top_clear;
   exponent -= static_cast<int>(top_clear);
   if (exponent == 0) return {};
-  return Round<kMayOverflow>(field, exponent, negative);
+  return Round<kMayOverflow>(field, exponent, negative, fail);
 }
 
-template <bool kMayOverflow = true>
-inline Unpacked Multiply(Unpacked left, Unpacked right) {
-  return Multiply<kMayOverflow>(left, Split(right));
+template <bool kMayOverflow = true, typename Fail = RaiseFailure>
+inline Unpacked Multiply(Unpacked left, Unpacked right, Fail fail = {}) {
+  return Multiply<kMayOverflow>(left, Split(right), fail);
 }
 
 // Restoring division to 25 quotient bits; 0 / anything (even 0) is 0.
-template <bool kMayOverflow = true>
-inline Unpacked Divide(Unpacked left, Unpacked right) {
+template <bool kMayOverflow = true, typename Fail = RaiseFailure>
+inline Unpacked Divide(Unpacked left, Unpacked right, Fail fail = {}) {
   if (left.exponent == 0) return {};
-  if (right.exponent == 0) Raise(ErrorCode::kDivisionByZero);
+  if (right.exponent == 0) [[unlikely]] {
+    fail(ErrorCode::kDivisionByZero);
+    return {};  // a zero field cannot divide
+  }
   int exponent = left.exponent - right.exponent + 128;
   if (exponent <= 0) return {};
-  if (kMayOverflow && exponent > kLargestExponent) Raise(ErrorCode::kOverflow);
+  if (kMayOverflow && exponent > kLargestExponent) [[unlikely]] {
+    fail(ErrorCode::kOverflow);
+    return {};
+  }
   const bool negative = left.negative != right.negative;
 
   uint64_t dividend = left.field >> 8;
   const uint64_t divisor = right.field >> 8;
   if (dividend >= divisor) {
-    if (++exponent > kLargestExponent && kMayOverflow) Raise(ErrorCode::kOverflow);
+    if (++exponent > kLargestExponent && kMayOverflow) [[unlikely]] {
+      fail(ErrorCode::kOverflow);
+      return {};
+    }
   } else {
     dividend <<= 1;
   }
   // 25 quotient bits of a restoring division, the first always 1; the last becomes bit 7 of
   // the extension byte. The remainder plays no part in the rounding.
   const uint64_t quotient = (dividend << 24) / divisor;
-  return Round<kMayOverflow>(static_cast<uint32_t>(quotient << 7), exponent, negative);
+  return Round<kMayOverflow>(static_cast<uint32_t>(quotient << 7), exponent, negative, fail);
 }
 
 }  // namespace single_detail
 
 // Inline: every sum and difference of singles the evaluator forms comes here.
-inline Single SingleAdd(Single left, Single right) {
+template <typename Fail>
+inline Single SingleAdd(Single left, Single right, Fail fail) {
   if (right.IsZero()) return left;
   if (left.IsZero()) return right;
   // The operand with the larger exponent stays in the accumulator (the right operand wins a
@@ -226,7 +249,10 @@ inline Single SingleAdd(Single left, Single right) {
     const uint64_t sum = uint64_t{big} + small;
     field = static_cast<uint32_t>(sum);
     if (sum >> 32) {  // the carry enters at the top
-      if (++exponent > single_detail::kLargestExponent) Raise(ErrorCode::kOverflow);
+      if (++exponent > single_detail::kLargestExponent) [[unlikely]] {
+        fail(ErrorCode::kOverflow);
+        return {};
+      }
       field = static_cast<uint32_t>(sum >> 1);
     }
   } else {
@@ -241,17 +267,28 @@ inline Single SingleAdd(Single left, Single right) {
     if (exponent <= 0) return Single{};
     field <<= leading_zeros;
   }
-  return single_detail::RoundAndPack(field, exponent, negative);
+  return single_detail::RoundAndPack(field, exponent, negative, fail);
+}
+inline Single SingleAdd(Single left, Single right) {
+  return SingleAdd(left, right, RaiseFailure{});
 }
 
-Single SingleSubtract(Single left, Single right);
+template <typename Fail>
+Single SingleSubtract(Single left, Single right, Fail fail);
+inline Single SingleSubtract(Single left, Single right) {
+  return SingleSubtract(left, right, RaiseFailure{});
+}
 // The three lowest byte partial products are left out, as in the original routine.
-inline Single SingleMultiply(Single left, Single right) {
+template <typename Fail>
+inline Single SingleMultiply(Single left, Single right, Fail fail) {
   if (left.IsZero() || right.IsZero()) return Single{};
   int exponent = left.exponent() + right.exponent() - 128;
   if (exponent <= 0) return Single{};
   // 256 is carried on: the normalising shift may still bring it back to 255.
-  if (exponent > single_detail::kLargestExponent + 1) Raise(ErrorCode::kOverflow);
+  if (exponent > single_detail::kLargestExponent + 1) [[unlikely]] {
+    fail(ErrorCode::kOverflow);
+    return {};
+  }
   const bool negative = left.negative() != right.negative();
 
   const uint32_t a = left.mantissa();
@@ -265,10 +302,48 @@ inline Single SingleMultiply(Single left, Single right) {
     field <<= 1;
     if (--exponent == 0) return Single{};
   }
-  return single_detail::RoundAndPack(field, exponent, negative);
+  return single_detail::RoundAndPack(field, exponent, negative, fail);
+}
+inline Single SingleMultiply(Single left, Single right) {
+  return SingleMultiply(left, right, RaiseFailure{});
 }
 
-// Restoring division to 25 quotient bits; 0 / anything (even 0) is 0.
+// Restoring division to 25 quotient bits; 0 / anything (even 0) is 0. Inline under a policy,
+// so that a chain of singles that notes its failures keeps its flag in a register; the
+// evaluator's divide calls it out of line.
+template <typename Fail>
+inline Single SingleDivide(Single left, Single right, Fail fail) {
+  if (left.IsZero()) return Single{};
+  if (right.IsZero()) [[unlikely]] {
+    fail(ErrorCode::kDivisionByZero);
+    return {};
+  }
+  int exponent = left.exponent() - right.exponent() + 128;
+  if (exponent <= 0) return Single{};
+  if (exponent > single_detail::kLargestExponent) [[unlikely]] {
+    fail(ErrorCode::kOverflow);
+    return {};
+  }
+  const bool negative = left.negative() != right.negative();
+
+  uint64_t dividend = left.mantissa();
+  const uint64_t divisor = right.mantissa();
+  if (dividend >= divisor) {
+    if (++exponent > single_detail::kLargestExponent) [[unlikely]] {
+      fail(ErrorCode::kOverflow);
+      return {};
+    }
+  } else {
+    dividend <<= 1;
+  }
+  // 25 quotient bits of a restoring division, the first always 1; the last becomes bit 7 of
+  // the extension byte. The remainder plays no part in the rounding. A divisor that is a
+  // power of two (mantissa 800000h) divides by a shift: the same quotient without the divide.
+  const uint64_t quotient =
+      divisor == Single::kLeadingBit ? dividend << 1 : (dividend << 24) / divisor;
+  return single_detail::RoundAndPack(static_cast<uint32_t>(quotient << 7), exponent, negative,
+                                     fail);
+}
 Single SingleDivide(Single left, Single right);
 // -1, 0 or 1 as left is less than, equal to or greater than right; -0 equals 0.
 inline int SingleCompare(Single left, Single right) {
@@ -285,8 +360,12 @@ inline int SingleCompare(Single left, Single right) {
 }
 
 // 4x + x, then doubled: the step number conversion scales by.
-Single SingleTimesTen(Single value);
-Single SingleDivideByTen(Single value);
+template <typename Fail>
+Single SingleTimesTen(Single value, Fail fail);
+inline Single SingleTimesTen(Single value) { return SingleTimesTen(value, RaiseFailure{}); }
+template <typename Fail>
+Single SingleDivideByTen(Single value, Fail fail);
+inline Single SingleDivideByTen(Single value) { return SingleDivideByTen(value, RaiseFailure{}); }
 
 // Flips the sign bit (zero included).
 constexpr Single SingleNegate(Single value) { return Single{value.bits ^ Single::kSignBit}; }

@@ -11,17 +11,20 @@ namespace {
 // the bound only guards against two guesses that the rounding makes alternate for ever.
 constexpr int kMaxNewtonSteps = 32;
 
-template <typename Float>
-Float SquareRoot(Float x) {
+template <typename Float, typename Fail>
+Float SquareRoot(Float x, Fail fail) {
   using Ops = FloatTraits<Float>;
   if (x.IsZero()) return Float{};
-  if (x.negative()) Raise(ErrorCode::kIllegalFunctionCall);
+  if (x.negative()) [[unlikely]] {
+    fail(ErrorCode::kIllegalFunctionCall);
+    return Float{};
+  }
   const int exponent = x.exponent();
   const int halved =
       exponent >= 0x80 ? 0x80 + (exponent - 0x80 + 1) / 2 : 0x80 - (0x80 - exponent) / 2;
   Float guess = WithExponent(x, halved);
   for (int step = 0; step < kMaxNewtonSteps; ++step) {
-    const Float sum = Ops::Add(guess, Ops::Divide(x, guess));
+    const Float sum = Ops::Add(guess, Ops::Divide(x, guess, fail), fail);
     if (sum.exponent() <= 1) return Float{};  // halving it leaves 0
     const Float next = WithExponent(sum, sum.exponent() - 1);
     if (next == guess) return next;
@@ -32,8 +35,20 @@ Float SquareRoot(Float x) {
 
 }  // namespace
 
-Single SingleSqr(Single x) { return SquareRoot(x); }
-Double DoubleSqr(Double x) { return SquareRoot(x); }
-Number NumberSqr(Number x) { return ApplyFloatFunction<SingleSqr, DoubleSqr>(x); }
+Single SingleSqr(Single x) { return SquareRoot(x, RaiseFailure{}); }
+Double DoubleSqr(Double x) { return SquareRoot(x, RaiseFailure{}); }
+template <typename Fail>
+Number NumberSqr(Number x, Fail fail) {
+  return ApplyFloatFunction(
+      x, [](auto value, Fail f) { return SquareRoot(value, f); }, fail);
+}
+[[gnu::flatten]] Number SingleSqrNoted(Single x) {
+  bool failed = false;
+  const auto value = SquareRoot(x, NoteFailure(failed));
+  return NotedResult(failed, value);
+}
+
+template Number NumberSqr(Number, RaiseFailure);
+template Number NumberSqr(Number, NoteFailure);
 
 }  // namespace basic

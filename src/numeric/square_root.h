@@ -1,6 +1,7 @@
 // SQR by Newton steps from a first guess with the exponent halved.
 #pragma once
 
+#include "numeric/failure.h"
 #include "numeric/number.h"
 
 namespace basic {
@@ -9,6 +10,10 @@ namespace basic {
 Single SingleSqr(Single x);
 Double DoubleSqr(Double x);
 // An integer argument is taken as a single.
-Number NumberSqr(Number x);
+template <typename Fail>
+Number NumberSqr(Number x, Fail fail);
+inline Number NumberSqr(Number x) { return NumberSqr(x, RaiseFailure{}); }
+// SQR of a single with its failure noted in the result (numeric/failure.h).
+Number SingleSqrNoted(Single x);
 
 }  // namespace basic

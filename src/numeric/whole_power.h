@@ -45,7 +45,7 @@ inline uint32_t WholeMagnitude(Number value, uint32_t largest) {
 // the domain above; 0 otherwise (no power in the domain is zero). A negative base gives a
 // negative power for an odd exponent, as the operator's sign rule does. A zero base or exponent
 // lies outside the domain.
-inline uint32_t ExactWholePowerBits(Number base, Number exponent) {
+[[gnu::always_inline]] inline uint32_t ExactWholePowerBits(Number base, Number exponent) {
   const uint32_t magnitude = whole_power_detail::WholeMagnitude(base, kLargestWholePowerBase);
   if (magnitude == 0) return 0;
   const uint32_t count = whole_power_detail::WholeMagnitude(exponent, kLargestWholePowerExponent);

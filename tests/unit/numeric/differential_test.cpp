@@ -293,7 +293,8 @@ Float Canonical(Float value) {
 template <typename Float, auto kOperation>
 Float Unpacked(Float left, Float right) {
   using Ops = FloatTraits<Float>;
-  return Ops::Pack(kOperation(Ops::Unpack(Canonical(left)), Ops::Unpack(Canonical(right))));
+  return Ops::Pack(
+      kOperation(Ops::Unpack(Canonical(left)), Ops::Unpack(Canonical(right)), RaiseFailure{}));
 }
 
 template <typename Float, Float (*kReference)(Float, Float)>
@@ -306,19 +307,23 @@ TEST(DifferentialTest, UnpackedOperationsMatchTheReference) {
   using D = FloatTraits<Double>;
   ExpectSameOperation<Single>(
       "unpacked SingleAdd",
-      Unpacked<Single, static_cast<S::Unpacked (*)(S::Unpacked, S::Unpacked)>(S::Add)>,
+      Unpacked<Single,
+               static_cast<S::Unpacked (*)(S::Unpacked, S::Unpacked, RaiseFailure)>(S::Add)>,
       OnCanonical<Single, reference::SingleAdd>, 41);
   ExpectSameOperation<Single>(
       "unpacked SingleMultiply",
-      Unpacked<Single, static_cast<S::Unpacked (*)(S::Unpacked, S::Unpacked)>(S::Multiply)>,
+      Unpacked<Single,
+               static_cast<S::Unpacked (*)(S::Unpacked, S::Unpacked, RaiseFailure)>(S::Multiply)>,
       OnCanonical<Single, reference::SingleMultiply>, 42);
   ExpectSameOperation<Single>(
       "unpacked SingleDivide",
-      Unpacked<Single, static_cast<S::Unpacked (*)(S::Unpacked, S::Unpacked)>(S::Divide)>,
+      Unpacked<Single,
+               static_cast<S::Unpacked (*)(S::Unpacked, S::Unpacked, RaiseFailure)>(S::Divide)>,
       OnCanonical<Single, reference::SingleDivide>, 43);
   ExpectSameOperation<Double>(
       "unpacked DoubleAdd",
-      Unpacked<Double, static_cast<D::Unpacked (*)(D::Unpacked, D::Unpacked)>(D::Add)>,
+      Unpacked<Double,
+               static_cast<D::Unpacked (*)(D::Unpacked, D::Unpacked, RaiseFailure)>(D::Add)>,
       OnCanonical<Double, reference::DoubleAdd>, 44);
 }
 
@@ -326,11 +331,13 @@ TEST(DifferentialTest, UnpackedSingleOperationsMatchTheReferenceOnEdgePairs) {
   using S = FloatTraits<Single>;
   ExpectSameOnEdgePairs<Single>(
       "unpacked SingleAdd",
-      Unpacked<Single, static_cast<S::Unpacked (*)(S::Unpacked, S::Unpacked)>(S::Add)>,
+      Unpacked<Single,
+               static_cast<S::Unpacked (*)(S::Unpacked, S::Unpacked, RaiseFailure)>(S::Add)>,
       OnCanonical<Single, reference::SingleAdd>, 56);
   ExpectSameOnEdgePairs<Single>(
       "unpacked SingleMultiply",
-      Unpacked<Single, static_cast<S::Unpacked (*)(S::Unpacked, S::Unpacked)>(S::Multiply)>,
+      Unpacked<Single,
+               static_cast<S::Unpacked (*)(S::Unpacked, S::Unpacked, RaiseFailure)>(S::Multiply)>,
       OnCanonical<Single, reference::SingleMultiply>, 57);
 }
 
@@ -349,7 +356,8 @@ void ExpectSameInt(Float (*packed_int)(Float), uint32_t seed) {
     } else {
       x = Canonical(source.NextDouble());
     }
-    const Outcome got = OutcomeOf<Float>([&] { return Ops::Pack(Ops::Int(Ops::Unpack(x))); });
+    const Outcome got =
+        OutcomeOf<Float>([&] { return Ops::Pack(Ops::Int(Ops::Unpack(x), RaiseFailure{})); });
     const Outcome want = OutcomeOf<Float>([&] { return packed_int(x); });
     if (got != want) {
       ++mismatches;

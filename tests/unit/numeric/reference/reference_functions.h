@@ -106,7 +106,7 @@ template <typename Float>
 Float Sine(Float x) {
   using O = Ops<Float>;
   using T = typename O::Traits;
-  const Float turns = T::Int(O::Divide(x, T::kTwoPi));
+  const Float turns = T::Int(O::Divide(x, T::kTwoPi), RaiseFailure{});
   const Float reduced = O::Subtract(x, O::Multiply(T::kTwoPi, turns));
   Float folded;
   if (reduced.bits < T::kPiOverTwo.bits) {
