@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "accel/compiled_concatenation.h"
-#include "core/position_memo.h"
+#include "accel/position_memo.h"
 
 namespace basic {
 

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "accel/compiled_expression.h"
-#include "core/position_memo.h"
+#include "accel/position_memo.h"
 
 namespace basic {
 

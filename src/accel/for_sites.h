@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/position_memo.h"
+#include "accel/position_memo.h"
 #include "numeric/number.h"
 
 namespace basic {

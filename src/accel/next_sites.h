@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/position_memo.h"
+#include "accel/position_memo.h"
 
 namespace basic {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "core/lookup_accelerator.h"
-#include "core/position_memo.h"
+#include "accel/position_memo.h"
 #include "eval/variables.h"
 
 namespace basic {
