@@ -298,12 +298,8 @@ bool JoinStringAssignment(Interpreter& interpreter, uint16_t name, uint16_t targ
                                  target <= 0x10000 - StringDescriptor::kBytes;
   // The variable's name goes into the buffer first; the expression's names land over it.
   uint8_t* const image = assignment.name_image;
-  const uint8_t target_bytes = static_cast<uint8_t>(4 + inspected.length);
-  image[0] = inspected.letter;
-  image[1] = 0;
-  image[2] = inspected.type;
-  image[3] = inspected.length;
-  std::copy(inspected.bytes, inspected.bytes + inspected.length, image + 4);
+  const uint8_t target_bytes = WriteNameImage(
+      image, NameHead(inspected.letter, inspected.type, inspected.length), inspected.bytes);
   std::copy(expression.name_image, expression.name_image + expression.name_bytes, image);
   assignment.name_bytes = std::max(target_bytes, expression.name_bytes);
   if (!expression.any_lookup) {

@@ -228,13 +228,9 @@ class Compiler : private TextCursor {
       out_.subscript_lookup = true;
       return;
     }
-    uint8_t* image = out_.name_image;
-    image[0] = name.letter;
-    image[1] = 0;
-    image[2] = type_byte;
-    image[3] = name.length;
-    std::copy(name.bytes, name.bytes + name.length, image + 4);
-    out_.name_bytes = std::max<uint8_t>(out_.name_bytes, static_cast<uint8_t>(4 + name.length));
+    const uint8_t laid = WriteNameImage(
+        out_.name_image, NameHead(name.letter, type_byte, name.length), name.bytes);
+    out_.name_bytes = std::max(out_.name_bytes, laid);
   }
 
   // One evaluation: its frame and check, the climb from the loosest level, trailing blanks.

@@ -101,6 +101,23 @@ inline void WriteFoundName(Bytes& bytes, uint32_t head, uint16_t entry) {
                   [&](uint16_t i) { return bytes.Byte(static_cast<uint16_t>(entry + 2 + i)); });
 }
 
+// The name buffer as a lookup of the name leaves it, laid into `image` (the buffer's bytes from
+// its letter on) for a form that writes them later; `name_bytes` are the name's bytes after its
+// letter. Returns how many bytes it laid.
+inline uint8_t WriteNameImage(uint8_t* image, uint32_t head, const uint8_t* name_bytes) {
+  namespace vs = variable_segment;
+  struct ImageBytes {
+    uint8_t* at;
+    void SetWord(uint16_t offset, uint16_t value) {
+      at[offset - vs::kNameLetter] = static_cast<uint8_t>(value);
+      at[offset - vs::kNameLetter + 1] = static_cast<uint8_t>(value >> 8);
+    }
+    void SetByte(uint16_t offset, uint8_t value) { at[offset - vs::kNameLetter] = value; }
+  } bytes{image};
+  WriteNameBuffer(bytes, head, [&](uint16_t i) { return name_bytes[i]; });
+  return static_cast<uint8_t>(vs::kNameBytes - vs::kNameLetter + (head >> 24));
+}
+
 // Typed access to the header fields of the current VariableSegment.
 class VariableSegmentHeader {
  public:
