@@ -177,17 +177,23 @@ int RunTerminal(Machine& machine, const HostOptions& options,
   return status;
 }
 
+// The front-end the options name, or by default: the window when standard input and output are
+// terminals and a window can be opened, else the terminal when they are, else batch.
+Interface ChooseInterface(Interface asked, WindowFrontEnd* window) {
+  if (asked != Interface::kAuto) return asked;
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return Interface::kBatch;
+  return window != nullptr && window->Available() ? Interface::kWindow : Interface::kTerminal;
+}
+
 }  // namespace
 
-int RunSession(const HostOptions& options) {
+int RunSession(const HostOptions& options, WindowFrontEnd* window) {
   HoldClosedStandardStreams();
-  Interface interface = options.interface;
-  if (interface == Interface::kAuto) {
-    interface =
-        isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) ? Interface::kTerminal : Interface::kBatch;
-  }
-  if (interface == Interface::kWindow) {
-    HostMessage("the window interface is not available yet; use -i batch or -i terminal");
+  const Interface interface = ChooseInterface(options.interface, window);
+  if (interface == Interface::kWindow && window == nullptr) {
+    HostMessage(
+        "the window interface needs the program basic-window beside basic; use -i batch "
+        "or -i terminal");
     return kUsageStatus;
   }
   std::optional<std::vector<KeyScriptItem>> script;
@@ -219,6 +225,12 @@ int RunSession(const HostOptions& options) {
   if (interface == Interface::kBatch) {
     stop.emplace(machine.keyboard().poll_work());
     status = RunBatch(machine, options, std::move(script), *stop);
+  } else if (interface == Interface::kWindow) {
+    stop.emplace(machine.keyboard().poll_work());
+    std::optional<ScriptKeys> script_keys;
+    if (script) script_keys.emplace(std::move(*script));
+    status = window->Run(machine, std::move(script_keys), *stop,
+                         [&machine, &options] { return RunInterpreter(machine, options.quiet); });
   } else {
     status = RunTerminal(machine, options, std::move(script));
   }

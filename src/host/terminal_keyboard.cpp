@@ -5,6 +5,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <utility>
+
 #include "host/terminal_keys.h"
 
 namespace basic {
@@ -16,9 +18,6 @@ constexpr int kAltDelayMilliseconds = 30;
 
 bool IsAsciiLetter(wint_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// The keys the Break poll acts on: those whose character code is 3 (Break, Ctrl-C).
-bool IsBreakKey(uint16_t key) { return (key & 0xFF) == 0x03; }
-
 // Whether the terminal input has hung up (a read then fails for good, not for a signal).
 bool TerminalGone() {
   pollfd input{STDIN_FILENO, POLLIN, 0};
@@ -29,51 +28,9 @@ bool TerminalGone() {
 
 TerminalKeyboard::TerminalKeyboard(TerminalScreen& screen, KeySink sink,
                                    std::optional<ScriptKeys> script)
-    : screen_(screen), sink_(std::move(sink)), script_(std::move(script)) {}
+    : HeldKeyboard(std::move(sink), std::move(script)), screen_(screen) {}
 
-bool TerminalKeyboard::WaitKey(uint16_t* key) {
-  if (script_ && script_->WaitKey(key)) return true;
-  if (TakeTypedKey(key)) return true;
-  screen_.Redraw();
-  return ReadTerminalKey(true, key);
-}
-
-bool TerminalKeyboard::TakeKey(uint16_t* key) {
-  if (script_ && script_->TakeKey(key)) return true;
-  if (TakeTypedKey(key)) return true;
-  return ReadTerminalKey(false, key);
-}
-
-bool TerminalKeyboard::TakeTypedKey(uint16_t* key) {
-  if (typed_.empty()) return false;
-  *key = typed_.front();
-  typed_.pop_front();
-  return true;
-}
-
-void TerminalKeyboard::Tick() {
-  if (!script_ || !script_->Holding()) return;
-  script_->Tick(sink_);
-  if (++ticks_ < kTicksPerPoll) return;
-  ticks_ = 0;
-  Refresh();
-}
-
-uint32_t TerminalKeyboard::TickInterval() { return script_ && script_->Holding() ? 1 : 0; }
-
-void TerminalKeyboard::Refresh() {
-  uint16_t key = 0;
-  while (ReadTerminalKey(false, &key)) {
-    if (IsBreakKey(key)) {
-      sink_(key);
-    } else {
-      typed_.push_back(key);
-    }
-  }
-  screen_.Redraw();
-}
-
-bool TerminalKeyboard::ReadTerminalKey(bool wait, uint16_t* key) {
+bool TerminalKeyboard::ReadDeviceKey(bool wait, uint16_t* key) {
   for (;;) {
     timeout(wait ? -1 : 0);
     wint_t c = 0;
