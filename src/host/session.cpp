@@ -30,6 +30,7 @@
 #include "host/terminal_screen.h"
 #include "host/terminal_session.h"
 #include "platform/machine.h"
+#include "platform/screen_picture.h"
 
 namespace basic {
 namespace {
@@ -164,7 +165,9 @@ int RunTerminal(Machine& machine, const HostOptions& options,
   TerminalScreen screen(machine.video());
   std::optional<ScriptKeys> script_keys;
   if (script) script_keys.emplace(std::move(*script));
-  TerminalKeyboard keyboard(screen, SinkInto(machine), std::move(script_keys));
+  TerminalKeyboard keyboard(screen, SinkInto(machine), std::move(script_keys), [&machine] {
+    return ScreenPicture(machine.video(), machine.memory());
+  });
   machine.SetScreenHost(&screen);
   machine.SetKeyboardHost(&keyboard);
   int status;

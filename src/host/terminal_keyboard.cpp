@@ -27,8 +27,19 @@ bool TerminalGone() {
 }  // namespace
 
 TerminalKeyboard::TerminalKeyboard(TerminalScreen& screen, KeySink sink,
-                                   std::optional<ScriptKeys> script)
-    : HeldKeyboard(std::move(sink), std::move(script)), screen_(screen) {}
+                                   std::optional<ScriptKeys> script,
+                                   std::function<std::vector<uint8_t>()> picture)
+    : HeldKeyboard(std::move(sink), std::move(script)),
+      screen_(screen),
+      picture_(std::move(picture)) {}
+
+void TerminalKeyboard::ShowPicture() {
+  screen_.ShowPicture(picture_());
+  timeout(-1);
+  wint_t c = 0;
+  while (get_wch(&c) == KEY_CODE_YES && c == KEY_RESIZE) screen_.ShowPicture(picture_());
+  screen_.Redraw(true);
+}
 
 bool TerminalKeyboard::ReadDeviceKey(bool wait, uint16_t* key) {
   for (;;) {
@@ -45,6 +56,10 @@ bool TerminalKeyboard::ReadDeviceKey(bool wait, uint16_t* key) {
     if (kind == KEY_CODE_YES) {
       if (c == KEY_RESIZE) {
         screen_.Resized();
+        continue;
+      }
+      if (c == KEY_F(12)) {
+        ShowPicture();
         continue;
       }
       input = {true, static_cast<uint32_t>(c), false};

@@ -4,7 +4,8 @@
 # the picture the screenshot key (F12) saved and with the --png picture, the cursor drawn where
 # the prompt is, a listed line changed with the arrow keys in the screen editor and run, and the
 # files of a program closed (their records and end marker written) when the window is closed and
-# when the session gets SIGTERM. Skipped (77) only when Xvfb cannot start.
+# when the session gets SIGTERM; the default choice of front-end, and the terminal's F12 picture.
+# Skipped (77) only when Xvfb cannot start.
 # Usage: run.sh BASIC WINDOW_COMPARE WINDOW_CLOSE
 set -u
 basic=$(realpath "$1")
@@ -172,16 +173,17 @@ status=$?
 [ "$(wc -l <"$work/err")" = 1 ] && grep -q -- "-i terminal" "$work/err" ||
   fail "-i window without a display: $(cat "$work/err")"
 
-# The default front-end: the window on a terminal with a display, the terminal without one, and
-# batch when standard input and output are no terminals.
+# The default front-end: the window on a terminal with a display, the terminal without one (its
+# F12 picture in blocks checked on the way), and batch when standard input and output are no
+# terminals.
 echo 'PRINT 1+2' | "$basic" 2>&1 | grep -qx ' 3' || fail "no batch front-end with a display"
 if ! command -v tmux >/dev/null 2>&1; then
   fail "tmux is not installed (make test installs it): the default front-end is not checked"
 else
   socket="basic-window-check-$$"
   pane() { tmux -L "$socket" capture-pane -p -t check 2>/dev/null; }
-  tmux -L "$socket" new-session -d -x 80 -y 25 -s check \
-    "cd '$work/drive' && env TERM=xterm '$basic'; echo EXITED:\$?; sleep 30"
+  tmux -u -L "$socket" new-session -d -x 80 -y 25 -s check \
+    "cd '$work/drive' && env TERM=xterm LC_ALL=C.UTF-8 '$basic'; echo EXITED:\$?; sleep 30"
   window=$(timeout 10 xdotool search --sync --onlyvisible --name '^basic$' | head -1)
   if [ -z "$window" ]; then
     fail "no window by default on a terminal with a display"; pane | sed 's/^/  | /'
@@ -193,10 +195,19 @@ else
   tmux -L "$socket" kill-server >/dev/null 2>&1
   # A fresh server: the one just killed may still be on its way out.
   socket="$socket-2"
-  tmux -L "$socket" new-session -d -x 80 -y 25 -s check \
-    "cd '$work/drive' && env -u DISPLAY TERM=xterm '$basic'; echo EXITED:\$?; sleep 30"
+  tmux -u -L "$socket" new-session -d -x 80 -y 25 -s check \
+    "cd '$work/drive' && env -u DISPLAY TERM=xterm LC_ALL=C.UTF-8 '$basic'; echo EXITED:\$?; sleep 30"
   for _ in $(seq 50); do pane | grep -q '^Ready' && break; sleep 0.1; done
   pane | grep -q '^Ready' || fail "no terminal front-end by default without a display: $(pane)"
+  # The terminal cannot show pixels: F12 shows the picture in blocks until a key.
+  tmux -L "$socket" send-keys -t check 'LINE (0,0)-(639,199),4,BF' Enter
+  sleep 0.3
+  tmux -L "$socket" send-keys -t check F12
+  for _ in $(seq 50); do [ "$(pane | grep -c '^\(▀\)\{80\}$')" = 25 ] && break; sleep 0.1; done
+  [ "$(pane | grep -c '^\(▀\)\{80\}$')" = 25 ] || fail "F12 in the terminal: $(pane | head -3)"
+  tmux -L "$socket" send-keys -t check x
+  for _ in $(seq 50); do pane | grep -q '^Ready' && break; sleep 0.1; done
+  pane | grep -q '^Ready' || fail "the text is not back after F12 and a key: $(pane | head -3)"
   tmux -L "$socket" send-keys -t check SYSTEM Enter
   for _ in $(seq 50); do pane | grep -q EXITED: && break; sleep 0.1; done
   pane | grep -q '^EXITED:0' || fail "the default terminal did not end at SYSTEM: $(pane)"
