@@ -2,8 +2,6 @@
 // planes (a PNG): the picture must fill the window at a whole-number scale, each machine pixel
 // twice as tall as wide, centred on black. With --cursor the only difference allowed, and
 // required, is one cursor: scan lines 6 and 7 of one 8 x 8 cell, whose place is printed.
-#include <png.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -14,35 +12,28 @@
 #include <string>
 #include <vector>
 
+#include "../pictures/png_read.h"
+
 namespace {
 
 constexpr unsigned kWidth = 640, kHeight = 200, kCell = 8;
 
-struct Picture {
+// A picture as 0xRRGGBB words, row by row.
+struct Pixels {
   unsigned width = 0, height = 0;
-  std::vector<uint32_t> rgb;  // 0xRRGGBB, row by row
+  std::vector<uint32_t> rgb;
   uint32_t At(unsigned x, unsigned y) const { return rgb[y * width + x]; }
 };
 
-std::optional<Picture> DecodePng(const char* file) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, file) == 0) {
-    std::fprintf(stderr, "%s: %s\n", file, image.message);
-    return std::nullopt;
+std::optional<Pixels> DecodePng(const char* file) {
+  const std::optional<Picture> picture = Decode(file);
+  if (!picture) return std::nullopt;
+  Pixels pixels{picture->width, picture->height, {}};
+  for (size_t i = 0; i + 2 < picture->rgb.size(); i += 3) {
+    pixels.rgb.push_back(uint32_t{picture->rgb[i]} << 16 | uint32_t{picture->rgb[i + 1]} << 8 |
+                         picture->rgb[i + 2]);
   }
-  image.format = PNG_FORMAT_RGB;
-  std::vector<unsigned char> bytes(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr) == 0) {
-    std::fprintf(stderr, "%s: %s\n", file, image.message);
-    return std::nullopt;
-  }
-  Picture picture{image.width, image.height, {}};
-  for (size_t i = 0; i + 2 < bytes.size(); i += 3) {
-    picture.rgb.push_back(uint32_t{bytes[i]} << 16 | uint32_t{bytes[i + 1]} << 8 | bytes[i + 2]);
-  }
-  return picture;
+  return pixels;
 }
 
 uint32_t BigEndian32(const std::string& data, size_t at) {
@@ -74,7 +65,7 @@ int Shift(uint32_t mask) {
   return shift;
 }
 
-std::optional<Picture> DecodeXwd(const char* file) {
+std::optional<Pixels> DecodeXwd(const char* file) {
   std::ifstream in(file, std::ios::binary);
   const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto field = [&data](int index) { return BigEndian32(data, 4 * index); };
@@ -83,7 +74,7 @@ std::optional<Picture> DecodeXwd(const char* file) {
     std::fprintf(stderr, "%s: not a 24- or 32-bit ZPixmap xwd dump\n", file);
     return std::nullopt;
   }
-  Picture picture{field(kPixmapWidth), field(kPixmapHeight), {}};
+  Pixels picture{field(kPixmapWidth), field(kPixmapHeight), {}};
   const size_t pixel_bytes = field(kBitsPerPixel) / 8, line = field(kBytesPerLine);
   const size_t start = field(kHeaderSize) + field(kColourCount) * kXwdColourSize;
   if (data.size() < start + line * picture.height) {
@@ -117,7 +108,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: window_compare PICTURE.png WINDOW.xwd [--cursor]\n");
     return 2;
   }
-  const std::optional<Picture> planes = DecodePng(argv[1]), window = DecodeXwd(argv[2]);
+  const std::optional<Pixels> planes = DecodePng(argv[1]), window = DecodeXwd(argv[2]);
   if (!planes || !window) return 2;
   if (planes->width != kWidth || planes->height != kHeight) {
     std::printf("the picture is %ux%u, not %ux%u\n", planes->width, planes->height, kWidth,
