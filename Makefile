@@ -4,15 +4,16 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 # Debian 12 and 13 package names: what building and running the interpreter needs, what the tests
 # add, and the benchmark library. libclang-rt-dev is the fuzzer runtime of the default clang.
-RUN_PACKAGES := cmake ninja-build g++ make pkg-config libncurses-dev libpng-dev
-TEST_PACKAGES := $(RUN_PACKAGES) clang libclang-rt-dev libgtest-dev libgmock-dev tmux
+RUN_PACKAGES := cmake ninja-build g++ make pkg-config libncurses-dev libpng-dev libsdl2-dev
+TEST_PACKAGES := $(RUN_PACKAGES) clang libclang-rt-dev libgtest-dev libgmock-dev tmux xvfb xdotool \
+  x11-apps
 BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev
 
 .PHONY: run test deps test-deps bench-deps build build-plain build-check build-asan build-fuzz fuzz bench clean
 
 run: deps
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	cmake --build build -j $(JOBS) --target basic
+	cmake --build build -j $(JOBS) --target basic basic-window
 	./build/basic $(ARGS)
 
 test: test-deps build build-plain build-check build-asan build-fuzz

@@ -210,12 +210,16 @@ std::string HelpText() {
          "\n"
          "First steps: a line that starts with a number is stored (10 PRINT \"HI\"),\n"
          "RUN runs the program, LIST shows it, SYSTEM leaves. Break (End or Ctrl-\\ in a\n"
-         "terminal, also Ctrl-C while a program runs) stops a program and leaves AUTO.\n"
+         "terminal or window, also Ctrl-C while a program runs) stops a program and leaves\n"
+         "AUTO. In the window F11 switches full screen, F12 saves the picture as\n"
+         "basic-NNN.png, and closing the window is SYSTEM.\n"
          "A program gets in typed, pasted or as a key script (basic --keys PROG.TXT), and\n"
          "out by LIST, LLIST to the printer file, or SAVE \"NAME\" to drive A:.\n"
          "\n"
-         "  -i, --interface KIND  batch, terminal or window (default: terminal when standard\n"
-         "                        input and output are terminals, batch otherwise)\n"
+         "  -i, --interface KIND  batch, terminal or window (default: the window when\n"
+         "                        standard input and output are terminals and a display\n"
+         "                        can be opened, else terminal when they are terminals,\n"
+         "                        else batch)\n"
          "      --keys FILE       take the keys from a key script (- for standard input)\n"
          "      --drive L:DIR     map drive L: (A to P) to the host directory DIR\n"
          "                        (repeatable; A: is the current directory unless mapped)\n"
@@ -240,9 +244,9 @@ std::string HelpText() {
          "\n"
          "Exit status: 0 at the end of a session; 1 when the DOS command tail stops the\n"
          "interpreter at start-up (such as /F:16), or with -q when the program fails;\n"
-         "2 for a bad command line, key script, printer file or terminal; 3 when the\n"
-         "transcript, the printer file or the --png picture could not be written; 130\n"
-         "after SIGINT in batch mode.\n";
+         "2 for a bad command line, key script, printer file, terminal or window; 3 when\n"
+         "the transcript, the printer file or the --png picture could not be written; 130\n"
+         "after SIGINT in batch and window mode.\n";
 }
 
 std::string VersionText() { return "basic 0.1 (BASIC [MS-DOS] Ver 1.35)\n"; }

@@ -30,6 +30,7 @@
 #include "host/terminal_screen.h"
 #include "host/terminal_session.h"
 #include "platform/machine.h"
+#include "platform/screen_picture.h"
 
 namespace basic {
 namespace {
@@ -164,7 +165,9 @@ int RunTerminal(Machine& machine, const HostOptions& options,
   TerminalScreen screen(machine.video());
   std::optional<ScriptKeys> script_keys;
   if (script) script_keys.emplace(std::move(*script));
-  TerminalKeyboard keyboard(screen, SinkInto(machine), std::move(script_keys), stop);
+  TerminalKeyboard keyboard(screen, SinkInto(machine), std::move(script_keys), stop, [&machine] {
+    return ScreenPicture(machine.video(), machine.memory());
+  });
   machine.SetScreenHost(&screen);
   machine.SetKeyboardHost(&keyboard);
   int status;
@@ -177,17 +180,23 @@ int RunTerminal(Machine& machine, const HostOptions& options,
   return status;
 }
 
+// The front-end the options name, or by default: the window when standard input and output are
+// terminals and a window can be opened, else the terminal when they are, else batch.
+Interface ChooseInterface(Interface asked, WindowFrontEnd* window) {
+  if (asked != Interface::kAuto) return asked;
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return Interface::kBatch;
+  return window != nullptr && window->Available() ? Interface::kWindow : Interface::kTerminal;
+}
+
 }  // namespace
 
-int RunSession(const HostOptions& options) {
+int RunSession(const HostOptions& options, WindowFrontEnd* window) {
   HoldClosedStandardStreams();
-  Interface interface = options.interface;
-  if (interface == Interface::kAuto) {
-    interface =
-        isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) ? Interface::kTerminal : Interface::kBatch;
-  }
-  if (interface == Interface::kWindow) {
-    HostMessage("the window interface is not available yet; use -i batch or -i terminal");
+  const Interface interface = ChooseInterface(options.interface, window);
+  if (interface == Interface::kWindow && window == nullptr) {
+    HostMessage(
+        "the window interface needs the program basic-window beside basic; use -i batch "
+        "or -i terminal");
     return kUsageStatus;
   }
   std::optional<std::vector<KeyScriptItem>> script;
@@ -215,10 +224,15 @@ int RunSession(const HostOptions& options) {
   std::optional<SessionPicture> picture;
   if (!options.picture_file.empty()) picture.emplace(machine);
   int status;
-  // Stop signals end either session as SYSTEM would, its files closed.
+  // Stop signals end every session as SYSTEM would, its files closed.
   const StopSignals stop(machine.keyboard().poll_work());
   if (interface == Interface::kBatch) {
     status = RunBatch(machine, options, std::move(script), stop);
+  } else if (interface == Interface::kWindow) {
+    std::optional<ScriptKeys> script_keys;
+    if (script) script_keys.emplace(std::move(*script));
+    status = window->Run(machine, std::move(script_keys), stop,
+                         [&machine, &options] { return RunInterpreter(machine, options.quiet); });
   } else {
     status = RunTerminal(machine, options, std::move(script), stop);
   }

@@ -5,6 +5,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <utility>
+
 #include "host/terminal_keys.h"
 
 namespace basic {
@@ -16,9 +18,6 @@ constexpr int kAltDelayMilliseconds = 30;
 
 bool IsAsciiLetter(wint_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// The keys the Break poll acts on: those whose character code is 3 (Break, Ctrl-C).
-bool IsBreakKey(uint16_t key) { return (key & 0xFF) == 0x03; }
-
 // Whether the terminal input has hung up (a read then fails for good, not for a signal).
 bool TerminalGone() {
   pollfd input{STDIN_FILENO, POLLIN, 0};
@@ -28,55 +27,21 @@ bool TerminalGone() {
 }  // namespace
 
 TerminalKeyboard::TerminalKeyboard(TerminalScreen& screen, KeySink sink,
-                                   std::optional<ScriptKeys> script, const StopSignals& stop)
-    : screen_(screen), sink_(std::move(sink)), stop_(stop), script_(std::move(script)) {}
+                                   std::optional<ScriptKeys> script, const StopSignals& stop,
+                                   std::function<std::vector<uint8_t>()> picture)
+    : HeldKeyboard(std::move(sink), std::move(script), stop),
+      screen_(screen),
+      picture_(std::move(picture)) {}
 
-bool TerminalKeyboard::WaitKey(uint16_t* key) {
-  stop_.EndSessionIfStopped();
-  if (script_ && script_->WaitKey(key)) return true;
-  if (TakeTypedKey(key)) return true;
-  screen_.Redraw();
-  return ReadTerminalKey(true, key);
+void TerminalKeyboard::ShowPicture() {
+  screen_.ShowPicture(picture_());
+  timeout(-1);
+  wint_t c = 0;
+  while (get_wch(&c) == KEY_CODE_YES && c == KEY_RESIZE) screen_.ShowPicture(picture_());
+  screen_.Redraw(true);
 }
 
-bool TerminalKeyboard::TakeKey(uint16_t* key) {
-  stop_.EndSessionIfStopped();
-  if (script_ && script_->TakeKey(key)) return true;
-  if (TakeTypedKey(key)) return true;
-  return ReadTerminalKey(false, key);
-}
-
-bool TerminalKeyboard::TakeTypedKey(uint16_t* key) {
-  if (typed_.empty()) return false;
-  *key = typed_.front();
-  typed_.pop_front();
-  return true;
-}
-
-void TerminalKeyboard::Tick() {
-  if (!script_ || !script_->Holding()) return;
-  script_->Tick(sink_);
-  if (++ticks_ < kTicksPerPoll) return;
-  ticks_ = 0;
-  Refresh();
-}
-
-uint32_t TerminalKeyboard::TickInterval() { return script_ && script_->Holding() ? 1 : 0; }
-
-void TerminalKeyboard::Refresh() {
-  stop_.EndSessionIfStopped();
-  uint16_t key = 0;
-  while (ReadTerminalKey(false, &key)) {
-    if (IsBreakKey(key)) {
-      sink_(key);
-    } else {
-      typed_.push_back(key);
-    }
-  }
-  screen_.Redraw();
-}
-
-bool TerminalKeyboard::ReadTerminalKey(bool wait, uint16_t* key) {
+bool TerminalKeyboard::ReadDeviceKey(bool wait, uint16_t* key) {
   for (;;) {
     timeout(wait ? -1 : 0);
     wint_t c = 0;
@@ -85,13 +50,17 @@ bool TerminalKeyboard::ReadTerminalKey(bool wait, uint16_t* key) {
       // Not waiting: nothing was typed. Waiting: a signal cut the read short (a stop signal
       // ends the session), or the terminal is gone, which ends it too.
       if (!wait || TerminalGone()) return false;
-      stop_.EndSessionIfStopped();
+      stop().EndSessionIfStopped();
       continue;
     }
     TerminalInput input;
     if (kind == KEY_CODE_YES) {
       if (c == KEY_RESIZE) {
         screen_.Resized();
+        continue;
+      }
+      if (c == KEY_F(12)) {
+        ShowPicture();
         continue;
       }
       input = {true, static_cast<uint32_t>(c), false};

@@ -3,8 +3,10 @@
 
 #include <curses.h>
 
+#include <algorithm>
 #include <string>
 
+#include "host/picture_blocks.h"
 #include "host/terminal_keys.h"
 
 namespace basic {
@@ -81,6 +83,26 @@ void TerminalScreen::DrawCells() {
   if (shown_rows < VideoBios::kRows) DrawHiddenRowMark(top_row);
   move(cursor.row - top_row, cursor.column);
   curs_set(cursor_visible_ ? 1 : 0);
+}
+
+void TerminalScreen::ShowPicture(const std::vector<uint8_t>& colours) {
+  const std::vector<BlockCell> cells = PictureBlocks(colours);
+  const int rows = std::min(LINES, VideoBios::kRows);
+  const int columns = std::min(COLS, VideoBios::kColumns);
+  erase();
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      const BlockCell& cell = cells[row * VideoBios::kColumns + column];
+      // The upper half block in the top colour on the bottom colour.
+      const wchar_t block[2] = {L'\u2580', 0};
+      cchar_t shown;
+      setcchar(&shown, block, A_NORMAL, colors_ ? PairOf(cell.top, cell.bottom) : 0, nullptr);
+      mvadd_wch(row, column, &shown);
+    }
+  }
+  curs_set(0);
+  refresh();
+  changed_ = true;  // the next Redraw brings the text back
 }
 
 // An arrow in reverse video at the edge the hidden row lies beyond: beside the screen when the

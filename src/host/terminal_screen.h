@@ -3,6 +3,9 @@
 // 24 of them that hold the cursor's row, with a mark where the hidden row is.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/host_interfaces.h"
 #include "platform/video_bios.h"
 
@@ -22,6 +25,9 @@ class TerminalScreen : public ScreenHost {
   void Redraw(bool force = false);
   // The terminal was resized: draws everything again.
   void Resized();
+  // Shows the picture of the planes as half-cell blocks (PictureBlocks) in place of the text,
+  // until the next Redraw.
+  void ShowPicture(const std::vector<uint8_t>& colours);
 
  private:
   void DrawCells();

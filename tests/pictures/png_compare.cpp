@@ -1,37 +1,10 @@
 // Compares two PNG files pixel by pixel after decoding both to red, green and blue bytes; prints
 // the size mismatch or the differing pixels (the first few and their count) and fails on any.
-#include <png.h>
-
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <vector>
 
-namespace {
-
-struct Picture {
-  unsigned width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-};
-
-std::optional<Picture> Decode(const char* file) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, file) == 0) {
-    std::fprintf(stderr, "%s: %s\n", file, image.message);
-    return std::nullopt;
-  }
-  image.format = PNG_FORMAT_RGB;
-  Picture picture{image.width, image.height, std::vector<unsigned char>(PNG_IMAGE_SIZE(image))};
-  if (png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) == 0) {
-    std::fprintf(stderr, "%s: %s\n", file, image.message);
-    return std::nullopt;
-  }
-  return picture;
-}
-
-}  // namespace
+#include "png_read.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
