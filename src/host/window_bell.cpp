@@ -1,6 +1,9 @@
 // The bell's tone: a tenth of a second of an 800 Hz square wave, queued on the audio device.
 #include "host/window_bell.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +24,29 @@ std::vector<int16_t> Tone() {
   return samples;
 }
 
+// Standard error sent to /dev/null while it lives: the sound libraries print their own lines
+// there when a machine has no sound card, and a bell without a device is silence, not an error.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) {
+      dup2(null, STDERR_FILENO);
+      close(null);
+    }
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_;
+};
+
 }  // namespace
 
 WindowBell::~WindowBell() {
@@ -32,6 +58,7 @@ bool WindowBell::Open() {
   if (device_ != 0) return true;
   if (unavailable_) return false;
   unavailable_ = true;
+  const QuietStandardError quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   audio_started_ = true;
   SDL_AudioSpec wanted{};
