@@ -1,6 +1,7 @@
 // GCURSOR (x, y), (xvar, yvar) [, colour]: a cross-hair of a full-width and a full-height line
 // moved over the picture with the cursor keys (Tab switches the step between 1 and 8), which
 // puts back exactly the bytes it covered; Enter keeps the position, Esc the start position.
+// The text cursor is hidden meanwhile, so that only the cross-hair marks a place.
 #include <array>
 #include <cstdint>
 
@@ -11,6 +12,8 @@
 #include "graphics/graphics.h"
 #include "graphics/graphics_arguments.h"
 #include "graphics/graphics_entries.h"
+#include "platform/machine.h"
+#include "platform/video_bios.h"
 
 namespace basic {
 
@@ -62,6 +65,24 @@ class CrossHair {
   std::array<std::array<uint8_t, Graphics::kScreenHeight>, 3> column_bytes_{};
 };
 
+// The text cursor hidden while the statement waits for keys, its shape put back on every way
+// out (Enter, Esc, Break).
+class TextCursorHidden {
+ public:
+  explicit TextCursorHidden(VideoBios& video) : video_(video), shape_(video.cursor_shape()) {
+    if (video_.cursor_visible()) video_.SetCursorShape(VideoBios::kCursorHidden);
+  }
+  ~TextCursorHidden() {
+    if (video_.cursor_shape() != shape_) video_.SetCursorShape(shape_);
+  }
+  TextCursorHidden(const TextCursorHidden&) = delete;
+  TextCursorHidden& operator=(const TextCursorHidden&) = delete;
+
+ private:
+  VideoBios& video_;
+  const uint16_t shape_;
+};
+
 VariableRef ReadNumericVariable(Interpreter& interpreter) {
   const VariableRef ref = interpreter.variables().FindForAssignment();
   if (ref.value_type() == TypeCode::kString) Raise(ErrorCode::kTypeMismatch);
@@ -94,6 +115,7 @@ void GcursorStatement(Interpreter& interpreter) {
   uint8_t colour = graphics.Foreground();
   if (text.Accept(',')) colour = ReadColour(interpreter);
   text.RequireEndOfStatement();
+  const TextCursorHidden text_cursor(interpreter.machine().video());
   CrossHair cursor(graphics, colour);
   int x = start.x, y = start.y, step = 1;
   cursor.Show(start.x, start.y);
