@@ -328,6 +328,8 @@ void ScreenEditor::Backspace() {
     column_ = kColumns;
   }
   AlignToCharacter();
+  // The cursor goes back before the delete: the row it leaves is left as it stood.
+  console_.ConsoleSetCursor(row_, column_);
   Delete();
 }
 
