@@ -247,16 +247,14 @@ void Console::ConsoleClearToEndOfLine() {
                                static_cast<uint16_t>(kColumns - cursor.column));
 }
 
-void Console::ConsoleInsertLine(int row, int column) {
-  uint8_t top = video_.GetCursor().row;
+void Console::ConsoleInsertLine(int row) {
+  const auto top = static_cast<uint8_t>(row - 1);
   video_.ScrollDown(1, {top, 0}, {kRows - 1, kColumns - 1}, TextAttribute());
-  ConsoleSetCursor(row, column);
 }
 
-void Console::ConsoleDeleteLine(int row, int column) {
-  uint8_t top = video_.GetCursor().row;
+void Console::ConsoleDeleteLine(int row) {
+  const auto top = static_cast<uint8_t>(row - 1);
   video_.ScrollUp(1, {top, 0}, {kRows - 1, kColumns - 1}, TextAttribute());
-  ConsoleSetCursor(row, column);
 }
 
 void Console::ConsoleShowCursor() {

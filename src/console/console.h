@@ -64,12 +64,12 @@ class Console {
   void ConsoleClearScreen();
   // Blanks from the cursor to column 80 with TextAttribute; the cursor stays.
   void ConsoleClearToEndOfLine();
-  // Rows from the cursor row down move one row down (row 25 is lost), the cursor row is
-  // blanked; then the cursor goes to `row`, `column`.
-  void ConsoleInsertLine(int row, int column);
-  // Rows below the cursor row move up over it, row 25 is blanked; then the cursor goes to
-  // `row`, `column`.
-  void ConsoleDeleteLine(int row, int column);
+  // Rows from `row` down move one row down (row 25 is lost) and `row` is blanked. The cursor
+  // stays where it is: the screen editor moves rows below a line it edits, and a cursor that
+  // visited the row would hand the front-end a row change that never happened.
+  void ConsoleInsertLine(int row);
+  // Rows below `row` move up over it and row 25 is blanked; the cursor stays where it is.
+  void ConsoleDeleteLine(int row);
   void ConsoleShowCursor();
   // Hides the cursor, then tests the keyboard once (its side effects on the pending key stay).
   void ConsoleHideCursor();

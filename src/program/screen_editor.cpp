@@ -160,7 +160,9 @@ void ScreenEditor::HandleKey(uint8_t key) {
     case kHome:
       return MoveTo(1, 1);
     case kEnter:
-      return MoveTo(row_, 1);
+      // Column 1 of a row may hold the second cell of a character begun on the row above.
+      MoveTo(row_, 1);
+      return AlignToCharacter();
     case kInsert:
       if (!OnLine()) return console_.ConsoleBell();
       Insert();
@@ -266,16 +268,16 @@ bool ScreenEditor::Insert() {
     rows_.SetEntry(last, entry);
   } else if (last < kRows) {
     rows_.InsertAfter(last);
-    console_.ConsoleSetCursor(last + 1, 1);
-    console_.ConsoleInsertLine(row_, column_);
+    console_.ConsoleInsertLine(last + 1);
     if (PromptRow() > last) MovePrompt(1);
   } else {
-    // The line goes on below the bottom row: the screen scrolls up under it.
+    // The line goes on below the bottom row: the screen scrolls up under it, and the cursor
+    // with the text it stood on.
     rows_.ScrollUp();
-    console_.ConsoleSetCursor(1, 1);
+    console_.ConsoleDeleteLine(1);
     --row_;
+    console_.ConsoleSetCursor(row_, column_);
     work_.SetByte(work_area::kEditorLineRow, static_cast<uint8_t>(LineRow() - 1));
-    console_.ConsoleDeleteLine(row_, column_);
     MovePrompt(-1);
   }
   const int end = EndMarkIndex();
@@ -306,8 +308,7 @@ void ScreenEditor::RemoveCell() {
     rows_.SetEntry(last, entry);
   } else {
     rows_.RemoveLast(last);
-    console_.ConsoleSetCursor(last, 1);
-    console_.ConsoleDeleteLine(row_, column_);
+    console_.ConsoleDeleteLine(last);
     if (PromptRow() > last) MovePrompt(-1);
   }
   const int end = old_end - 1;
@@ -327,6 +328,8 @@ void ScreenEditor::Backspace() {
     column_ = kColumns;
   }
   AlignToCharacter();
+  // The cursor goes back before the delete: the row it leaves is left as it stood.
+  console_.ConsoleSetCursor(row_, column_);
   Delete();
 }
 

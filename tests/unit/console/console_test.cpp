@@ -196,29 +196,26 @@ TEST_F(ConsoleTest, ClearToEndOfLineStopsAtColumn80AndKeepsTheCursor) {
   EXPECT_EQ(Cursor().column, 11);
 }
 
-TEST_F(ConsoleTest, InsertAndDeleteLineMoveTheRowsBelowTheCursor) {
+// The rows move under a cursor that stays put, so the host hears of no row change.
+TEST_F(ConsoleTest, InsertAndDeleteLineMoveTheRowsBelowTheirRow) {
   for (int row = 1; row <= 25; ++row) {
     console().ConsoleSetCursor(row, 1);
     Print("r" + std::to_string(row));
   }
-  console().ConsoleSetCursor(10, 7);
+  console().ConsoleSetCursor(4, 7);
   screen_.events.clear();
-  console().ConsoleInsertLine(10, 1);
+  console().ConsoleInsertLine(10);
   EXPECT_EQ(Row(9), "r9");
   EXPECT_EQ(Row(10), "");
   EXPECT_EQ(Row(11), "r10");
   EXPECT_EQ(Row(25), "r24");
-  EXPECT_EQ(Cursor().row, 10);
-  EXPECT_EQ(Cursor().column, 1);
-  console().ConsoleSetCursor(3, 1);
-  console().ConsoleDeleteLine(20, 5);
+  console().ConsoleDeleteLine(3);
   EXPECT_EQ(Row(3), "r4");
   EXPECT_EQ(Row(24), "r24");
   EXPECT_EQ(Row(25), "");
-  EXPECT_EQ(Cursor().row, 20);
-  EXPECT_EQ(Cursor().column, 5);
-  EXPECT_EQ(screen_.events,
-            (std::vector<std::string>{"rows10-25", "row10>3", "rows3-25", "row3>20"}));
+  EXPECT_EQ(Cursor().row, 4);
+  EXPECT_EQ(Cursor().column, 7);
+  EXPECT_EQ(screen_.events, (std::vector<std::string>{"rows10-25", "rows3-25"}));
 }
 
 TEST_F(ConsoleTest, HideCursorTestsTheKeyboardOnce) {
