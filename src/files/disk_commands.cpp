@@ -120,7 +120,10 @@ void NameStatement(Interpreter& interpreter) {
   }
   WriteFileName(interpreter, block, old_name);
   block.set_new_name(new_name.name);
-  RaiseOnFailure(dos.Rename(block), ErrorCode::kFileNotFound);
+  // A hidden host entry (a directory, a link) may hold the new name: the name is taken.
+  const DosResult renamed = dos.Rename(block);
+  if (renamed.failure == DosFailure::kExists) Raise(ErrorCode::kFileAlreadyExists);
+  RaiseOnFailure(renamed, ErrorCode::kFileNotFound);
 }
 
 void FilesStatement(Interpreter& interpreter) { ListFiles(interpreter, false); }
