@@ -1,5 +1,6 @@
 // The commands that work on files by name: KILL, NAME, FILES and LFILES, through the work
 // block and the DOS searches into the work-area transfer area.
+#include <algorithm>
 #include <array>
 
 #include "console/console.h"
@@ -27,8 +28,11 @@ DosName FoundName(Interpreter& interpreter) {
 }
 
 // Deletes every file the work block's pattern matches, one search at a time, since each
-// deletion changes the directory.
+// deletion changes the directory. A name without wildcards names one file: it is not searched
+// again, since an alias freed by the deletion passes to the next host file of its stem.
 void KillMatching(Interpreter& interpreter, const ParsedFileName& pattern) {
+  const bool wildcards = std::find(pattern.name.begin(), pattern.name.end(), '?') !=
+                         pattern.name.end();
   DosFiles& dos = DosThroughTransferArea(interpreter);
   Fcb block = WorkFcb(interpreter);
   WriteFileName(interpreter, block, pattern);
@@ -39,7 +43,7 @@ void KillMatching(Interpreter& interpreter, const ParsedFileName& pattern) {
     WriteFileName(interpreter, block, ParsedFileName{pattern.drive, found});
     RaiseOnFailure(dos.Delete(block), ErrorCode::kFileNotFound);
     WriteFileName(interpreter, block, pattern);
-  } while (dos.SearchFirst(block).ok());
+  } while (wildcards && dos.SearchFirst(block).ok());
 }
 
 // One listing entry: the name and extension bytes as stored, with a dot between, and blanks.

@@ -37,6 +37,9 @@ FileSlot OpenFileByNumber(Interpreter& interpreter);
 // Names as the disk compares them: letters regardless of case, so that two spellings of one
 // host file are one file.
 bool SameFileName(const DosName& one, const DosName& other);
+// Whether the open slot holds the file that `name` on `drive` names: by its own name, or by
+// its host file, which an alias may now name under another number than the slot was opened by.
+bool SlotHoldsFile(Interpreter& interpreter, FileSlot slot, uint8_t drive, const DosName& name);
 // Whether a file is open under some number.
 bool IsOpenFile(Interpreter& interpreter, uint8_t drive, const DosName& name);
 

@@ -53,8 +53,7 @@ void CheckSharing(Interpreter& interpreter, FileSlot opening, uint8_t mode) {
     const FileSlot other = FileSlot::Numbered(work_area, number);
     if (other.offset() == opening.offset() || !other.is_open()) continue;
     if ((mode & 1) != 0 && (other.mode() & 1) != 0) continue;
-    const Fcb theirs = other.fcb();
-    if (theirs.drive() == block.drive() && SameFileName(theirs.name(), block.name())) {
+    if (SlotHoldsFile(interpreter, other, block.drive(), block.name())) {
       Raise(ErrorCode::kIllegalFunctionCall);
     }
   }

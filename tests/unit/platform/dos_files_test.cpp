@@ -247,6 +247,24 @@ TEST_F(DosFilesTest, AliasesReachTheHostFilesTheyStandFor) {
   EXPECT_EQ(Search("???????????"), (std::vector<std::string>{"MYPROG  BAS", "LONGFI~1TEX"}));
 }
 
+TEST_F(DosFilesTest, AnOpenBlockHoldsItsHostFileUnderWhateverAliasNamesItNow) {
+  WriteHost(disk_ / "long file name.text", "first");
+  WriteHost(disk_ / "long file name2.text", "second");
+  Fcb open = Block("LONGFI~2TEX");
+  ASSERT_TRUE(files_.Open(open).ok());
+  const DosName first = Block("LONGFI~1TEX", 0, kOtherBlock).name();
+  const DosName second = Block("longfi~2tex", 0, kOtherBlock).name();
+  EXPECT_TRUE(files_.HoldsHostFile(open, 0, second));
+  EXPECT_TRUE(files_.HoldsHostFile(open, 1, second));  // drive A: by number
+  EXPECT_FALSE(files_.HoldsHostFile(open, 2, second));
+  EXPECT_FALSE(files_.HoldsHostFile(open, 0, first));
+  ASSERT_TRUE(files_.Delete(Block("LONGFI~1TEX", 0, kOtherBlock)).ok());
+  EXPECT_TRUE(files_.HoldsHostFile(open, 0, first));  // the number passed to the open file
+  EXPECT_FALSE(files_.HoldsHostFile(open, 0, second));
+  ASSERT_TRUE(files_.Close(open).ok());
+  EXPECT_FALSE(files_.HoldsHostFile(open, 0, first));
+}
+
 TEST_F(DosFilesTest, SearchReportsMatchesInHostOrderWithTheirSize) {
   for (const char* name : {"B.BAS", "A.BAS", "C.TXT", "d.bas", "ABC"})
     WriteHost(disk_ / name, name);
