@@ -1,6 +1,5 @@
 // The commands that work on files by name: KILL, NAME, FILES and LFILES, through the work
 // block and the DOS searches into the work-area transfer area.
-#include <algorithm>
 #include <array>
 
 #include "console/console.h"
@@ -27,23 +26,29 @@ DosName FoundName(Interpreter& interpreter) {
   return name;
 }
 
-// Deletes every file the work block's pattern matches, one search at a time, since each
-// deletion changes the directory. A name without wildcards names one file: it is not searched
-// again, since an alias freed by the deletion passes to the next host file of its stem.
+// Whether the entry the search found is open under some number: by the slot's name, or by
+// its host file, which the slot may have opened under an alias that has moved since.
+bool FoundIsOpen(Interpreter& interpreter, uint8_t drive, DosFiles& dos) {
+  const DosName found = FoundName(interpreter);
+  return AnyOpenSlot(interpreter.work_area(), [&](FileSlot slot) {
+    const Fcb block = slot.fcb();
+    return (block.drive() == drive && SameFileName(block.name(), found)) ||
+           dos.FoundHeldBy(block);
+  });
+}
+
+// Deletes every file the pattern matches, in the order the search lists them. The files are
+// those the search found at the start: a deletion that moves the aliases of others (the next
+// host file of a stem takes the freed number) makes none of them match.
 void KillMatching(Interpreter& interpreter, const ParsedFileName& pattern) {
-  const bool wildcards = std::find(pattern.name.begin(), pattern.name.end(), '?') !=
-                         pattern.name.end();
   DosFiles& dos = DosThroughTransferArea(interpreter);
   Fcb block = WorkFcb(interpreter);
   WriteFileName(interpreter, block, pattern);
   RaiseOnFailure(dos.SearchFirst(block), ErrorCode::kFileNotFound);
   do {
-    const DosName found = FoundName(interpreter);
-    if (IsOpenFile(interpreter, pattern.drive, found)) Raise(ErrorCode::kFileAlreadyOpen);
-    WriteFileName(interpreter, block, ParsedFileName{pattern.drive, found});
-    RaiseOnFailure(dos.Delete(block), ErrorCode::kFileNotFound);
-    WriteFileName(interpreter, block, pattern);
-  } while (wildcards && dos.SearchFirst(block).ok());
+    if (FoundIsOpen(interpreter, pattern.drive, dos)) Raise(ErrorCode::kFileAlreadyOpen);
+    RaiseOnFailure(dos.DeleteFound(), ErrorCode::kFileNotFound);
+  } while (dos.SearchNext().ok());
 }
 
 // One listing entry: the name and extension bytes as stored, with a dot between, and blanks.

@@ -78,13 +78,9 @@ bool SlotHoldsFile(Interpreter& interpreter, FileSlot slot, uint8_t drive, const
 }
 
 bool IsOpenFile(Interpreter& interpreter, uint8_t drive, const DosName& name) {
-  WorkArea& work_area = interpreter.work_area();
-  const uint8_t slots = work_area.Byte(work_area::kFileSlotCount);
-  for (uint8_t number = 1; number <= slots; ++number) {
-    const FileSlot slot = FileSlot::Numbered(work_area, number);
-    if (slot.is_open() && SlotHoldsFile(interpreter, slot, drive, name)) return true;
-  }
-  return false;
+  return AnyOpenSlot(interpreter.work_area(), [&](FileSlot slot) {
+    return SlotHoldsFile(interpreter, slot, drive, name);
+  });
 }
 
 FileSlot CurrentFile(Interpreter& interpreter) {

@@ -252,6 +252,28 @@ DosResult DosFiles::SearchNext() {
   return ReportSearch();
 }
 
+const DosEntry* DosFiles::Found() const {
+  if (!search_ || search_->next == 0) return nullptr;
+  return &search_->entries[search_->next - 1];
+}
+
+DosResult DosFiles::DeleteFound() {
+  WriteOutGathered();
+  const DosEntry* found = Found();
+  const HostDirectory* directory = search_ ? Directory(search_->drive) : nullptr;
+  if (found == nullptr || directory == nullptr) return Failed(DosFailure::kNotFound);
+  ++changes_;
+  if (!directory->Remove(found->host_name)) return Failed(FailureOf(errno, DosFailure::kNotFound));
+  return {};
+}
+
+bool DosFiles::FoundHeldBy(const Fcb& fcb) {
+  const OpenFile* open = Opened(fcb);
+  const DosEntry* found = Found();
+  return open != nullptr && found != nullptr && open->drive == search_->drive &&
+         open->host_name == found->host_name;
+}
+
 DosResult DosFiles::ReportSearch() {
   while (search_->next < search_->entries.size()) {
     const DosEntry& entry = search_->entries[search_->next++];

@@ -89,6 +89,11 @@ class DosFiles {
   // written to the transfer area as extended blocks.
   DosResult SearchFirst(Fcb fcb);
   DosResult SearchNext();
+  // Deletes the host file of the entry the search reported last; the search goes on over the
+  // entries it listed, so a deletion that moves other files' aliases changes none of them.
+  DosResult DeleteFound();
+  // Whether the open block `fcb` holds the host file of the entry the search reported last.
+  bool FoundHeldBy(const Fcb& fcb);
 
   // 14h and 15h: one record at the current block and record, which then advance.
   DosResult SequentialRead(Fcb fcb);
@@ -176,6 +181,8 @@ class DosFiles {
   void Gather(const Fcb& fcb, uint64_t offset, size_t size);
   uint16_t RecordSize(Fcb& fcb);
   DosResult ReportSearch();
+  // The entry the search reported last, or nullptr when no search is going on.
+  const DosEntry* Found() const;
   // Every service but the gathered write first puts the gathered records on the host file, so
   // that whatever it does sees them there.
   void WriteOutGathered();
