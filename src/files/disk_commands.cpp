@@ -26,20 +26,29 @@ DosName FoundName(Interpreter& interpreter) {
   return name;
 }
 
-// Deletes every file the work block's pattern matches, one search at a time, since each
-// deletion changes the directory.
+// Whether the entry the search found is open under some number: by the slot's name, or by
+// its host file, which the slot may have opened under an alias that has moved since.
+bool FoundIsOpen(Interpreter& interpreter, uint8_t drive, DosFiles& dos) {
+  const DosName found = FoundName(interpreter);
+  return AnyOpenSlot(interpreter.work_area(), [&](FileSlot slot) {
+    const Fcb block = slot.fcb();
+    return (block.drive() == drive && SameFileName(block.name(), found)) ||
+           dos.FoundHeldBy(block);
+  });
+}
+
+// Deletes every file the pattern matches, in the order the search lists them. The files are
+// those the search found at the start: a deletion that moves the aliases of others (the next
+// host file of a stem takes the freed number) makes none of them match.
 void KillMatching(Interpreter& interpreter, const ParsedFileName& pattern) {
   DosFiles& dos = DosThroughTransferArea(interpreter);
   Fcb block = WorkFcb(interpreter);
   WriteFileName(interpreter, block, pattern);
   RaiseOnFailure(dos.SearchFirst(block), ErrorCode::kFileNotFound);
   do {
-    const DosName found = FoundName(interpreter);
-    if (IsOpenFile(interpreter, pattern.drive, found)) Raise(ErrorCode::kFileAlreadyOpen);
-    WriteFileName(interpreter, block, ParsedFileName{pattern.drive, found});
-    RaiseOnFailure(dos.Delete(block), ErrorCode::kFileNotFound);
-    WriteFileName(interpreter, block, pattern);
-  } while (dos.SearchFirst(block).ok());
+    if (FoundIsOpen(interpreter, pattern.drive, dos)) Raise(ErrorCode::kFileAlreadyOpen);
+    RaiseOnFailure(dos.DeleteFound(), ErrorCode::kFileNotFound);
+  } while (dos.SearchNext().ok());
 }
 
 // One listing entry: the name and extension bytes as stored, with a dot between, and blanks.
@@ -120,7 +129,10 @@ void NameStatement(Interpreter& interpreter) {
   }
   WriteFileName(interpreter, block, old_name);
   block.set_new_name(new_name.name);
-  RaiseOnFailure(dos.Rename(block), ErrorCode::kFileNotFound);
+  // A hidden host entry (a directory, a link) may hold the new name: the name is taken.
+  const DosResult renamed = dos.Rename(block);
+  if (renamed.failure == DosFailure::kExists) Raise(ErrorCode::kFileAlreadyExists);
+  RaiseOnFailure(renamed, ErrorCode::kFileNotFound);
 }
 
 void FilesStatement(Interpreter& interpreter) { ListFiles(interpreter, false); }

@@ -54,7 +54,9 @@ void FunctionVarptrOrFile(Evaluator& evaluator) {
 }
 
 // INPUT$(n [, [#]f]): n bytes of the keyboard or of a file opened for input, line ends
-// included; the file's end marker is Input past end.
+// included; the file's end marker is Input past end. As after a line, the byte behind is
+// looked at, so that EOF is true once the last byte before the marker has been read and a
+// loop `WHILE NOT EOF(f): C$ = INPUT$(1, f)` ends there.
 uint8_t FunctionInputString(Evaluator& evaluator) {
   Interpreter& interpreter = evaluator.interpreter();
   TextScanner& text = interpreter.text();
@@ -68,6 +70,7 @@ uint8_t FunctionInputString(Evaluator& evaluator) {
     if (FileAtEndMarker(interpreter)) Raise(ErrorCode::kInputPastEnd);
     PutTemporaryByte(evaluator, static_cast<uint16_t>(top + i), FileGetChar(interpreter));
   }
+  if (FileAtEndMarker(interpreter)) FilePeekChar(interpreter);
   return count;
 }
 

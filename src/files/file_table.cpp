@@ -71,16 +71,16 @@ bool SameFileName(const DosName& one, const DosName& other) {
                     [](uint8_t a, uint8_t b) { return std::toupper(a) == std::toupper(b); });
 }
 
+bool SlotHoldsFile(Interpreter& interpreter, FileSlot slot, uint8_t drive, const DosName& name) {
+  const Fcb block = slot.fcb();
+  if (block.drive() == drive && SameFileName(block.name(), name)) return true;
+  return DosOf(interpreter).HoldsHostFile(block, drive, name);
+}
+
 bool IsOpenFile(Interpreter& interpreter, uint8_t drive, const DosName& name) {
-  WorkArea& work_area = interpreter.work_area();
-  const uint8_t slots = work_area.Byte(work_area::kFileSlotCount);
-  for (uint8_t number = 1; number <= slots; ++number) {
-    const FileSlot slot = FileSlot::Numbered(work_area, number);
-    if (slot.is_open() && slot.fcb().drive() == drive && SameFileName(slot.fcb().name(), name)) {
-      return true;
-    }
-  }
-  return false;
+  return AnyOpenSlot(interpreter.work_area(), [&](FileSlot slot) {
+    return SlotHoldsFile(interpreter, slot, drive, name);
+  });
 }
 
 FileSlot CurrentFile(Interpreter& interpreter) {

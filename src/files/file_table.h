@@ -37,6 +37,19 @@ FileSlot OpenFileByNumber(Interpreter& interpreter);
 // Names as the disk compares them: letters regardless of case, so that two spellings of one
 // host file are one file.
 bool SameFileName(const DosName& one, const DosName& other);
+// Whether the open slot holds the file that `name` on `drive` names: by its own name, or by
+// its host file, which an alias may now name under another number than the slot was opened by.
+bool SlotHoldsFile(Interpreter& interpreter, FileSlot slot, uint8_t drive, const DosName& name);
+// Whether some open slot satisfies `holds`.
+template <typename Holds>
+bool AnyOpenSlot(WorkArea& work_area, Holds holds) {
+  const uint8_t slots = work_area.Byte(work_area::kFileSlotCount);
+  for (uint8_t number = 1; number <= slots; ++number) {
+    const FileSlot slot = FileSlot::Numbered(work_area, number);
+    if (slot.is_open() && holds(slot)) return true;
+  }
+  return false;
+}
 // Whether a file is open under some number.
 bool IsOpenFile(Interpreter& interpreter, uint8_t drive, const DosName& name);
 

@@ -23,8 +23,9 @@ uint16_t TableByte(uint16_t index) {
   return static_cast<uint16_t>(Keyboard::FunctionKeySlotsOffset() + index);
 }
 
-// KEY LOAD name: the texts from the first 160 bytes of the file; a shorter file is Input past
-// end and changes nothing.
+// KEY LOAD name: the texts from the first 160 bytes of the two records; a second record that
+// is partly there reads with zero bytes behind its end, a file without a second record is
+// Input past end and changes nothing.
 void KeyLoad(Interpreter& interpreter) {
   Fcb block = WorkFcb(interpreter);
   ParseFileName(interpreter, block, FileNameRules{});
@@ -32,7 +33,7 @@ void KeyLoad(Interpreter& interpreter) {
   DosFiles& dos = DosThroughTransferArea(interpreter);
   RaiseOnFailure(dos.Open(block), ErrorCode::kFileNotFound);
   std::array<uint8_t, kFileBytes> bytes{};
-  bool complete = block.file_size() >= kTableBytes;
+  bool complete = true;
   for (uint16_t record = 0; complete && record < 2; ++record) {
     const DosResult read = dos.SequentialRead(block);
     complete = read.code == DosResult::kOk || read.code == DosResult::kPartial;

@@ -53,8 +53,7 @@ void CheckSharing(Interpreter& interpreter, FileSlot opening, uint8_t mode) {
     const FileSlot other = FileSlot::Numbered(work_area, number);
     if (other.offset() == opening.offset() || !other.is_open()) continue;
     if ((mode & 1) != 0 && (other.mode() & 1) != 0) continue;
-    const Fcb theirs = other.fcb();
-    if (theirs.drive() == block.drive() && SameFileName(theirs.name(), block.name())) {
+    if (SlotHoldsFile(interpreter, other, block.drive(), block.name())) {
       Raise(ErrorCode::kIllegalFunctionCall);
     }
   }
@@ -62,8 +61,8 @@ void CheckSharing(Interpreter& interpreter, FileSlot opening, uint8_t mode) {
 
 // Append on a file that exists: the bytes of its last record up to the end marker go back
 // into the buffer, and the next record written replaces that record. A file of other programs
-// whose size is no multiple of 128 resumes in its partial last record, so none of its bytes is
-// lost or overwritten.
+// whose size is no multiple of 128 resumes in its partial last record behind its last byte, so
+// none of its data is lost or overwritten; a marker in that record ends the data there too.
 void ResumeAppend(Interpreter& interpreter, FileSlot slot) {
   Fcb block = slot.fcb();
   const uint32_t size = block.file_size();

@@ -59,8 +59,7 @@ void DosFiles::DiskReset() {
   for (const OpenFile& open : open_) open.file.Sync();
 }
 
-uint8_t DosFiles::DriveOf(const Fcb& fcb) const {
-  const uint8_t drive = fcb.drive();
+uint8_t DosFiles::DriveNumber(uint8_t drive) const {
   if (drive == 0) return static_cast<uint8_t>(CurrentDrive() + 1);
   return drive <= kDrives ? drive : 0;
 }
@@ -100,14 +99,23 @@ DosFiles::OpenFile* DosFiles::Opened(const Fcb& fcb) {
 }
 
 // A block opened again without a close gives up its old host file.
-void DosFiles::Attach(const Fcb& fcb, HostFile file) {
+void DosFiles::Attach(const Fcb& fcb, HostFile file, uint8_t drive,
+                      const std::string& host_name) {
   if (gathered_ && gathered_->fcb == fcb.linear()) gathered_.reset();
   if (OpenFile* open = Opened(fcb)) {
-    open->file = std::move(file);
-    open->ahead = {};
+    *open = {fcb.linear(), drive, host_name, std::move(file), {}};
   } else {
-    open_.push_back({fcb.linear(), std::move(file), {}});
+    open_.push_back({fcb.linear(), drive, host_name, std::move(file), {}});
   }
+}
+
+bool DosFiles::HoldsHostFile(const Fcb& fcb, uint8_t drive, const DosName& name) {
+  const OpenFile* open = Opened(fcb);
+  const uint8_t number = DriveNumber(drive);
+  if (open == nullptr || open->drive != number || !IsValidDosName(name, false)) return false;
+  const std::vector<DosEntry> entries = Entries(number);
+  const DosEntry* entry = Find(entries, name);
+  return entry != nullptr && entry->host_name == open->host_name;
 }
 
 DosResult DosFiles::Open(Fcb fcb) {
@@ -123,7 +131,7 @@ DosResult DosFiles::Open(Fcb fcb) {
   fcb.set_current_block(0);
   fcb.set_record_size(kDefaultRecordSize);
   fcb.set_file_size(Clamped(file.Size()));
-  Attach(fcb, std::move(file));
+  Attach(fcb, std::move(file), drive, entry->host_name);
   return {};
 }
 
@@ -137,14 +145,15 @@ DosResult DosFiles::Create(Fcb fcb) {
   const std::vector<DosEntry> entries = Entries(drive);
   const DosEntry* entry = Find(entries, name);
   ++changes_;
-  HostFile file = entry != nullptr ? directory->Truncate(entry->host_name)
-                                   : directory->CreateNew(*HostNameOf(name));
+  const std::string host_name = entry != nullptr ? entry->host_name : *HostNameOf(name);
+  HostFile file = entry != nullptr ? directory->Truncate(host_name)
+                                   : directory->CreateNew(host_name);
   if (!file.is_open()) return Failed(FailureOf(errno, DosFailure::kDiskFull));
   fcb.set_drive(drive);
   fcb.set_current_block(0);
   fcb.set_record_size(kDefaultRecordSize);
   fcb.set_file_size(0);
-  Attach(fcb, std::move(file));
+  Attach(fcb, std::move(file), drive, host_name);
   return {};
 }
 
@@ -241,6 +250,28 @@ DosResult DosFiles::SearchNext() {
   WriteOutGathered();
   if (!search_) return Failed(DosFailure::kNotFound);
   return ReportSearch();
+}
+
+const DosEntry* DosFiles::Found() const {
+  if (!search_ || search_->next == 0) return nullptr;
+  return &search_->entries[search_->next - 1];
+}
+
+DosResult DosFiles::DeleteFound() {
+  WriteOutGathered();
+  const DosEntry* found = Found();
+  const HostDirectory* directory = search_ ? Directory(search_->drive) : nullptr;
+  if (found == nullptr || directory == nullptr) return Failed(DosFailure::kNotFound);
+  ++changes_;
+  if (!directory->Remove(found->host_name)) return Failed(FailureOf(errno, DosFailure::kNotFound));
+  return {};
+}
+
+bool DosFiles::FoundHeldBy(const Fcb& fcb) {
+  const OpenFile* open = Opened(fcb);
+  const DosEntry* found = Found();
+  return open != nullptr && found != nullptr && open->drive == search_->drive &&
+         open->host_name == found->host_name;
 }
 
 DosResult DosFiles::ReportSearch() {

@@ -89,6 +89,11 @@ class DosFiles {
   // written to the transfer area as extended blocks.
   DosResult SearchFirst(Fcb fcb);
   DosResult SearchNext();
+  // Deletes the host file of the entry the search reported last; the search goes on over the
+  // entries it listed, so a deletion that moves other files' aliases changes none of them.
+  DosResult DeleteFound();
+  // Whether the open block `fcb` holds the host file of the entry the search reported last.
+  bool FoundHeldBy(const Fcb& fcb);
 
   // 14h and 15h: one record at the current block and record, which then advance.
   DosResult SequentialRead(Fcb fcb);
@@ -111,6 +116,11 @@ class DosFiles {
   };
   BlockRead RandomBlockRead(Fcb fcb, uint16_t count);
 
+  // Whether `name` on `drive` (0 = the current drive) names, as the directory stands now, the
+  // host file that the open block `fcb` holds: an alias moves when names before it come and
+  // go, so a block may hold its file under a name that now stands for another.
+  bool HoldsHostFile(const Fcb& fcb, uint8_t drive, const DosName& name);
+
   // Closes every host file (the exit roads call it after the interpreter's own close).
   void CloseAll();
 
@@ -125,6 +135,8 @@ class DosFiles {
   };
   struct OpenFile {
     uint32_t fcb = 0;  // linear address of the block that opened it
+    uint8_t drive = 0;
+    std::string host_name;
     HostFile file;
     ReadAhead ahead;
   };
@@ -144,7 +156,8 @@ class DosFiles {
   };
 
   // The drive number of a block (0 = the current drive) from 1, or 0 for one beyond P:.
-  uint8_t DriveOf(const Fcb& fcb) const;
+  uint8_t DriveOf(const Fcb& fcb) const { return DriveNumber(fcb.drive()); }
+  uint8_t DriveNumber(uint8_t drive) const;
   // The host directory of a drive number, or nullptr for a drive without one.
   const HostDirectory* Directory(uint8_t drive);
   std::vector<DosEntry> Entries(uint8_t drive);
@@ -152,7 +165,7 @@ class DosFiles {
   // first that matches regardless of case; with wildcards, the first match.
   static const DosEntry* Find(const std::vector<DosEntry>& entries, const DosName& name);
   OpenFile* Opened(const Fcb& fcb);
-  void Attach(const Fcb& fcb, HostFile file);
+  void Attach(const Fcb& fcb, HostFile file, uint8_t drive, const std::string& host_name);
   DosResult RenameAll(Fcb fcb, bool replace);
   // Moves records of the block from the file into the transfer area; `sequential` reads fill
   // the read-ahead.
@@ -168,6 +181,8 @@ class DosFiles {
   void Gather(const Fcb& fcb, uint64_t offset, size_t size);
   uint16_t RecordSize(Fcb& fcb);
   DosResult ReportSearch();
+  // The entry the search reported last, or nullptr when no search is going on.
+  const DosEntry* Found() const;
   // Every service but the gathered write first puts the gathered records on the host file, so
   // that whatever it does sees them there.
   void WriteOutGathered();

@@ -247,6 +247,45 @@ TEST_F(DosFilesTest, AliasesReachTheHostFilesTheyStandFor) {
   EXPECT_EQ(Search("???????????"), (std::vector<std::string>{"MYPROG  BAS", "LONGFI~1TEX"}));
 }
 
+TEST_F(DosFilesTest, AnOpenBlockHoldsItsHostFileUnderWhateverAliasNamesItNow) {
+  WriteHost(disk_ / "long file name.text", "first");
+  WriteHost(disk_ / "long file name2.text", "second");
+  Fcb open = Block("LONGFI~2TEX");
+  ASSERT_TRUE(files_.Open(open).ok());
+  const DosName first = Block("LONGFI~1TEX", 0, kOtherBlock).name();
+  const DosName second = Block("longfi~2tex", 0, kOtherBlock).name();
+  EXPECT_TRUE(files_.HoldsHostFile(open, 0, second));
+  EXPECT_TRUE(files_.HoldsHostFile(open, 1, second));  // drive A: by number
+  EXPECT_FALSE(files_.HoldsHostFile(open, 2, second));
+  EXPECT_FALSE(files_.HoldsHostFile(open, 0, first));
+  ASSERT_TRUE(files_.Delete(Block("LONGFI~1TEX", 0, kOtherBlock)).ok());
+  EXPECT_TRUE(files_.HoldsHostFile(open, 0, first));  // the number passed to the open file
+  EXPECT_FALSE(files_.HoldsHostFile(open, 0, second));
+  ASSERT_TRUE(files_.Close(open).ok());
+  EXPECT_FALSE(files_.HoldsHostFile(open, 0, first));
+}
+
+TEST_F(DosFilesTest, DeletingWhatTheSearchFoundKeepsToTheFilesItListed) {
+  WriteHost(disk_ / "long file name.text", "first");
+  WriteHost(disk_ / "long file name2.text", "second");
+  WriteHost(disk_ / "long file name3.text", "third");
+  Fcb open = Block("LONGFI~3TEX");
+  ASSERT_TRUE(files_.Open(open).ok());
+  EXPECT_FALSE(files_.DeleteFound().ok());  // no search yet
+  ASSERT_TRUE(files_.SearchFirst(Block("LONGFI~1???", 0, kOtherBlock)).ok());
+  EXPECT_FALSE(files_.FoundHeldBy(open));
+  ASSERT_TRUE(files_.DeleteFound().ok());
+  // The second file now bears the freed alias, but the search listed only the first.
+  EXPECT_FALSE(files_.SearchNext().ok());
+  ASSERT_TRUE(files_.SearchFirst(Block("LONGFI~????", 0, kOtherBlock)).ok());
+  EXPECT_EQ(Transfer(19).substr(8), "LONGFI~1TEX");
+  ASSERT_TRUE(files_.SearchNext().ok());
+  EXPECT_EQ(Transfer(19).substr(8), "LONGFI~2TEX");
+  EXPECT_TRUE(files_.FoundHeldBy(open));  // the third file, opened as ~3
+  EXPECT_EQ(HostNames(disk_),
+            (std::set<std::string>{"long file name2.text", "long file name3.text"}));
+}
+
 TEST_F(DosFilesTest, SearchReportsMatchesInHostOrderWithTheirSize) {
   for (const char* name : {"B.BAS", "A.BAS", "C.TXT", "d.bas", "ABC"})
     WriteHost(disk_ / name, name);
